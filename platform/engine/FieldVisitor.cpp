@@ -1,0 +1,91 @@
+#include "platform/engine/FieldVisitor.h"
+
+#include <algorithm>
+
+namespace {
+
+// Collects the declared fields of one struct or component by name.
+class FieldCollector : public FieldVisitor {
+public:
+    std::vector<std::pair<std::string, Access>> Found;
+
+protected:
+    void Visit(std::string_view name, const Access& access) override {
+        Found.emplace_back(std::string(name), access);
+    }
+};
+
+}  // namespace
+
+namespace fields {
+
+std::string Describe(const Json& json) {
+    switch (json.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number with a fraction";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+Result ReadNumbers(const Json& json, float* out, size_t count, size_t minimum) {
+    if (!json.is_array() || json.size() < minimum || json.size() > count) {
+        return "expected a list of " + std::to_string(minimum) +
+               (minimum == count ? "" : " to " + std::to_string(count)) + " numbers, got " +
+               Describe(json);
+    }
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (!json[i].is_number()) {
+            return "item " + std::to_string(i) + ": expected a number, got " + Describe(json[i]);
+        }
+        out[i] = json[i].get<float>();
+    }
+    return std::nullopt;
+}
+
+Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& visitFields) {
+    if (!json.is_object()) {
+        return "expected an object, got " + Describe(json);
+    }
+    FieldCollector collector;
+    visitFields(collector);
+    for (const auto& [key, value] : json.items()) {
+        auto it = std::find_if(collector.Found.begin(), collector.Found.end(),
+                               [&](const auto& f) { return f.first == key; });
+        if (it == collector.Found.end()) {
+            return "unknown field \"" + key + "\"";
+        }
+        if (Result error = it->second.Read(value)) {
+            return "field \"" + key + "\": " + *error;
+        }
+    }
+    return std::nullopt;
+}
+
+Json WriteStruct(const std::function<void(FieldVisitor&)>& visitFields) {
+    FieldCollector collector;
+    visitFields(collector);
+    Json out = Json::object();
+    for (const auto& [name, access] : collector.Found) {
+        out[name] = access.Write();
+    }
+    return out;
+}
+
+Result ResolveStruct(RefResolver& resolver, const std::function<void(FieldVisitor&)>& visitFields) {
+    FieldCollector collector;
+    visitFields(collector);
+    for (const auto& [name, access] : collector.Found) {
+        if (Result error = access.Resolve(resolver)) {
+            return "field \"" + name + "\": " + *error;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace fields

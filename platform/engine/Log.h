@@ -1,0 +1,46 @@
+#pragma once
+
+#include <spdlog/fmt/fmt.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The game's two log channels: a log line and an error log line. Every line is prefixed with the
+// name of the app whose frame is running, so the lines of several clients in one process can be
+// told apart.
+class Log {
+public:
+    // Writes one informational line.
+    static void Info(std::string_view message);
+    // Writes one error line. Errors are also counted (see ErrorCount) so tests can assert on them.
+    static void Error(std::string_view message);
+
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    }
+
+    // Number of error lines written by this process so far.
+    static size_t ErrorCount();
+    // Lowers or raises what reaches the console: false hides informational lines (benchmarks,
+    // the quiet headless runner); errors are always shown.
+    static void SetVerbose(bool verbose);
+
+    // While alive, every line is also handed to `sink` (level is "info" or "error").
+    class Capture {
+    public:
+        using Sink = std::function<void(std::string_view level, std::string_view message)>;
+        explicit Capture(Sink sink);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+    private:
+        Sink _previous;
+    };
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+class App;
+
+// The objects of one app's world. An app has one Scene; loading a scene by name replaces its
+// objects (except those kept with DontDestroyOnLoad). Lookups return objects in creation order,
+// which is the "order found" wherever the game searches by type or tag.
+class Scene {
+public:
+    explicit Scene(App& app) : _app(&app) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    App& GetApp() const { return *_app; }
+    // The name of the loaded scene ("" before the first load).
+    const std::string& Name() const { return _name; }
+
+    // Creates an empty active object, optionally as a child of `parent`.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    // The first active-and-enabled component of type T, in creation order; with
+    // `includeInactive`, also disabled components and inactive objects.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& object : _objects) {
+            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            for (const auto& component : object->Components()) {
+                auto* typed = dynamic_cast<T*>(component.get());
+                if (typed != nullptr && (includeInactive || component->Enabled())) {
+                    return typed;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& object : _objects) {
+            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            for (const auto& component : object->Components()) {
+                auto* typed = dynamic_cast<T*>(component.get());
+                if (typed != nullptr && (includeInactive || component->Enabled())) {
+                    found.push_back(typed);
+                }
+            }
+        }
+        return found;
+    }
+    // Active objects with that tag, in creation order.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first active object with that tag, or nullptr.
+    GameObject* FindWithTag(std::string_view tag) const;
+    // The object at a path of names from a root object ("Canvas/Results/Leaderboard"),
+    // inactive objects included; nullptr when there is none.
+    GameObject* Find(std::string_view path) const;
+
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+
+    // --- Driven by the App's frame; not for game code. ---
+
+    // While loading, new components wait; FinishLoading awakes and enables them all in order.
+    void BeginLoading(std::string name);
+    void FinishLoading();
+    bool Loading() const { return _loading; }
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    // Destroys objects marked for destruction whose delay is over at scaled time `now`.
+    void FlushDestroyed(double now);
+    // Destroys every object not kept across loads.
+    void UnloadNonPersistent();
+    // Destroys everything (app shutdown).
+    void UnloadAll();
+
+private:
+    friend class Component;
+    friend class GameObject;
+    void MarkDestroyed(GameObject& object, double due);
+    void DestroyNow(GameObject& object);
+    void QueueStart(Component& component) { _pendingStarts.push_back(component.GetHandle()); }
+
+    App* _app;
+    std::string _name;
+    bool _loading = false;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Handle> _pendingStarts;
+    struct PendingDestroy {
+        Handle Object;
+        double Due = 0.0;
+    };
+    std::vector<PendingDestroy> _pendingDestroys;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+class GameObject;
+
+// Position, z rotation (degrees) and scale of a GameObject, relative to its parent. World values
+// are derived through the parent chain on demand. Every GameObject has exactly one.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *_owner; }
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position);
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+
+    // World position (z is kept as the local z plus the parents' z).
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    // World z rotation in degrees.
+    float Rotation() const;
+    void SetRotation(float degrees);
+    // World scale, the product of the scales up the chain.
+    Vector3 LossyScale() const;
+    // Moves by `delta` in world space.
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+
+    // The x axis (right) and y axis (up) of the transform in world space.
+    Vector2 Right() const;
+    Vector2 Up() const;
+    Vector2 TransformPoint(Vector2 local) const;
+    Vector2 InverseTransformPoint(Vector2 world) const;
+
+    Transform* Parent() const { return _parent; }
+    // Re-parents; with `worldPositionStays` the world position and rotation are kept. A parent
+    // that would make a cycle is refused with a logged error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    // The descendant at a path of child names ("Results/Leaderboard"), or nullptr.
+    Transform* Find(std::string_view path) const;
+    // The slash-separated names from the root down to this transform.
+    std::string Path() const;
+
+    // Changes (grows) on every change of this transform or a parent's; physics uses it to
+    // notice moves made by code.
+    uint64_t Version() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void Touch();
+
+    GameObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition;
+    float _localRotation = 0.0f;
+    Vector3 _localScale = Vector3::One();
+    uint64_t _version = 0;
+};

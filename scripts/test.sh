@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The test suite: builds with warnings as errors and runs every test twice, plainly and under
+# AddressSanitizer + UndefinedBehaviorSanitizer; then a bounded fuzz run of the decoders.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+
+build_and_test() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DFOURFOLD_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+}
+
+echo "== plain build and tests"
+build_and_test build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== asset check"
+./build/ci/app/fourfold/fourfold --check-assets
+echo "== ASan + UBSan build and tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DFOURFOLD_SANITIZE=ON -DFOURFOLD_BENCH=OFF
+if [ -f scripts/fuzz.sh ]; then
+    echo "== bounded fuzzing"
+    bash scripts/fuzz.sh
+fi
+echo "== all green"
