@@ -6,8 +6,7 @@ namespace {
 App* current = nullptr;
 }
 
-App::App(Options options)
-    : _options(std::move(options)), _random(_options.Seed), _scene(*this) {}
+App::App(Options options) : _options(std::move(options)), _random(_options.Seed), _scene(*this) {}
 
 App::~App() {
     Scope scope(*this);
@@ -22,21 +21,28 @@ App::~App() {
     _state.clear();
 }
 
-App* App::Current() { return current; }
+App* App::Current() {
+    return current;
+}
 
 App& App::Require() {
     if (current != nullptr) {
         return *current;
     }
     static App fallback(Options{"no-app", 1});
-    Log::Error("An engine service was used outside any app's frame; using a fallback app. "
-               "Wrap the call in App::Scope.");
+    Log::Error(
+        "An engine service was used outside any app's frame; using a fallback app. "
+        "Wrap the call in App::Scope.");
     return fallback;
 }
 
-App::Scope::Scope(App& app) : _previous(current) { current = &app; }
+App::Scope::Scope(App& app) : _previous(current) {
+    current = &app;
+}
 
-App::Scope::~Scope() { current = _previous; }
+App::Scope::~Scope() {
+    current = _previous;
+}
 
 void App::AddSystem(Phase phase, std::function<void(float)> system) {
     _systems.emplace_back(phase, std::move(system));
@@ -96,7 +102,9 @@ void App::Step(float dt) {
     }
 }
 
-void App::LoadScene(std::string name) { _pendingScene = std::move(name); }
+void App::LoadScene(std::string name) {
+    _pendingScene = std::move(name);
+}
 
 bool App::LoadSceneNow(const std::string& name) {
     Scope scope(*this);
@@ -113,6 +121,22 @@ bool App::LoadSceneNow(const std::string& name) {
         _sceneLoadedListeners[i](name, loaded);
     }
     return loaded;
+}
+
+GameObject* App::Instantiate(const std::string& name, Vector3 position, float rotation) {
+    Scope scope(*this);
+    if (!_templateSource) {
+        Log::Error("Cannot instantiate \"{}\": this app has no template source", name);
+        return nullptr;
+    }
+    _scene.BeginBatch();
+    GameObject* root = _templateSource(*this, name, _scene);
+    if (root != nullptr) {
+        root->GetTransform().SetPosition(position);
+        root->GetTransform().SetRotation(rotation);
+    }
+    _scene.EndBatch();
+    return root;
 }
 
 void App::SwitchScene() {

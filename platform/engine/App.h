@@ -80,6 +80,16 @@ public:
     void SetSceneSource(SceneSource source) { _sceneSource = std::move(source); }
     // Scene loaded when a requested scene fails to load ("" for none).
     void SetFallbackScene(std::string name) { _fallbackScene = std::move(name); }
+    // Builds an instance of object template `name` into the scene and returns its root, or
+    // nullptr on failure (the source logs why). Components of the instance are awoken only
+    // after all of its fields are set.
+    using TemplateSource =
+        std::function<GameObject*(App& app, const std::string& name, Scene& scene)>;
+    void SetTemplateSource(TemplateSource source) { _templateSource = std::move(source); }
+    // An instance of template `name` at a world position and z rotation (degrees); nullptr,
+    // with a logged error, for an unknown or broken template.
+    GameObject* Instantiate(const std::string& name, Vector3 position, float rotation = 0.0f);
+
     // Called after every scene load attempt with the scene's name and whether it loaded.
     using SceneLoadedListener = std::function<void(const std::string& name, bool loaded)>;
     void AddSceneLoadedListener(SceneLoadedListener listener) {
@@ -129,6 +139,7 @@ private:
     std::string _pendingScene;
     std::string _fallbackScene;
     SceneSource _sceneSource;
+    TemplateSource _templateSource;
     std::vector<SceneLoadedListener> _sceneLoadedListeners;
     std::vector<std::pair<Phase, std::function<void(float)>>> _systems;
     std::unordered_map<std::type_index, void*> _services;

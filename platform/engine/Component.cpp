@@ -5,11 +5,17 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
 
-Component::~Component() { HandleTable<Component>::Global().Remove(_handle); }
+Component::~Component() {
+    HandleTable<Component>::Global().Remove(_handle);
+}
 
-void Component::FixedUpdate() { _skipFixedUpdate = true; }
+void Component::FixedUpdate() {
+    _skipFixedUpdate = true;
+}
 
-void Component::Update() { _skipUpdate = true; }
+void Component::Update() {
+    _skipUpdate = true;
+}
 
 void Component::OnTriggerEnter2D(Collider2D&) {}
 
@@ -17,11 +23,17 @@ void Component::Bind(Operations&) {}
 
 void Component::Fields(FieldVisitor&) {}
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-Scene& Component::GetScene() const { return _gameObject->GetScene(); }
+Scene& Component::GetScene() const {
+    return _gameObject->GetScene();
+}
 
-App& Component::GetApp() const { return _gameObject->GetApp(); }
+App& Component::GetApp() const {
+    return _gameObject->GetApp();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject->ActiveInHierarchy() && !_gameObject->IsDestroyed();
@@ -77,7 +89,9 @@ void Component::CancelInvoke(std::string_view operation) {
     GetApp().GetInvoker().Cancel(_handle, operation);
 }
 
-void Component::CancelInvoke() { GetApp().GetInvoker().Cancel(_handle, {}); }
+void Component::CancelInvoke() {
+    GetApp().GetInvoker().Cancel(_handle, {});
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return GetApp().GetInvoker().IsPending(_handle, operation);
@@ -91,6 +105,10 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetApp().GetRoutines().Start(_handle, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetApp().GetRoutines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetApp().GetRoutines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetApp().GetRoutines().StopAll(_handle); }
+void Component::StopAllRoutines() {
+    GetApp().GetRoutines().StopAll(_handle);
+}

@@ -69,7 +69,9 @@ using Json = nlohmann::json;
 using Result = std::optional<std::string>;
 
 template <class T>
-concept HasFields = requires(T t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <class T>
 struct IsVector : std::false_type {};

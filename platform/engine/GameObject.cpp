@@ -16,12 +16,14 @@ GameObject::~GameObject() {
     HandleTable<GameObject>::Global().Remove(_handle);
 }
 
-App& GameObject::GetApp() const { return _scene->GetApp(); }
+App& GameObject::GetApp() const {
+    return _scene->GetApp();
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error("SetLayer on \"{}\": layer {} is outside 0..31; the layer stays {}", _name, layer,
-                   _layer);
+        Log::Error("SetLayer on \"{}\": layer {} is outside 0..31; the layer stays {}", _name,
+                   layer, _layer);
         return;
     }
     _layer = layer;

@@ -52,7 +52,9 @@ void Log::Error(std::string_view message) {
     }
 }
 
-size_t Log::ErrorCount() { return State().Errors; }
+size_t Log::ErrorCount() {
+    return State().Errors;
+}
 
 void Log::SetVerbose(bool verbose) {
     State().Logger->set_level(verbose ? spdlog::level::info : spdlog::level::err);
@@ -62,4 +64,6 @@ Log::Capture::Capture(Sink sink) : _previous(std::move(State().Sink)) {
     State().Sink = std::move(sink);
 }
 
-Log::Capture::~Capture() { State().Sink = std::move(_previous); }
+Log::Capture::~Capture() {
+    State().Sink = std::move(_previous);
+}

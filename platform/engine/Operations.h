@@ -22,12 +22,12 @@ namespace detail {
 template <class T>
 struct RpcArg;
 
-#define FOURFOLD_RPC_ARG(CppType, Kind)                                                   \
-    template <>                                                                           \
-    struct RpcArg<CppType> {                                                              \
-        static constexpr ValueType Type = ValueType::Kind;                                \
-        static bool Matches(const Value& v) { return v.Type() == ValueType::Kind; }       \
-        static CppType Get(const Value& v) { return std::get<CppType>(v.Raw()); }               \
+#define FOURFOLD_RPC_ARG(CppType, Kind)                                             \
+    template <>                                                                     \
+    struct RpcArg<CppType> {                                                        \
+        static constexpr ValueType Type = ValueType::Kind;                          \
+        static bool Matches(const Value& v) { return v.Type() == ValueType::Kind; } \
+        static CppType Get(const Value& v) { return std::get<CppType>(v.Raw()); }   \
     };
 FOURFOLD_RPC_ARG(bool, Bool)
 FOURFOLD_RPC_ARG(uint8_t, Byte)
@@ -97,9 +97,8 @@ public:
 
     template <class C>
     void Call(std::string name, void (C::*method)()) {
-        _calls.push_back({std::move(name), [method](Component& c) {
-                              (static_cast<C&>(c).*method)();
-                          }});
+        _calls.push_back(
+            {std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
     }
 
     template <class C, class... A>

@@ -11,7 +11,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -62,8 +64,14 @@ float Random::NextFloat(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * t;
 }
 
-int32_t Random::Range(int32_t a, int32_t b) { return App::Require().GetRandom().NextInt(a, b); }
+int32_t Random::Range(int32_t a, int32_t b) {
+    return App::Require().GetRandom().NextInt(a, b);
+}
 
-float Random::Range(float a, float b) { return App::Require().GetRandom().NextFloat(a, b); }
+float Random::Range(float a, float b) {
+    return App::Require().GetRandom().NextFloat(a, b);
+}
 
-float Random::Value() { return App::Require().GetRandom().NextValue(); }
+float Random::Value() {
+    return App::Require().GetRandom().NextValue();
+}

@@ -77,14 +77,17 @@ void RoutineScheduler::Run(size_t index) {
 bool RoutineScheduler::Ready(Entry& entry, double now, uint64_t frame) const {
     const auto& wait = entry.Waiting();
     switch (wait.Type) {
-        case Routine::Wait::Kind::None: return true;
-        case Routine::Wait::Kind::Seconds: return now >= wait.Until;
-        case Routine::Wait::Kind::Frame: return frame >= wait.Frame;
-        case Routine::Wait::Kind::Condition: return !wait.Condition || wait.Condition();
+        case Routine::Wait::Kind::None:
+            return true;
+        case Routine::Wait::Kind::Seconds:
+            return now >= wait.Until;
+        case Routine::Wait::Kind::Frame:
+            return frame >= wait.Frame;
+        case Routine::Wait::Kind::Condition:
+            return !wait.Condition || wait.Condition();
         case Routine::Wait::Kind::Child:
-            return std::none_of(_entries.begin(), _entries.end(), [&](const auto& e) {
-                return e->Id == wait.Child && !e->Stopped;
-            });
+            return std::none_of(_entries.begin(), _entries.end(),
+                                [&](const auto& e) { return e->Id == wait.Child && !e->Stopped; });
     }
     return true;
 }

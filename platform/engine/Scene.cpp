@@ -59,14 +59,22 @@ GameObject* Scene::Find(std::string_view path) const {
 
 void Scene::BeginLoading(std::string name) {
     _name = std::move(name);
-    _loading = true;
+    BeginBatch();
 }
 
-void Scene::FinishLoading() {
-    _loading = false;
+void Scene::BeginBatch() {
+    if (_batchDepth++ == 0) {
+        _batchStart = _objects.size();
+    }
+}
+
+void Scene::EndBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0) {
+        return;
+    }
     // Index loop: Awake may create objects, which are then awoken by their own AddComponent.
     size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = std::min(_batchStart, count); i < count; ++i) {
         GameObject& object = *_objects[i];
         if (object.ActiveInHierarchy() && !object.IsDestroyed()) {
             for (size_t j = 0; j < object.Components().size(); ++j) {

@@ -74,8 +74,12 @@ public:
 
     // While loading, new components wait; FinishLoading awakes and enables them all in order.
     void BeginLoading(std::string name);
-    void FinishLoading();
-    bool Loading() const { return _loading; }
+    void FinishLoading() { EndBatch(); }
+    // A batch of objects built from data (a template instance): their components are awoken
+    // and enabled together by EndBatch, after every field is set. Batches nest.
+    void BeginBatch();
+    void EndBatch();
+    bool Loading() const { return _batchDepth > 0; }
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
@@ -95,7 +99,8 @@ private:
 
     App* _app;
     std::string _name;
-    bool _loading = false;
+    int _batchDepth = 0;
+    size_t _batchStart = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Handle> _pendingStarts;
     struct PendingDestroy {

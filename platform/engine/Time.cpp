@@ -2,20 +2,34 @@
 
 #include "platform/engine/App.h"
 
-float Time::DeltaTime() { return App::Require().GetTimeState().DeltaTime; }
+float Time::DeltaTime() {
+    return App::Require().GetTimeState().DeltaTime;
+}
 
-float Time::UnscaledDeltaTime() { return App::Require().GetTimeState().UnscaledDeltaTime; }
+float Time::UnscaledDeltaTime() {
+    return App::Require().GetTimeState().UnscaledDeltaTime;
+}
 
-float Time::FixedDeltaTime() { return App::Require().GetTimeState().FixedDeltaTime; }
+float Time::FixedDeltaTime() {
+    return App::Require().GetTimeState().FixedDeltaTime;
+}
 
-double Time::Now() { return App::Require().GetTimeState().Now; }
+double Time::Now() {
+    return App::Require().GetTimeState().Now;
+}
 
-double Time::UnscaledNow() { return App::Require().GetTimeState().UnscaledNow; }
+double Time::UnscaledNow() {
+    return App::Require().GetTimeState().UnscaledNow;
+}
 
-float Time::TimeScale() { return App::Require().GetTimeState().TimeScale; }
+float Time::TimeScale() {
+    return App::Require().GetTimeState().TimeScale;
+}
 
 void Time::SetTimeScale(float scale) {
     App::Require().GetTimeState().TimeScale = scale < 0.0f ? 0.0f : scale;
 }
 
-uint64_t Time::FrameCount() { return App::Require().GetTimeState().FrameCount; }
+uint64_t Time::FrameCount() {
+    return App::Require().GetTimeState().FrameCount;
+}

@@ -67,9 +67,13 @@ Vector3 Transform::LossyScale() const {
     return {p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z};
 }
 
-Vector2 Transform::Right() const { return Rotate({1.0f, 0.0f}, Rotation()); }
+Vector2 Transform::Right() const {
+    return Rotate({1.0f, 0.0f}, Rotation());
+}
 
-Vector2 Transform::Up() const { return Rotate({0.0f, 1.0f}, Rotation()); }
+Vector2 Transform::Up() const {
+    return Rotate({0.0f, 1.0f}, Rotation());
+}
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
     Vector3 scale = LossyScale();

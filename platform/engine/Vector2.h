@@ -40,4 +40,6 @@ struct Vector2 {
     constexpr bool operator==(const Vector2&) const = default;
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}

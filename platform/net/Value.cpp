@@ -16,11 +16,16 @@ Value::Value(Hashtable v) : _storage(std::make_shared<Hashtable>(std::move(v))) 
 
 std::optional<int64_t> Value::AsInteger() const {
     switch (Type()) {
-        case ValueType::Byte: return std::get<uint8_t>(_storage);
-        case ValueType::Int16: return std::get<int16_t>(_storage);
-        case ValueType::Int32: return std::get<int32_t>(_storage);
-        case ValueType::Int64: return std::get<int64_t>(_storage);
-        default: return std::nullopt;
+        case ValueType::Byte:
+            return std::get<uint8_t>(_storage);
+        case ValueType::Int16:
+            return std::get<int16_t>(_storage);
+        case ValueType::Int32:
+            return std::get<int32_t>(_storage);
+        case ValueType::Int64:
+            return std::get<int64_t>(_storage);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -64,22 +69,41 @@ bool Value::operator==(const Value& other) const {
             auto b = other.Table();
             return a == b || (a && b && *a == *b);
         }
-        default: return _storage == other._storage;
+        default:
+            return _storage == other._storage;
     }
 }
 
 std::string Value::ToString() const {
     std::ostringstream out;
     switch (Type()) {
-        case ValueType::Null: out << "null"; break;
-        case ValueType::Bool: out << (std::get<bool>(_storage) ? "true" : "false"); break;
-        case ValueType::Byte: out << static_cast<int>(std::get<uint8_t>(_storage)) << "b"; break;
-        case ValueType::Int16: out << std::get<int16_t>(_storage) << "s"; break;
-        case ValueType::Int32: out << std::get<int32_t>(_storage); break;
-        case ValueType::Int64: out << std::get<int64_t>(_storage) << "L"; break;
-        case ValueType::Float: out << std::get<float>(_storage) << "f"; break;
-        case ValueType::Double: out << std::get<double>(_storage) << "d"; break;
-        case ValueType::String: out << '"' << std::get<std::string>(_storage) << '"'; break;
+        case ValueType::Null:
+            out << "null";
+            break;
+        case ValueType::Bool:
+            out << (std::get<bool>(_storage) ? "true" : "false");
+            break;
+        case ValueType::Byte:
+            out << static_cast<int>(std::get<uint8_t>(_storage)) << "b";
+            break;
+        case ValueType::Int16:
+            out << std::get<int16_t>(_storage) << "s";
+            break;
+        case ValueType::Int32:
+            out << std::get<int32_t>(_storage);
+            break;
+        case ValueType::Int64:
+            out << std::get<int64_t>(_storage) << "L";
+            break;
+        case ValueType::Float:
+            out << std::get<float>(_storage) << "f";
+            break;
+        case ValueType::Double:
+            out << std::get<double>(_storage) << "d";
+            break;
+        case ValueType::String:
+            out << '"' << std::get<std::string>(_storage) << '"';
+            break;
         case ValueType::Vector2: {
             auto v = std::get<Vector2>(_storage);
             out << "(" << v.x << ", " << v.y << ")";

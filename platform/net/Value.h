@@ -57,29 +57,29 @@ using ValueArray = std::vector<Value>;
 // sort it in place. `Clone()` makes a deep copy of arrays and tables.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, int64_t, float,
-                                 double, std::string, Vector2, Vector3, Quaternion,
-                                 std::shared_ptr<ValueArray>, std::shared_ptr<Hashtable>,
-                                 CustomValue>;
+    using Storage =
+        std::variant<std::monostate, bool, uint8_t, int16_t, int32_t, int64_t, float, double,
+                     std::string, Vector2, Vector3, Quaternion, std::shared_ptr<ValueArray>,
+                     std::shared_ptr<Hashtable>, CustomValue>;
 
     Value() = default;
-    Value(bool v) : _storage(v) {}  // NOLINT: values convert implicitly, as literals do
+    Value(bool v) : _storage(v) {}     // NOLINT: values convert implicitly, as literals do
     Value(uint8_t v) : _storage(v) {}  // NOLINT
     Value(int16_t v) : _storage(v) {}  // NOLINT
     Value(int32_t v) : _storage(v) {}  // NOLINT
     Value(int64_t v) : _storage(v) {}  // NOLINT
-    Value(float v) : _storage(v) {}  // NOLINT
-    Value(double v) : _storage(v) {}  // NOLINT
-    Value(std::string v) : _storage(std::move(v)) {}  // NOLINT
-    Value(const char* v) : _storage(std::string(v)) {}  // NOLINT
-    Value(Vector2 v) : _storage(v) {}  // NOLINT
-    Value(Vector3 v) : _storage(v) {}  // NOLINT
-    Value(Quaternion v) : _storage(v) {}  // NOLINT
+    Value(float v) : _storage(v) {}    // NOLINT
+    Value(double v) : _storage(v) {}   // NOLINT
+    Value(std::string v) : _storage(std::move(v)) {}                               // NOLINT
+    Value(const char* v) : _storage(std::string(v)) {}                             // NOLINT
+    Value(Vector2 v) : _storage(v) {}                                              // NOLINT
+    Value(Vector3 v) : _storage(v) {}                                              // NOLINT
+    Value(Quaternion v) : _storage(v) {}                                           // NOLINT
     Value(ValueArray v) : _storage(std::make_shared<ValueArray>(std::move(v))) {}  // NOLINT
-    Value(std::shared_ptr<ValueArray> v) : _storage(std::move(v)) {}  // NOLINT
-    Value(Hashtable v);  // NOLINT
-    Value(std::shared_ptr<Hashtable> v) : _storage(std::move(v)) {}  // NOLINT
-    Value(CustomValue v) : _storage(std::move(v)) {}  // NOLINT
+    Value(std::shared_ptr<ValueArray> v) : _storage(std::move(v)) {}               // NOLINT
+    Value(Hashtable v);                                                            // NOLINT
+    Value(std::shared_ptr<Hashtable> v) : _storage(std::move(v)) {}                // NOLINT
+    Value(CustomValue v) : _storage(std::move(v)) {}                               // NOLINT
 
     // A custom record of type T under `code`, held by this value.
     template <class T>
@@ -142,7 +142,9 @@ public:
     const Value* Find(std::string_view key) const;
     Value* Find(std::string_view key);
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-    void Set(std::string key, Value value) { _items.insert_or_assign(std::move(key), std::move(value)); }
+    void Set(std::string key, Value value) {
+        _items.insert_or_assign(std::move(key), std::move(value));
+    }
     bool Remove(std::string_view key);
     // Copies every entry of `other` over this table's entries.
     void Merge(const Hashtable& other);

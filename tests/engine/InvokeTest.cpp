@@ -121,9 +121,12 @@ TEST_F(InvokeTest, TimeScaleZeroPausesDelayedCalls) {
 class Receivers : public Component {
 public:
     std::vector<std::string> Seen;
-    void SetupInt(int32_t seat, bool isBot) { Seen.push_back("int " + std::to_string(seat) + (isBot ? " bot" : "")); }
+    void SetupInt(int32_t seat, bool isBot) {
+        Seen.push_back("int " + std::to_string(seat) + (isBot ? " bot" : ""));
+    }
     void SetupSkin(int16_t skin, const RpcInfo& info) {
-        Seen.push_back("skin " + std::to_string(skin) + " from " + std::to_string(info.SenderActor));
+        Seen.push_back("skin " + std::to_string(skin) + " from " +
+                       std::to_string(info.SenderActor));
     }
     void Bind(Operations& ops) override {
         ops.Rpc("SetupRPC", &Receivers::SetupInt);

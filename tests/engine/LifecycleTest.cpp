@@ -40,8 +40,8 @@ TEST_F(Fixture, HooksRunInDocumentedOrder) {
         object->AddComponent<Recorder>("a");
     }
     app.Step(0.02f);
-    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start",
-                                                "a.FixedUpdate", "a.Update"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate",
+                                                "a.Update"}));
     events.clear();
     {
         App::Scope scope(app);

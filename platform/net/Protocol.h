@@ -1,0 +1,242 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/net/Value.h"
+
+// The messages between a client and the room service. Their byte form is documented in
+// docs/protocol.md; Encode and Decode are its only implementation. Every message travels on the
+// reliable channel except BodySync and BodySyncRelay (unreliable).
+namespace protocol {
+
+// Bumped on every change of the byte form; client and server refuse each other on a mismatch.
+constexpr uint16_t Version = 1;
+
+// Limits on what a peer may send; larger input is refused as bad data.
+constexpr size_t MaxMessageBytes = 16 * 1024;
+constexpr size_t MaxStringBytes = 1024;
+constexpr size_t MaxCollectionItems = 256;
+constexpr size_t MaxNestingDepth = 8;
+
+// Result codes of room operations. 0 is success; the others carry a message too.
+enum class ErrorCode : int16_t {
+    Ok = 0,
+    GameIdAlreadyExists = 32766,  // a room with that name exists
+    GameFull = 32765,
+    GameClosed = 32764,
+    GameDoesNotExist = 32758,
+    NoRandomMatchFound = 32760,
+    InvalidOperation = 32759,  // not allowed in the current state (not in a room, ...)
+    InvalidArguments = 32757,  // bad name, bad options, values over the limits
+    NotMaster = 32756,         // only the master client may do this
+};
+
+enum class RpcTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };
+
+struct RoomOptions {
+    uint8_t MaxPlayers = 4;  // 0: no limit other than the service's
+    bool IsVisible = true;
+    bool IsOpen = true;
+    bool PublishUserId = false;
+    Hashtable CustomProperties;
+};
+
+struct PlayerInfo {
+    int32_t Actor = 0;
+    std::string UserId;  // empty unless the room publishes user ids (or it is the receiver)
+    std::string Nickname;
+    Hashtable Properties;
+};
+
+struct RoomInfo {
+    std::string Name;
+    uint8_t PlayerCount = 0;
+    uint8_t MaxPlayers = 0;
+    bool IsOpen = true;
+    bool Removed = false;  // in a room-list update: the room is gone or hidden
+};
+
+// A network-instantiated object: which template, where, and its view ids (one per network
+// identity of the template, in template order).
+struct Instantiation {
+    int32_t Owner = 0;
+    std::string Template;
+    Vector3 Position;
+    Quaternion Rotation;
+    std::vector<int32_t> ViewIds;
+    ValueArray Data;
+};
+
+// ---- client to server ----
+struct Hello {
+    uint16_t ProtocolVersion = Version;
+    std::string UserId;
+    std::string Nickname;
+    std::string GameVersion;
+};
+struct JoinLobby {};
+struct CreateRoom {
+    std::string Name;  // empty: the service picks a name
+    RoomOptions Options;
+};
+struct JoinRoom {
+    std::string Name;
+};
+struct JoinRandomRoom {
+    bool CreateIfNone = false;  // join-random-or-create
+    RoomOptions Options;        // for the room created when none matches
+};
+struct LeaveRoom {};
+struct SetRoomProperties {
+    Hashtable Properties;
+};
+struct SetPlayerProperties {
+    int32_t Actor = 0;
+    Hashtable Properties;
+};
+struct SetRoomFlags {
+    std::optional<bool> IsOpen;
+    std::optional<bool> IsVisible;
+};
+struct SendRpc {
+    int32_t ViewId = 0;
+    std::string Method;
+    ValueArray Args;
+    RpcTarget Target = RpcTarget::All;
+    int32_t TargetActor = 0;  // for RpcTarget::Player
+};
+struct Instantiate {
+    Instantiation Object;  // Owner is ignored: the sender owns what it instantiates
+};
+struct DestroyObject {
+    int32_t ViewId = 0;
+};
+struct LoadScene {
+    std::string Name;
+};
+struct FindFriends {
+    std::vector<std::string> UserIds;
+};
+struct CloseConnection {
+    int32_t Actor = 0;
+};
+struct NicknameChange {
+    std::string Nickname;
+};
+struct BodySync {
+    int32_t ViewId = 0;
+    uint32_t Sequence = 0;
+    Vector2 Position;
+    Vector2 Velocity;
+    float Rotation = 0.0f;
+};
+
+// ---- server to client ----
+struct Welcome {
+    uint16_t ProtocolVersion = Version;
+};
+struct OperationResult {
+    uint8_t Operation = 0;  // the message kind of the operation answered
+    ErrorCode Code = ErrorCode::Ok;
+    std::string Message;
+};
+struct JoinedRoom {
+    std::string Name;
+    bool Created = false;  // this client created the room
+    RoomOptions Options;   // CustomProperties: the room's properties now
+    int32_t LocalActor = 0;
+    int32_t MasterActor = 0;
+    std::vector<PlayerInfo> Players;
+    std::string Scene;                   // the room's synchronised scene ("" when none loaded yet)
+    std::vector<Instantiation> Objects;  // cached instantiations of the current scene
+};
+struct LeftRoom {};
+struct PlayerEntered {
+    PlayerInfo Player;
+};
+struct PlayerLeft {
+    int32_t Actor = 0;
+};
+struct MasterChanged {
+    int32_t Actor = 0;
+};
+struct RoomPropertiesChanged {
+    int32_t Sender = 0;
+    Hashtable Properties;
+};
+struct PlayerPropertiesChanged {
+    int32_t Sender = 0;
+    int32_t Actor = 0;
+    Hashtable Properties;
+};
+struct RoomFlagsChanged {
+    bool IsOpen = true;
+    bool IsVisible = true;
+};
+struct RpcEvent {
+    int32_t Sender = 0;
+    int32_t ViewId = 0;
+    std::string Method;
+    ValueArray Args;
+};
+struct Instantiated {
+    Instantiation Object;
+};
+struct Destroyed {
+    int32_t ViewId = 0;
+};
+struct SceneLoad {
+    std::string Name;
+};
+struct RoomListUpdate {
+    std::vector<RoomInfo> Rooms;  // only the rooms that changed since the last update
+};
+struct FriendInfo {
+    std::string UserId;
+    bool IsOnline = false;
+    std::string Room;  // "" when not in a room
+};
+struct FriendList {
+    std::vector<FriendInfo> Friends;
+};
+struct NicknameChanged {
+    int32_t Actor = 0;
+    std::string Nickname;
+};
+struct Disconnecting {
+    uint8_t Cause = 0;  // a DisconnectCause, sent just before the server closes the connection
+};
+struct BodySyncRelay {
+    int32_t Sender = 0;
+    BodySync Body;
+};
+
+// Every message kind; the variant's index is the kind byte of the byte form and must not be
+// reordered (append new kinds at the end).
+using Message =
+    std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom,
+                 SetRoomProperties, SetPlayerProperties, SetRoomFlags, SendRpc, Instantiate,
+                 DestroyObject, LoadScene, FindFriends, CloseConnection, NicknameChange, BodySync,
+                 Welcome, OperationResult, JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft,
+                 MasterChanged, RoomPropertiesChanged, PlayerPropertiesChanged, RoomFlagsChanged,
+                 RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
+                 NicknameChanged, Disconnecting, BodySyncRelay>;
+
+class CustomTypes;
+
+// The byte form of `message`.
+std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types = nullptr);
+
+// Decodes one message from untrusted bytes. Never reads past `bytes`, never crashes: on any
+// fault (truncation, unknown kind or tag, limits exceeded, trailing bytes) it returns the
+// reason in `error` and nullopt. Custom values whose code `types` knows are decoded to their
+// records; others keep their payload bytes.
+std::optional<Message> Decode(std::span<const uint8_t> bytes, const CustomTypes* types,
+                              std::string& error);
+
+}  // namespace protocol
