@@ -90,6 +90,7 @@ struct JoinRoom {
 struct JoinRandomRoom {
     bool CreateIfNone = false;  // join-random-or-create
     RoomOptions Options;        // for the room created when none matches
+    std::string Name;           // for the room created when none matches; empty: service picks
 };
 struct LeaveRoom {};
 struct SetRoomProperties {
