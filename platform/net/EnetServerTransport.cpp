@@ -1,0 +1,298 @@
+#include "platform/net/EnetServerTransport.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/net/EnetSupport.h"
+#include "platform/net/Protocol.h"
+
+namespace {
+
+// Serial numbers live above the slot index in a PeerId, so an id is never reused while the
+// same slot serves a later connection.
+constexpr uint32_t SlotBits = 12;
+constexpr uint32_t SlotMask = (1u << SlotBits) - 1;
+constexpr uint32_t MaxSerial = (1u << (32 - SlotBits)) - 1;
+// Events dispatched by one Service call at most, so a flood cannot keep it from returning.
+constexpr int EventBudget = 8192;
+
+// The transport whose host is being serviced on this thread: ENet's intercept hook carries no
+// user pointer, and it only runs inside enet_host_service.
+thread_local EnetServerTransport* t_servicing = nullptr;
+
+class ServicingScope {
+public:
+    explicit ServicingScope(EnetServerTransport* transport) : _previous(t_servicing) {
+        t_servicing = transport;
+    }
+    ~ServicingScope() { t_servicing = _previous; }
+    ServicingScope(const ServicingScope&) = delete;
+    ServicingScope& operator=(const ServicingScope&) = delete;
+
+private:
+    EnetServerTransport* _previous;
+};
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+EnetServerTransport::EnetServerTransport(EnetServerOptions options)
+    : _options(std::move(options)), _limiter(_options.ConnectsPerSecond, _options.ConnectBurst) {
+    EnetSupport::Initialize();
+}
+
+EnetServerTransport::~EnetServerTransport() {
+    if (_host == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < _host->peerCount; ++i) {
+        if (_slots[i].Connected) {
+            enet_peer_disconnect_now(&_host->peers[i],
+                                     static_cast<uint32_t>(DisconnectCause::ServerShutdown));
+        }
+    }
+    enet_host_destroy(_host);
+}
+
+bool EnetServerTransport::Start() {
+    if (_host != nullptr) {
+        Log::Error("EnetServerTransport::Start called twice; the server is already listening");
+        return false;
+    }
+    if (_options.MaxPeers == 0 || _options.MaxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        Log::Error("Peer count {} is out of range; use 1..{}", _options.MaxPeers,
+                   static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID));
+        return false;
+    }
+    ENetAddress address{};
+    address.port = _options.Port;
+    if (enet_address_set_host_ip(&address, _options.BindAddress.c_str()) != 0) {
+        Log::Error("Bind address '{}' is not an IPv4 address; use e.g. 0.0.0.0 or 127.0.0.1",
+                   _options.BindAddress);
+        return false;
+    }
+    _host = enet_host_create(&address, _options.MaxPeers, EnetSupport::ChannelCount, 0, 0);
+    if (_host == nullptr) {
+        Log::Error(
+            "Cannot listen on {}:{} (in use, or not an address of this machine); pick "
+            "another --port or --bind",
+            _options.BindAddress, _options.Port);
+        return false;
+    }
+    EnetSupport::ConfigureHost(_host);
+    _host->intercept = &EnetServerTransport::InterceptThunk;
+    _slots.assign(_host->peerCount, Slot{});
+    return true;
+}
+
+uint16_t EnetServerTransport::Port() const {
+    return _host != nullptr ? _host->address.port : 0;
+}
+
+int EnetServerTransport::InterceptThunk(ENetHost* host, ENetEvent*) {
+    if (t_servicing == nullptr || t_servicing->_host != host) {
+        return 0;
+    }
+    return t_servicing->InterceptDatagram() ? 1 : 0;
+}
+
+// True when the datagram is a connect attempt over its address's rate and must be dropped.
+bool EnetServerTransport::InterceptDatagram() {
+    const uint8_t* data = _host->receivedData;
+    size_t length = _host->receivedDataLength;
+    if (length < 2) {
+        return false;
+    }
+    uint16_t peerField = static_cast<uint16_t>((data[0] << 8) | data[1]);
+    uint16_t flags = peerField & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    uint16_t peerId = peerField & ~(flags | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    // Only datagrams addressed to no peer yet can carry a CONNECT that claims a slot.
+    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID || (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)) {
+        return false;
+    }
+    size_t headerSize = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+    if (length <= headerSize) {
+        return false;
+    }
+    if ((data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
+        return false;
+    }
+    switch (_limiter.Check(_host->receivedAddress.host, NowMs())) {
+        case ConnectRateLimiter::Verdict::Allowed:
+            return false;
+        case ConnectRateLimiter::Verdict::Refused:
+            Log::Error(
+                "Refusing connects from {}: over {} per second (raise --connect-rate if "
+                "many players share that address)",
+                EnetSupport::ToString(_host->receivedAddress), _options.ConnectsPerSecond);
+            return true;
+        case ConnectRateLimiter::Verdict::RefusedAgain:
+            return true;
+    }
+    return true;
+}
+
+PeerId EnetServerTransport::IdOf(size_t index) const {
+    return (_slots[index].Serial << SlotBits) | static_cast<uint32_t>(index);
+}
+
+ENetPeer* EnetServerTransport::Find(PeerId peer) {
+    size_t index = peer & SlotMask;
+    if (_host == nullptr || index >= _slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = _slots[index];
+    if (!slot.Connected || slot.Serial != (peer >> SlotBits)) {
+        return nullptr;
+    }
+    return &_host->peers[index];
+}
+
+void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) {
+    ENetPeer* target = Find(peer);
+    if (target == nullptr) {
+        return;  // gone already; the handler hears of it through OnDisconnected
+    }
+    if (bytes.size() > protocol::MaxMessageBytes) {
+        Log::Error("Not sending {} bytes to peer {}: over the {} byte message limit", bytes.size(),
+                   peer, protocol::MaxMessageBytes);
+        return;
+    }
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), EnetSupport::PacketFlags(channel));
+    if (packet == nullptr) {
+        Log::Error("Out of memory for a packet to peer {}", peer);
+        return;
+    }
+    if (enet_peer_send(target, static_cast<uint8_t>(channel), packet) != 0) {
+        enet_packet_destroy(packet);  // closing: the peer no longer takes data
+    }
+}
+
+void EnetServerTransport::Disconnect(PeerId peer, DisconnectCause cause) {
+    ENetPeer* target = Find(peer);
+    if (target == nullptr) {
+        return;
+    }
+    Slot& slot = _slots[peer & SlotMask];
+    if (slot.Closing != DisconnectCause::None) {
+        return;
+    }
+    slot.Closing = cause;
+    // Later: what was queued for the peer (e.g. the message saying why) goes out first.
+    enet_peer_disconnect_later(target, static_cast<uint32_t>(cause));
+}
+
+void EnetServerTransport::Dispatch(ENetEvent& event) {
+    size_t index = static_cast<size_t>(event.peer - _host->peers);
+    Slot& slot = _slots[index];
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
+            slot.Connected = true;
+            slot.Closing = DisconnectCause::None;
+            ++_connected;
+            EnetSupport::ConfigurePeer(event.peer);
+            PeerId id = IdOf(index);
+            if (_handler != nullptr) {
+                _handler->OnConnected(id, EnetSupport::ToString(event.peer->address));
+            }
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            PeerId id = IdOf(index);
+            if (slot.Connected && slot.Closing == DisconnectCause::None && _handler != nullptr) {
+                Channel channel = event.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
+                _handler->OnReceived(id, channel, {event.packet->data, event.packet->dataLength});
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            if (!slot.Connected) {
+                break;
+            }
+            PeerId id = IdOf(index);
+            DisconnectCause cause = slot.Closing != DisconnectCause::None
+                                        ? slot.Closing
+                                        : EnetSupport::CauseFromData(event.data);
+            slot.Connected = false;
+            slot.Closing = DisconnectCause::None;
+            --_connected;
+            if (_handler != nullptr) {
+                _handler->OnDisconnected(id, cause);
+            }
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE:
+            break;
+    }
+}
+
+int EnetServerTransport::Service(uint32_t timeoutMs) {
+    if (_host == nullptr) {
+        return 0;
+    }
+    ServicingScope scope(this);
+    int dispatched = 0;
+    ENetEvent event;
+    int result = enet_host_service(_host, &event, timeoutMs);
+    while (result > 0 && dispatched < EventBudget) {
+        Dispatch(event);
+        ++dispatched;
+        result = enet_host_check_events(_host, &event);
+        if (result == 0) {
+            // Sends what the handler queued and reads what arrived meanwhile; returns 0 only
+            // when the socket is drained, with everything flushed.
+            result = enet_host_service(_host, &event, 0);
+        }
+    }
+    if (result < 0) {
+        Log::Error("ENet service failed on port {}; the socket may have been closed", Port());
+    }
+    if (result != 0) {
+        enet_host_flush(_host);
+    }
+    return dispatched;
+}
+
+void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
+    if (_host == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        if (_slots[i].Connected) {
+            PeerId id = IdOf(i);
+            Disconnect(id, DisconnectCause::ServerShutdown);
+        }
+    }
+    enet_host_flush(_host);
+    uint64_t deadline = NowMs() + timeoutMs;
+    while (_connected > 0 && NowMs() < deadline) {
+        Service(10);
+    }
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
+        if (!slot.Connected) {
+            continue;
+        }
+        PeerId id = IdOf(i);
+        enet_peer_reset(&_host->peers[i]);
+        slot.Connected = false;
+        --_connected;
+        if (_handler != nullptr) {
+            _handler->OnDisconnected(id, DisconnectCause::ServerShutdown);
+        }
+    }
+    enet_host_destroy(_host);
+    _host = nullptr;
+    _slots.clear();
+}

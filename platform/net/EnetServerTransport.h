@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/net/ConnectRateLimiter.h"
+#include "platform/net/Transport.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
+
+struct EnetServerOptions {
+    std::string BindAddress = "0.0.0.0";
+    uint16_t Port = 27960;           // 0: any free port (see EnetServerTransport::Port)
+    size_t MaxPeers = 256;           // peer slots allocated up front; at most 4095
+    uint32_t ConnectsPerSecond = 5;  // per source address; 0: no limit
+    uint32_t ConnectBurst = 20;      // attempts an address may make at once
+};
+
+// The server side of the ENet transport. Channel 0 is reliable and ordered, channel 1
+// unreliable and sequenced. Everything runs on the thread that calls Service: events reach the
+// handler from inside Service, and what the handler sends is flushed before Service returns.
+class EnetServerTransport final : public ServerTransport {
+public:
+    explicit EnetServerTransport(EnetServerOptions options);
+    ~EnetServerTransport() override;
+    EnetServerTransport(const EnetServerTransport&) = delete;
+    EnetServerTransport& operator=(const EnetServerTransport&) = delete;
+
+    // Where events go; must be set before Service. The handler outlives the transport's use.
+    void SetHandler(ServerHandler* handler) { _handler = handler; }
+    // Binds and allocates the peer slots. False (logged) when the address cannot be used.
+    bool Start();
+    // The bound port, once started.
+    uint16_t Port() const;
+    // Waits up to `timeoutMs` for traffic, dispatches every pending event to the handler and
+    // flushes what it sent. Returns the number of events dispatched.
+    int Service(uint32_t timeoutMs);
+    // Tells every peer ServerShutdown, waits up to `timeoutMs` for them to acknowledge (each
+    // reported to the handler as it goes), drops the rest, and releases the socket.
+    void Shutdown(uint32_t timeoutMs);
+    // Peers connected now.
+    size_t ConnectedPeers() const { return _connected; }
+
+    void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
+    void Disconnect(PeerId peer, DisconnectCause cause) override;
+
+private:
+    // Per peer slot: the id handed out while connected and the cause of a close in progress.
+    struct Slot {
+        uint32_t Serial = 0;
+        bool Connected = false;
+        DisconnectCause Closing = DisconnectCause::None;
+    };
+
+    static int InterceptThunk(ENetHost* host, ENetEvent* event);
+    bool InterceptDatagram();
+    PeerId IdOf(size_t index) const;
+    ENetPeer* Find(PeerId peer);
+    void Dispatch(ENetEvent& event);
+
+    EnetServerOptions _options;
+    ServerHandler* _handler = nullptr;
+    ENetHost* _host = nullptr;
+    std::vector<Slot> _slots;
+    size_t _connected = 0;
+    ConnectRateLimiter _limiter;
+};
