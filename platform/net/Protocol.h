@@ -9,6 +9,8 @@
 
 #include "platform/net/Value.h"
 
+class CustomTypes;
+
 // The messages between a client and the room service. Their byte form is documented in
 // docs/protocol.md; Encode and Decode are its only implementation. Every message travels on the
 // reliable channel except BodySync and BodySyncRelay (unreliable).
@@ -228,9 +230,8 @@ using Message =
                  RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
                  NicknameChanged, Disconnecting, BodySyncRelay>;
 
-class CustomTypes;
-
-// The byte form of `message`.
+// The byte form of `message`; empty when it cannot be encoded (a value over a limit, a custom
+// record that `types` cannot serialise), and the reason is logged.
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types = nullptr);
 
 // Decodes one message from untrusted bytes. Never reads past `bytes`, never crashes: on any

@@ -1,0 +1,139 @@
+#include "platform/net/ByteReader.h"
+
+#include <bit>
+#include <cstring>
+
+bool ByteReader::ReadLittle(uint64_t& v, size_t size) {
+    std::span<const uint8_t> bytes;
+    if (!ReadView(size, bytes)) {
+        return false;
+    }
+    v = 0;
+    for (size_t i = 0; i < size; ++i) {
+        v |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    }
+    return true;
+}
+
+bool ByteReader::ReadU8(uint8_t& v) {
+    uint64_t raw = 0;
+    bool ok = ReadLittle(raw, 1);
+    v = static_cast<uint8_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadU16(uint16_t& v) {
+    uint64_t raw = 0;
+    bool ok = ReadLittle(raw, 2);
+    v = static_cast<uint16_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadU32(uint32_t& v) {
+    uint64_t raw = 0;
+    bool ok = ReadLittle(raw, 4);
+    v = static_cast<uint32_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadU64(uint64_t& v) {
+    return ReadLittle(v, 8);
+}
+
+bool ByteReader::ReadI16(int16_t& v) {
+    uint16_t raw = 0;
+    bool ok = ReadU16(raw);
+    v = static_cast<int16_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadI32(int32_t& v) {
+    uint32_t raw = 0;
+    bool ok = ReadU32(raw);
+    v = static_cast<int32_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadI64(int64_t& v) {
+    uint64_t raw = 0;
+    bool ok = ReadU64(raw);
+    v = static_cast<int64_t>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadF32(float& v) {
+    uint32_t raw = 0;
+    bool ok = ReadU32(raw);
+    v = std::bit_cast<float>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadF64(double& v) {
+    uint64_t raw = 0;
+    bool ok = ReadU64(raw);
+    v = std::bit_cast<double>(raw);
+    return ok;
+}
+
+bool ByteReader::ReadVarU32(uint32_t& v) {
+    v = 0;
+    for (int i = 0; i < 5; ++i) {
+        uint8_t byte = 0;
+        if (!ReadU8(byte)) {
+            return false;
+        }
+        if (i == 4 && byte > 0x0F) {
+            return Fail("variable-length number exceeds 32 bits");
+        }
+        v |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) {
+            if (byte == 0 && i > 0) {
+                return Fail("variable-length number has a longer form than needed");
+            }
+            return true;
+        }
+    }
+    return Fail("variable-length number exceeds 32 bits");
+}
+
+bool ByteReader::Read(std::span<uint8_t> buffer) {
+    std::span<const uint8_t> bytes;
+    if (!ReadView(buffer.size(), bytes)) {
+        return false;
+    }
+    if (!bytes.empty()) {
+        std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    }
+    return true;
+}
+
+bool ByteReader::ReadView(size_t count, std::span<const uint8_t>& out) {
+    if (Failed()) {
+        return false;
+    }
+    if (count > Remaining()) {
+        return Fail("truncated: needs " + std::to_string(count) + " bytes, " +
+                    std::to_string(Remaining()) + " left");
+    }
+    out = _bytes.subspan(_position, count);
+    _position += count;
+    return true;
+}
+
+ByteReader ByteReader::Sub(size_t count) {
+    size_t start = Offset();
+    std::span<const uint8_t> bytes;
+    if (!ReadView(count, bytes)) {
+        ByteReader empty({}, start);
+        empty.Fail("enclosing input is truncated");
+        return empty;
+    }
+    return ByteReader(bytes, start);
+}
+
+bool ByteReader::Fail(const std::string& reason) {
+    if (_error.empty()) {
+        _error = "at byte " + std::to_string(Offset()) + ": " + reason;
+    }
+    return false;
+}

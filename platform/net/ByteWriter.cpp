@@ -1,0 +1,32 @@
+#include "platform/net/ByteWriter.h"
+
+#include <bit>
+
+void ByteWriter::WriteF32(float v) {
+    WriteU32(std::bit_cast<uint32_t>(v));
+}
+
+void ByteWriter::WriteF64(double v) {
+    WriteU64(std::bit_cast<uint64_t>(v));
+}
+
+void ByteWriter::WriteVarU32(uint32_t v) {
+    while (v >= 0x80) {
+        _bytes.push_back(static_cast<uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    _bytes.push_back(static_cast<uint8_t>(v));
+}
+
+bool ByteWriter::Fail(std::string reason) {
+    if (_error.empty()) {
+        _error = std::move(reason);
+    }
+    return false;
+}
+
+void ByteWriter::WriteLittle(uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) {
+        _bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Appends little-endian numbers and raw bytes to a growing buffer. It is also the output stream
+// handed to the serialiser of a custom type, which writes its record with Write(bytes).
+// A writer that was told of a fault (Fail) keeps the first reason; callers check Failed().
+class ByteWriter {
+public:
+    void WriteU8(uint8_t v) { _bytes.push_back(v); }
+    void WriteU16(uint16_t v) { WriteLittle(v, 2); }
+    void WriteU32(uint32_t v) { WriteLittle(v, 4); }
+    void WriteU64(uint64_t v) { WriteLittle(v, 8); }
+    void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
+    void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
+    void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
+    // IEEE 754 single precision, bit for bit (NaN payloads and infinities included).
+    void WriteF32(float v);
+    // IEEE 754 double precision, bit for bit.
+    void WriteF64(double v);
+    // Unsigned LEB128: 7 bits per byte, least significant group first, high bit on all but the
+    // last byte; the shortest form (1 to 5 bytes).
+    void WriteVarU32(uint32_t v);
+    // Appends `bytes` as they are.
+    void Write(std::span<const uint8_t> bytes) {
+        _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+    }
+
+    // Records a fault (the first one wins) and returns false, so callers can `return Fail(..)`.
+    bool Fail(std::string reason);
+    bool Failed() const { return !_error.empty(); }
+    // The first fault's reason; empty while none happened.
+    const std::string& Error() const { return _error; }
+
+    // Bytes written so far.
+    size_t Size() const { return _bytes.size(); }
+    const std::vector<uint8_t>& Bytes() const { return _bytes; }
+    // Moves the buffer out; the writer is empty afterwards.
+    std::vector<uint8_t> Take() { return std::move(_bytes); }
+
+private:
+    void WriteLittle(uint64_t v, int size);
+
+    std::vector<uint8_t> _bytes;
+    std::string _error;
+};
