@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// Registers the sprite renderer, animator and camera under their class names.
+void RegisterRenderComponents(ComponentRegistry& registry);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Vector2.h"
+
+class App;
+class GameObject;
+class Input;
+class Scene;
+
+// Routes the primary pointer to the user interface of one app, every frame right after Input:
+// a press goes to the topmost raycast target under the pointer (see Canvas::DrawOrder: later
+// siblings and deeper children lie on top) and bubbles up to its handlers (PointerHandlers.h);
+// a release over the same click handler as the press is a click; while held, the pressed drag
+// handler follows the pointer. A press also moves the text-input focus to the input field it
+// lands on (or clears it), and the focused field takes the frame's typing.
+class UiEvents {
+public:
+    UiEvents(App& app, Input& input) : _app(&app), _input(&input) {}
+
+    // The UI events of `app`, installed (with Input, if missing) on first use.
+    static UiEvents& Install(App& app);
+
+    // The topmost enabled raycast target of `scene` containing `screen` (points), or nullptr.
+    static GameObject* Raycast(const Scene& scene, Vector2 screen);
+
+    // Routes this frame's pointer and typing; the app's frame calls it.
+    void Update();
+
+private:
+    void Press(Vector2 position);
+    void Release(Vector2 position);
+    void MoveFocus(GameObject* hit);
+
+    App* _app;
+    Input* _input;
+    Handle _pressed;                  // the click handler object under the press
+    Handle _dragged;                  // the drag handler object under the press
+    GameObject* _pressHit = nullptr;  // only compared, never dereferenced
+    Handle _focused;                  // the object of the focused input field
+};
