@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// Registers the audio components ("AudioSource") for scene and template data.
+void RegisterAudioComponents(ComponentRegistry& registry);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+// Where the game finds its read-only assets and keeps its own files on this machine.
+class Paths {
+public:
+    // $FOURFOLD_ASSETS when set, else "assets" under the working folder.
+    static std::filesystem::path AssetsFolder();
+    // $XDG_CONFIG_HOME/fourfold, else ~/.config/fourfold (preferences live here).
+    static std::filesystem::path ConfigFolder();
+    // $XDG_DATA_HOME/fourfold, else ~/.local/share/fourfold (screenshots live here).
+    static std::filesystem::path DataFolder();
+};

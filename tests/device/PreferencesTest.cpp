@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/device/AtomicFile.h"
+#include "platform/device/FilePreferences.h"
+#include "platform/engine/Log.h"
+#include "tests/device/TempFolder.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct FilePreferencesTest : ::testing::Test {
+    TempFolder folder;
+    std::filesystem::path path = folder.Path() / "sub" / "preferences.json";
+};
+
+TEST_F(FilePreferencesTest, ValuesSurviveReopeningWithTheirKinds) {
+    {
+        FilePreferences prefs(path);
+        prefs.SetInt("sound-on", 0);
+        prefs.SetInt("big", -2147483647 - 1);
+        prefs.SetString("saved-nickname", "Zoë \"the\" 1st");
+        prefs.SetString("gone", "x");
+        prefs.DeleteKey("gone");
+    }
+    FilePreferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("sound-on", 1), 0);
+    EXPECT_EQ(prefs.GetInt("big"), -2147483647 - 1);
+    EXPECT_EQ(prefs.GetString("saved-nickname"), "Zoë \"the\" 1st");
+    EXPECT_FALSE(prefs.HasKey("gone"));
+    // A key read as the other kind, or missing, gives the fallback.
+    EXPECT_EQ(prefs.GetInt("saved-nickname", 7), 7);
+    EXPECT_EQ(prefs.GetString("sound-on", "none"), "none");
+    EXPECT_EQ(prefs.GetInt("first-launch"), 0);
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPath(path)));
+}
+
+TEST_F(FilePreferencesTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
+    for (const std::string& bad : {std::string("{\"sound-on\": 1,"), std::string("[1, 2]")}) {
+        std::filesystem::create_directories(path.parent_path());
+        WriteText(path, bad);
+        size_t errors = Log::ErrorCount();
+        FilePreferences prefs(path);
+        EXPECT_GT(Log::ErrorCount(), errors) << bad;
+        EXPECT_FALSE(prefs.HasKey("sound-on")) << bad;
+        EXPECT_EQ(ReadText(FilePreferences::CorruptPath(path)), bad);
+        prefs.SetInt("sound-on", 0);
+        EXPECT_EQ(FilePreferences(path).GetInt("sound-on", 1), 0) << bad;
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(FilePreferencesTest, ValuesOfForeignKindsAreDroppedOthersKept) {
+    std::filesystem::create_directories(path.parent_path());
+    WriteText(path, R"({"a": 1, "b": 1.5, "c": [1], "d": 99999999999, "e": "ok"})");
+    FilePreferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+    EXPECT_EQ(prefs.GetString("e"), "ok");
+    EXPECT_FALSE(prefs.HasKey("b") || prefs.HasKey("c") || prefs.HasKey("d"));
+}
+
+TEST_F(FilePreferencesTest, HalfWrittenTemporaryFileLeavesOldContent) {
+    FilePreferences(path).SetString("saved-nickname", "Old");
+    // What a writer killed before its rename leaves behind.
+    WriteText(AtomicFile::TemporaryPath(path), "{\"saved-nickname\": \"Ne");
+    FilePreferences prefs(path);
+    EXPECT_EQ(prefs.GetString("saved-nickname"), "Old");
+    prefs.SetString("saved-nickname", "New");
+    EXPECT_EQ(FilePreferences(path).GetString("saved-nickname"), "New");
+}
+
+// A writer process is killed while it rewrites the file over and over; what is on disk must be
+// one whole generation, never a mix or a truncation.
+TEST_F(FilePreferencesTest, KillDuringWritesKeepsAWholeGeneration) {
+    const std::string payload(1024 * 1024, 'x');
+    FilePreferences(path).SetInt("generation", 0);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferences prefs(path);
+            for (int generation = 1;; ++generation) {
+                prefs.SetString("payload", payload);
+                prefs.SetInt("generation", generation);
+                if (generation == 2) {
+                    (void)!::write(ready[1], "r", 1);
+                }
+            }
+        }
+        char signal = 0;
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        ::usleep(static_cast<useconds_t>(500 + attempt * 900));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+
+        size_t errors = Log::ErrorCount();
+        FilePreferences prefs(path);
+        EXPECT_EQ(Log::ErrorCount(), errors);
+        EXPECT_GE(prefs.GetInt("generation"), 1);
+        EXPECT_TRUE(prefs.GetString("payload") == payload) << "payload cut short or mixed";
+    }
+}
+
+}  // namespace
