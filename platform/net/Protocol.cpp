@@ -93,7 +93,8 @@ constexpr auto Fields(Tag<JoinRoom>) {
     return std::tuple{&JoinRoom::Name};
 }
 constexpr auto Fields(Tag<JoinRandomRoom>) {
-    return std::tuple{&JoinRandomRoom::CreateIfNone, &JoinRandomRoom::Options};
+    return std::tuple{&JoinRandomRoom::CreateIfNone, &JoinRandomRoom::Options,
+                      &JoinRandomRoom::Name};
 }
 constexpr auto Fields(Tag<LeaveRoom>) {
     return std::tuple{};
@@ -199,6 +200,31 @@ template <class T>
 concept Record = requires {
     Fields(Tag<T>{});
 };
+
+// Converts to any field type: counts the fields of an aggregate by brace-initialising it.
+struct AnyField {
+    template <class T>
+    operator T() const;  // NOLINT: implicit on purpose, never defined
+};
+
+template <class T, class... Seen>
+constexpr size_t FieldCount() {
+    if constexpr (requires { T{Seen{}..., AnyField{}}; }) {
+        return FieldCount<T, Seen..., AnyField>();
+    } else {
+        return sizeof...(Seen);
+    }
+}
+
+// The field list of T, checked to name every field of the struct.
+template <Record T>
+constexpr auto CheckedFields() {
+    constexpr auto fields = Fields(Tag<T>{});
+    static_assert(std::tuple_size_v<decltype(fields)> == FieldCount<T>(),
+                  "a message struct gained or lost a field: update its Fields list and "
+                  "docs/protocol.md, and bump protocol::Version");
+    return fields;
+}
 
 bool IsKnown(ErrorCode code) {
     switch (code) {
@@ -310,7 +336,7 @@ public:
             return _out.Fail(invalid);
         }
         return std::apply([&](auto... field) { return (Put(record.*field) && ...); },
-                          Fields(Tag<T>{}));
+                          CheckedFields<T>());
     }
 
 private:
@@ -388,7 +414,7 @@ public:
     template <Record T>
     bool Get(T& record) {
         if (!std::apply([&](auto... field) { return (Get(record.*field) && ...); },
-                        Fields(Tag<T>{}))) {
+                        CheckedFields<T>())) {
             return false;
         }
         std::string invalid = Invalid(record);
