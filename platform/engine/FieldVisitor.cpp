@@ -19,6 +19,13 @@ protected:
 
 namespace fields {
 
+std::vector<std::pair<std::string, FieldVisitor::Access>> Collect(
+    const std::function<void(FieldVisitor&)>& visitFields) {
+    FieldCollector collector;
+    visitFields(collector);
+    return std::move(collector.Found);
+}
+
 std::string Describe(const Json& json) {
     switch (json.type()) {
         case Json::value_t::null:
@@ -60,12 +67,11 @@ Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& vi
     if (!json.is_object()) {
         return "expected an object, got " + Describe(json);
     }
-    FieldCollector collector;
-    visitFields(collector);
+    auto found = Collect(visitFields);
     for (const auto& [key, value] : json.items()) {
-        auto it = std::find_if(collector.Found.begin(), collector.Found.end(),
-                               [&](const auto& f) { return f.first == key; });
-        if (it == collector.Found.end()) {
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == key; });
+        if (it == found.end()) {
             return "unknown field \"" + key + "\"";
         }
         if (Result error = it->second.Read(value)) {
@@ -76,19 +82,15 @@ Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& vi
 }
 
 Json WriteStruct(const std::function<void(FieldVisitor&)>& visitFields) {
-    FieldCollector collector;
-    visitFields(collector);
     Json out = Json::object();
-    for (const auto& [name, access] : collector.Found) {
+    for (const auto& [name, access] : Collect(visitFields)) {
         out[name] = access.Write();
     }
     return out;
 }
 
 Result ResolveStruct(RefResolver& resolver, const std::function<void(FieldVisitor&)>& visitFields) {
-    FieldCollector collector;
-    visitFields(collector);
-    for (const auto& [name, access] : collector.Found) {
+    for (const auto& [name, access] : Collect(visitFields)) {
         if (Result error = access.Resolve(resolver)) {
             return "field \"" + name + "\": " + *error;
         }

@@ -82,6 +82,9 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
+// The fields that `visitFields` declares, by name, in declaration order.
+std::vector<std::pair<std::string, FieldVisitor::Access>> Collect(
+    const std::function<void(FieldVisitor&)>& visitFields);
 // Reads a struct's declared fields from a JSON object (unknown keys are errors).
 Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& visitFields);
 Json WriteStruct(const std::function<void(FieldVisitor&)>& visitFields);
