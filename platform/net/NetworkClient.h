@@ -1,0 +1,199 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
+#include "platform/net/CustomTypes.h"
+#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkPlayer.h"
+#include "platform/net/NetworkRoom.h"
+#include "platform/net/NetworkTypes.h"
+#include "platform/net/Protocol.h"
+#include "platform/net/Transport.h"
+
+class App;
+class GameObject;
+class NetworkIdentity;
+
+// How a client connects and behaves in rooms.
+struct NetworkSettings {
+    std::string Host = "127.0.0.1";
+    uint16_t Port = 27015;
+    std::string UserId;
+    std::string NickName;
+    // Set before the handshake goes out (which is after Connect returns).
+    std::string GameVersion;
+    // Follow the master client's LoadLevel: load every scene the room loads.
+    bool AutomaticallySyncScene = false;
+    // Allow this client, as master, to close other members' connections.
+    bool EnableCloseConnection = false;
+};
+
+// One app's view of the room service: connection, lobby, rooms, players, properties, remote
+// calls, network-instantiated objects and the synchronised scene. Installed once per app; it
+// polls its transport in the app's network phase and delivers every notice then, on the main
+// thread, to the app's NetworkCallbacks components. Misuse (not connected, not in a room, not
+// the master) is a logged error and a no-op that returns false.
+class NetworkClient {
+public:
+    // Calls for objects not created yet wait this long at most, and this many at most.
+    static constexpr double PendingRpcSeconds = 5.0;
+    static constexpr size_t MaxPendingRpcs = 256;
+    // Messages held while a scene loads, at most.
+    static constexpr size_t MaxHeldMessages = 4096;
+    // View ids of scene objects are 1..999; an actor's instances use actor * 1000 + 1..999.
+    static constexpr int ViewIdsPerActor = 1000;
+
+    NetworkClient(App& app, std::unique_ptr<ClientTransport> transport);
+    ~NetworkClient();
+    NetworkClient(const NetworkClient&) = delete;
+    NetworkClient& operator=(const NetworkClient&) = delete;
+
+    // Makes a client for `app` over `transport`, installs it as the app's service and hooks it
+    // into the app's network phase and scene loads.
+    static NetworkClient& Install(App& app, std::unique_ptr<ClientTransport> transport);
+
+    NetworkSettings& Settings() { return _settings; }
+    // The custom record types this client encodes and decodes.
+    CustomTypes& Types() { return _types; }
+
+    // Connects to Settings().Host and Port.
+    bool ConnectUsingSettings();
+    // Connects to a server; OnConnected and OnConnectedToMaster (or OnDisconnected) follow.
+    bool Connect(const std::string& host, uint16_t port);
+    // Ends the connection; OnDisconnected(ClientRequest) follows in the next network phase.
+    void Disconnect();
+    // The transport is connected (the handshake may still be running).
+    bool IsConnected() const;
+    // Connected and accepted, with no room operation under way.
+    bool IsConnectedAndReady() const;
+    bool InLobby() const { return _inLobby; }
+    bool InRoom() const { return _room != nullptr; }
+
+    // Joins the default lobby: room-list updates arrive from then on.
+    bool JoinLobby();
+    // Creates a room (empty name: the service picks one) and joins it.
+    bool CreateRoom(const std::string& name, const RoomOptions& options);
+    bool JoinRoom(const std::string& name);
+    // Joins a random open, visible room; OnJoinRandomFailed when none fits.
+    bool JoinRandomRoom();
+    // Joins a random room, or creates `name` with `options` when none fits.
+    bool JoinRandomOrCreateRoom(const std::string& name, const RoomOptions& options);
+    bool LeaveRoom();
+    // Asks for the presence of these users; OnFriendListUpdate follows.
+    bool FindFriends(const std::vector<std::string>& userIds);
+    // As master (with EnableCloseConnection), closes another member's connection.
+    bool CloseConnection(const NetworkPlayer& player);
+    // Changes the nickname shown to other players.
+    void SetNickName(const std::string& nickName);
+
+    NetworkPlayer& LocalPlayer() { return *_localPlayer; }
+    // The current room, or nullptr outside one.
+    NetworkRoom* CurrentRoom() const { return _room.get(); }
+    bool IsMasterClient() const;
+    // The master client of the current room, or nullptr.
+    NetworkPlayer* MasterClient() const;
+    // The rooms the lobby reported (names of removed rooms are dropped).
+    const std::map<std::string, RoomInfo>& RoomList() const { return _roomList; }
+
+    // Loads a scene: as master in a room with AutomaticallySyncScene, for the whole room;
+    // otherwise for this client only.
+    void LoadLevel(const std::string& name);
+
+    // Instantiates object template `name` on every client of the room: here at once, owned by
+    // this client, with a fresh view id for each of its NetworkIdentity components (in template
+    // order). nullptr (logged) outside a room or for a broken template.
+    GameObject* Instantiate(const std::string& name, Vector3 position, Quaternion rotation,
+                            ValueArray data = {});
+    // Destroys a network-instantiated (or scene) object on every client; by its owner or the
+    // master only.
+    bool Destroy(GameObject& object);
+
+    // --- Used by NetworkIdentity and NetworkBodySync. ---
+
+    // Sends a remote call of `identity`; runs it here at once when this client is a target.
+    void SendRpc(NetworkIdentity& identity, const std::string& method, ValueArray args,
+                 RpcTarget target, int targetActor);
+    void SendBodySync(const protocol::BodySync& body);
+    // Registers a scene object's identity under its view id (idempotent).
+    void Register(NetworkIdentity& identity);
+    void Unregister(NetworkIdentity& identity);
+    // The live identity with that view id, or nullptr.
+    NetworkIdentity* FindIdentity(int viewId) const;
+    // The actor number of this client in the room (0 outside one).
+    int LocalActor() const { return _localPlayer->ActorNumber(); }
+
+    // --- Used by NetworkPlayer and NetworkRoom. ---
+    bool SendPlayerProperties(NetworkPlayer& player, const Hashtable& changes);
+    bool SendRoomProperties(const Hashtable& changes);
+    void SendRoomFlags(std::optional<bool> isOpen, std::optional<bool> isVisible);
+
+    // Polls the transport and delivers what arrived; the app's network phase calls it.
+    void Poll();
+
+private:
+    enum class State { Disconnected, Connecting, Handshake, Ready, Joining, InRoom, Leaving };
+
+    struct PendingRpc {
+        protocol::RpcEvent Event;
+        double Since = 0.0;
+    };
+    struct Inbound {
+        enum class Kind { Connected, Message, Disconnected } What = Kind::Message;
+        protocol::Message Body;
+        DisconnectCause Cause = DisconnectCause::None;
+    };
+
+    bool Send(const protocol::Message& message, Channel channel = Channel::Reliable);
+    bool StartJoin(const protocol::Message& request, bool creates);
+    bool Require(bool condition, const char* operation, const char* fix) const;
+    void HandleMessage(const protocol::Message& message);
+    void HandleDisconnected(DisconnectCause cause);
+    void HandleOperationResult(const protocol::OperationResult& result);
+    void HandleJoinedRoom(const protocol::JoinedRoom& joined);
+    void HandleRpc(const protocol::RpcEvent& event);
+    void HandleSceneLoad(const std::string& name);
+    void OnSceneLoaded();
+    void RetryPendingRpcs();
+    void FlushPendingFor(int viewId);
+    // Creates the instance `object` describes; with `allocate`, picks its view ids first.
+    GameObject* Spawn(protocol::Instantiation& object, bool allocate);
+    // Creates deferred instances and runs held messages once no scene load is pending.
+    void ReleaseHeld();
+    void DropInstantiated();
+    void LeaveRoomLocally();
+    std::shared_ptr<NetworkPlayer> FindPlayer(int actor) const;
+    int NextViewId();
+    static void ApplyChanges(Hashtable& target, const Hashtable& changes);
+    // Runs `notice` on every enabled NetworkCallbacks component, in creation order.
+    void Notify(const std::function<void(NetworkCallbacks&)>& notice);
+
+    App* _app;
+    std::unique_ptr<ClientTransport> _transport;
+    NetworkSettings _settings;
+    CustomTypes _types;
+    State _state = State::Disconnected;
+    bool _inLobby = false;
+    bool _disconnectRequested = false;
+    bool _lobbyNoticePending = false;
+    bool _joinCreates = false;  // the join under way may create a room
+    std::shared_ptr<NetworkPlayer> _localPlayer;
+    std::unique_ptr<NetworkRoom> _room;
+    std::map<std::string, RoomInfo> _roomList;
+    std::map<int, Handle> _identities;  // view id -> NetworkIdentity component
+    int _lastViewNumber = 0;
+    std::deque<PendingRpc> _pendingRpcs;
+    bool _holdingForScene = false;
+    std::deque<protocol::Message> _held;
+    std::vector<protocol::Instantiation> _deferredObjects;  // created once the scene is loaded
+    std::vector<Inbound> _inbox;
+};

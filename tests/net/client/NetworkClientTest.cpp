@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
+#include "tests/net/client/NetworkTestComponents.h"
+#include "tests/net/client/ScriptedTransport.h"
+
+namespace {
+
+// One app with a client over a scripted transport. Every scene has a listener and a board
+// (scene view id 7) that receives remote calls; template "probe" is an instance with two
+// identities, the root's and a child's.
+class NetworkClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto transport = std::make_unique<ScriptedTransport>();
+        _transport = transport.get();
+        _client = &NetworkClient::Install(_app, std::move(transport));
+        _app.SetSceneSource([](App&, const std::string& name, Scene& scene) {
+            scene.CreateObject("Listener").AddComponent<NoticeRecorder>();
+            GameObject& board = scene.CreateObject("Board " + name);
+            board.AddComponent<NetworkIdentity>().SetSceneViewId(7);
+            board.AddComponent<RpcProbe>();
+            board.AddComponent<RpcNameProbe>();
+            return true;
+        });
+        _app.SetTemplateSource([](App&, const std::string& name, Scene& scene) -> GameObject* {
+            if (name != "probe") {
+                return nullptr;
+            }
+            GameObject& root = scene.CreateObject("Probe");
+            root.AddComponent<NetworkIdentity>();
+            root.AddComponent<RpcProbe>();
+            GameObject& child = scene.CreateObject("Part", &root.GetTransform());
+            child.AddComponent<NetworkIdentity>();
+            return &root;
+        });
+        _app.LoadSceneNow("A");
+    }
+
+    void Step() { _app.Step(1.0f / 60.0f); }
+    NoticeRecorder& Recorder() { return *_app.GetScene().FindObjectOfType<NoticeRecorder>(); }
+    RpcProbe& Board() {
+        return *_app.GetScene().Find("Board " + _app.GetScene().Name())->GetComponent<RpcProbe>();
+    }
+
+    void Connect() {
+        ASSERT_TRUE(_client->Connect("server", 1));
+        _transport->PushConnected();
+        _transport->Push(protocol::Welcome{});
+        Step();
+        ASSERT_TRUE(_client->IsConnectedAndReady());
+    }
+
+    // Joins room "1234" as `local`, with `master` as its master and members 1..3.
+    void Join(int local, int master) {
+        Connect();
+        ASSERT_TRUE(_client->JoinRoom("1234"));
+        protocol::JoinedRoom joined;
+        joined.Name = "1234";
+        joined.LocalActor = local;
+        joined.MasterActor = master;
+        for (int actor = 1; actor <= 3; ++actor) {
+            joined.Players.push_back({actor, "", "p" + std::to_string(actor), {}});
+        }
+        _transport->Push(joined);
+        Step();
+        ASSERT_TRUE(_client->InRoom());
+    }
+
+    protocol::RpcEvent Call(int viewId, std::string method, ValueArray args, int sender = 2) {
+        return protocol::RpcEvent{sender, viewId, std::move(method), std::move(args)};
+    }
+
+    App _app{App::Options{"client", 1}};
+    ScriptedTransport* _transport = nullptr;
+    NetworkClient* _client = nullptr;
+};
+
+TEST_F(NetworkClientTest, OwnRoomWriteAppliesAtOnceAndIsNotifiedWhenItComesBack) {
+    Join(1, 1);
+    NetworkRoom& room = *_client->CurrentRoom();
+
+    ASSERT_TRUE(room.SetCustomProperties({{"score", int32_t{5}}}));
+    EXPECT_EQ(*room.CustomProperties().Find("score"), Value(int32_t{5}));
+    EXPECT_FALSE(Recorder().Has("room-props score=5"));
+    ASSERT_EQ(_transport->SentOf<protocol::SetRoomProperties>().size(), 1u);
+
+    _transport->Push(protocol::RoomPropertiesChanged{1, {{"score", int32_t{5}}}});
+    Step();
+    EXPECT_TRUE(Recorder().Has("room-props score=5"));
+}
+
+TEST_F(NetworkClientTest, OwnPlayerWriteAppliesAtOnceAndNullRemovesTheKey) {
+    Join(1, 1);
+    NetworkPlayer& me = _client->LocalPlayer();
+    me.SetCustomProperties({{"player-ready", true}});
+    EXPECT_TRUE(me.CustomProperties().Contains("player-ready"));
+
+    me.SetCustomProperties({{"player-ready", Value()}});
+    EXPECT_FALSE(me.CustomProperties().Contains("player-ready"));
+    EXPECT_EQ(_transport->SentOf<protocol::SetPlayerProperties>().size(), 2u);
+}
+
+TEST_F(NetworkClientTest, ReceivedCallsReachTheReceiverOfTheirArgumentTypes) {
+    Join(1, 1);
+    GameObject& board = *_app.GetScene().Find("Board A");
+    _transport->Push(Call(7, "Setup", {int32_t{3}}));
+    _transport->Push(Call(7, "Setup", {"Ann", int32_t{2}}));
+    _transport->Push(Call(7, "Ping", {}, 3));
+    Step();
+    EXPECT_EQ(board.GetComponent<RpcProbe>()->Calls,
+              (std::vector<std::string>{"Setup 3", "Ping from 3"}));
+    EXPECT_EQ(board.GetComponent<RpcNameProbe>()->Calls, std::vector<std::string>{"Setup Ann 2"});
+
+    const size_t errors = Log::ErrorCount();
+    _transport->Push(Call(7, "Setup", {1.5f}));
+    _transport->Push(Call(7, "Missing", {}));
+    _transport->PushBytes({0xFF, 0x01});
+    Step();
+    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_EQ(board.GetComponent<RpcProbe>()->Calls.size(), 2u);
+}
+
+TEST_F(NetworkClientTest, TargetsDecideWhatRunsHereAndWhatIsSent) {
+    struct Case {
+        RpcTarget Target;
+        int Local;
+        bool RunsHere;
+        std::optional<RpcTarget> Sent;
+    };
+    const Case cases[] = {
+        {RpcTarget::All, 2, true, RpcTarget::Others},
+        {RpcTarget::Others, 2, false, RpcTarget::Others},
+        {RpcTarget::MasterClient, 1, true, std::nullopt},
+        {RpcTarget::MasterClient, 2, false, RpcTarget::MasterClient},
+        {RpcTarget::Player, 2, true, std::nullopt},  // the player is the local one
+        {RpcTarget::Player, 1, false, RpcTarget::Player},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Target) * 10 + c.Local);
+        _client->Disconnect();
+        Step();
+        _transport->Sent.clear();
+        Join(c.Local, 1);
+        NetworkIdentity& identity =
+            *_app.GetScene().Find("Board A")->GetComponent<NetworkIdentity>();
+        if (c.Target == RpcTarget::Player) {
+            identity.RPC("Ping", *_client->CurrentRoom()->GetPlayer(2));
+        } else {
+            identity.RPC("Ping", c.Target);
+        }
+        EXPECT_EQ(Board().Calls.size(), c.RunsHere ? 1u : 0u);
+        auto sent = _transport->SentOf<protocol::SendRpc>();
+        ASSERT_EQ(sent.size(), c.Sent ? 1u : 0u);
+        if (c.Sent) {
+            EXPECT_EQ(sent[0].Target, *c.Sent);
+            EXPECT_EQ(sent[0].ViewId, 7);
+        }
+        Board().Calls.clear();
+    }
+}
+
+TEST_F(NetworkClientTest, CallsForObjectsNotCreatedYetWaitForThem) {
+    Join(1, 1);
+    _transport->Push(Call(2001, "Setup", {int32_t{4}}));
+    Step();
+    Step();
+    EXPECT_EQ(_app.GetScene().FindObjectOfType<RpcProbe>(), &Board());  // no instance yet
+
+    protocol::Instantiation object{2, "probe", {1, 2, 0}, Quaternion::Identity(), {2001, 2002}, {}};
+    _transport->Push(protocol::Instantiated{object});
+    _transport->Push(Call(2001, "Setup", {int32_t{5}}));
+    Step();
+    GameObject* instance = _app.GetScene().Find("Probe");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetComponent<RpcProbe>()->Calls,
+              (std::vector<std::string>{"Setup 4", "Setup 5"}));
+    EXPECT_FALSE(instance->GetComponent<NetworkIdentity>()->IsMine());
+    EXPECT_EQ(instance->GetComponent<NetworkIdentity>()->OwnerActor(), 2);
+}
+
+TEST_F(NetworkClientTest, WaitingCallsAreDroppedAfterTheirTime) {
+    Join(1, 1);
+    _transport->Push(Call(3001, "Ping", {}));
+    Step();
+    const size_t errors = Log::ErrorCount();
+    for (int i = 0; i < 60 * 6; ++i) {
+        Step();
+    }
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    _transport->Push(protocol::Instantiated{{3, "probe", {}, {}, {3001, 3002}, {}}});
+    Step();
+    EXPECT_TRUE(_app.GetScene().Find("Probe")->GetComponent<RpcProbe>()->Calls.empty());
+}
+
+TEST_F(NetworkClientTest, MessagesArrivingWhileTheSceneLoadsWaitForTheNewScene) {
+    _client->Settings().AutomaticallySyncScene = true;
+    Join(2, 1);
+    _transport->Push(protocol::SceneLoad{"B"});
+    _transport->Push(Call(7, "Mark", {"after-load"}));
+    Step();
+    ASSERT_EQ(_app.GetScene().Name(), "B");
+    EXPECT_TRUE(Board().Calls.empty()) << "held during the frame of the load";
+    Step();
+    EXPECT_EQ(Board().Calls, std::vector<std::string>{"Mark after-load"});
+}
+
+TEST_F(NetworkClientTest, InstantiateGivesEachIdentityAViewIdOfTheLocalActor) {
+    Join(2, 1);
+    GameObject* first =
+        _client->Instantiate("probe", {0, 0, 0}, Quaternion::FromZ(90), {int32_t{9}});
+    GameObject* second = _client->Instantiate("probe", {0, 0, 0}, Quaternion::Identity());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto sent = _transport->SentOf<protocol::Instantiate>();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Object.ViewIds, (std::vector<int32_t>{2001, 2002}));
+    EXPECT_EQ(sent[1].Object.ViewIds, (std::vector<int32_t>{2003, 2004}));
+    NetworkIdentity& root = *first->GetComponent<NetworkIdentity>();
+    EXPECT_TRUE(root.IsMine());
+    EXPECT_EQ(root.InstantiationData(), ValueArray{int32_t{9}});
+    EXPECT_NEAR(first->GetTransform().Rotation(), 90.0f, 1e-3f);
+    EXPECT_EQ(_client->FindIdentity(2002)->GetGameObject().Name(), "Part");
+    EXPECT_EQ(_client->Instantiate("missing", {}, {}), nullptr);
+    EXPECT_EQ(_transport->SentOf<protocol::Instantiate>().size(), 2u);
+}
+
+TEST_F(NetworkClientTest, DisconnectCausesReachTheCallbacks) {
+    struct Case {
+        std::function<void(ScriptedTransport&, NetworkClient&)> End;
+        DisconnectCause Expected;
+    };
+    const Case cases[] = {
+        {[](ScriptedTransport& t, NetworkClient&) {
+             t.PushDisconnected(DisconnectCause::HostNameLookupFailed);
+         },
+         DisconnectCause::HostNameLookupFailed},
+        {[](ScriptedTransport& t, NetworkClient&) {
+             t.Push(protocol::Disconnecting{static_cast<uint8_t>(DisconnectCause::ClosedByMaster)});
+             t.PushDisconnected(DisconnectCause::ServerShutdown);
+         },
+         DisconnectCause::ClosedByMaster},
+        {[](ScriptedTransport&, NetworkClient& c) { c.Disconnect(); },
+         DisconnectCause::ClientRequest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Expected));
+        Join(1, 1);
+        Recorder().Lines.clear();
+        Recorder().Causes.clear();
+        c.End(*_transport, *_client);
+        Step();
+        EXPECT_FALSE(_client->IsConnected());
+        EXPECT_FALSE(_client->InRoom());
+        EXPECT_EQ(Recorder().Lines, (std::vector<std::string>{"left", "disconnected"}));
+        EXPECT_EQ(Recorder().Causes, std::vector<DisconnectCause>{c.Expected});
+    }
+}
+
+TEST_F(NetworkClientTest, FailedJoinsReachTheirCallbacks) {
+    auto kind = [](const protocol::Message& m) { return static_cast<uint8_t>(m.index()); };
+    struct Case {
+        std::function<void(NetworkClient&)> Start;
+        uint8_t Operation;
+        ErrorCode Code;
+        std::string Line;
+    };
+    const Case cases[] = {
+        {[](NetworkClient& c) { c.CreateRoom("1000", {}); }, kind(protocol::CreateRoom{}),
+         ErrorCode::GameIdAlreadyExists, "create-failed"},
+        {[](NetworkClient& c) { c.JoinRoom("1000"); }, kind(protocol::JoinRoom{}),
+         ErrorCode::GameFull, "join-failed"},
+        {[](NetworkClient& c) { c.JoinRandomRoom(); }, kind(protocol::JoinRandomRoom{}),
+         ErrorCode::NoRandomMatchFound, "random-failed"},
+        {[](NetworkClient& c) { c.JoinRandomOrCreateRoom("1000", {}); },
+         kind(protocol::JoinRandomRoom{}), ErrorCode::GameIdAlreadyExists, "create-failed"},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Recorder().Lines.clear();
+        Recorder().Codes.clear();
+        c.Start(*_client);
+        EXPECT_FALSE(_client->IsConnectedAndReady());
+        _transport->Push(protocol::OperationResult{c.Operation, c.Code, "no"});
+        Step();
+        EXPECT_EQ(Recorder().Lines, std::vector<std::string>{c.Line});
+        EXPECT_EQ(Recorder().Codes, std::vector<ErrorCode>{c.Code});
+        EXPECT_TRUE(_client->IsConnectedAndReady());
+    }
+}
+
+}  // namespace
