@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ public:
 
 private:
     void Add(InputEvent event, uint64_t frame);
-    uint64_t Resolve(uint64_t frame) const { return frame == Now ? _lastPolled + 1 : frame; }
+    // The frame at which a change scripted for `frame` arrives.
+    uint64_t Resolve(uint64_t frame) const { return std::max(frame, _lastPolled + 1); }
 
     struct Scheduled {
         uint64_t Frame;

@@ -79,6 +79,11 @@ void InputField::ProcessTyping(const Input& input) {
     }
 }
 
+void InputField::SetTextComponent(Text* label) {
+    _textComponent.Set(label);
+    ShowText();
+}
+
 void InputField::ShowText() {
     if (Text* label = _textComponent.Get()) {
         label->SetPlainText(true);

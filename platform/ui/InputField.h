@@ -28,6 +28,8 @@ public:
     bool IsFocused() const { return _focused; }
     UiEvent<std::string>& OnValueChanged() { return _onValueChanged; }
     UiEvent<std::string>& OnEndEdit() { return _onEndEdit; }
+    // Sets the label that shows the text (nullptr: none).
+    void SetTextComponent(Text* label);
 
     // Starts editing, when operable.
     void Focus();

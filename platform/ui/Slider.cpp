@@ -43,6 +43,11 @@ float Slider::Constrain(float value) const {
     return _wholeNumbers ? std::round(value) : value;
 }
 
+void Slider::SetFill(Image* fill) {
+    _fill.Set(fill);
+    ShowValue();
+}
+
 void Slider::ShowValue() {
     if (Image* fill = _fill.Get()) {
         fill->SetFillAmount(NormalizedValue());

@@ -26,6 +26,8 @@ public:
     // The value's place in the range, in [0, 1] (0 for an empty range).
     float NormalizedValue() const;
     UiEvent<float>& OnValueChanged() { return _onValueChanged; }
+    // Sets the image that shows the normalised value (nullptr: none).
+    void SetFill(Image* fill);
 
     void Awake() override;
     void OnPointerDown(const PointerEventData& event) override;

@@ -15,6 +15,11 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowState();
 }
 
+void Toggle::SetGraphic(Graphic* graphic) {
+    _graphic.Set(graphic);
+    ShowState();
+}
+
 void Toggle::ShowState() {
     if (Graphic* graphic = _graphic.Get()) {
         graphic->SetEnabled(_isOn);

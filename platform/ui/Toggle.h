@@ -17,6 +17,8 @@ public:
     // Sets the state without firing OnValueChanged.
     void SetIsOnWithoutNotify(bool on);
     UiEvent<bool>& OnValueChanged() { return _onValueChanged; }
+    // Sets the graphic that shows the on state (nullptr: none).
+    void SetGraphic(Graphic* graphic);
 
     void Awake() override;
     void OnPointerClick(const PointerEventData& event) override;

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Animator.h"
+
+namespace {
+
+using Mode = AnimatorConditionMode;
+
+// A hero-like controller: idle, walking sideways while "horizontal" is not 0, an attack from
+// any state on the "attack" trigger that returns to idle when done, and a one-shot "ScaleIn".
+AnimatorController HeroController() {
+    AnimatorController controller;
+    controller.States = {{"idle", "idle", 1.0f, true},
+                         {"walk_side", "walk_side", 0.5f, true},
+                         {"attack", "attack", 0.4f, false},
+                         {"ScaleIn", "scale_in", 0.25f, false}};
+    controller.Transitions = {
+        {"", "attack", {{"attack", Mode::Trigger, 0}}, false, 1.0f},
+        {"idle", "walk_side", {{"horizontal", Mode::NotEqual, 0}}, false, 1.0f},
+        {"walk_side", "idle", {{"horizontal", Mode::Equals, 0}}, false, 1.0f},
+        {"attack", "idle", {}, true, 1.0f},
+    };
+    return controller;
+}
+
+struct AnimatorTest : ::testing::Test {
+    App app{App::Options{"animator", 1}};
+    App::Scope scope{app};
+    Animator& animator = app.GetScene().CreateObject("hero").AddComponent<Animator>();
+    void SetUp() override { animator.SetController(HeroController()); }
+};
+
+TEST_F(AnimatorTest, IntegerParameterDrivesTransitions) {
+    EXPECT_EQ(animator.CurrentState(), "idle");
+    EXPECT_EQ(animator.GetInteger("horizontal"), 0);
+    animator.SetInteger("horizontal", -1);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+    EXPECT_NEAR(animator.NormalizedTime(), 0.2f, 1e-5f);
+    animator.SetInteger("horizontal", 0);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "idle");
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedOnceAndResetCancelsIt) {
+    animator.SetTrigger("attack");
+    EXPECT_TRUE(animator.IsTriggerSet("attack"));
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "attack");
+    EXPECT_FALSE(animator.IsTriggerSet("attack"));
+    animator.Advance(0.2f);
+    EXPECT_EQ(animator.CurrentState(), "attack");  // not re-entered without a new trigger
+    animator.Advance(0.2f);                        // the clip is over: back to idle
+    EXPECT_EQ(animator.CurrentState(), "idle");
+
+    animator.SetTrigger("attack");
+    animator.ResetTrigger("attack");
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "idle");
+}
+
+TEST_F(AnimatorTest, PlayStartsAStateFromItsBeginning) {
+    animator.Play("ScaleIn");
+    animator.Advance(0.5f);
+    EXPECT_EQ(animator.CurrentState(), "ScaleIn");
+    EXPECT_EQ(animator.NormalizedTime(), 1.0f);  // a one-shot holds at its end
+    animator.Play("ScaleIn");
+    EXPECT_EQ(animator.NormalizedTime(), 0.0f);
+
+    size_t errors = Log::ErrorCount();
+    animator.Play("no_such_state");
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_EQ(animator.CurrentState(), "ScaleIn");
+}
+
+TEST_F(AnimatorTest, UpdateAdvancesByTheFrameTime) {
+    app.Step(0.25f);
+    EXPECT_NEAR(animator.NormalizedTime(), 0.25f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, OverrideSwapsClipsAndKeepsTheStateMachine) {
+    animator.SetInteger("horizontal", 1);
+    animator.Advance(0.1f);
+    animator.SetOverride({"skin-2", {{"walk_side", "skin2_walk_side"}}});
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+    EXPECT_EQ(animator.CurrentClip(), "skin2_walk_side");
+    animator.Play("idle");
+    EXPECT_EQ(animator.CurrentClip(), "idle");  // not overridden
+    animator.ClearOverride();
+    animator.Play("walk_side");
+    EXPECT_EQ(animator.CurrentClip(), "walk_side");
+}
+
+TEST_F(AnimatorTest, TransitionsToUnknownStatesAreReportedAndIgnored) {
+    AnimatorController broken = HeroController();
+    broken.Transitions.insert(broken.Transitions.begin(), {"idle", "missing", {}, false, 1.0f});
+    size_t errors = Log::ErrorCount();
+    animator.SetController(broken);
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "idle");
+}
+
+}  // namespace
