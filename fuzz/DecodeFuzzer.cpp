@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Protocol.h"
 
@@ -42,11 +41,6 @@ const CustomTypes& Types() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetVerbose(false);
-        return true;
-    }();
-    (void)quiet;
     std::span<const uint8_t> bytes(data, size);
     for (const CustomTypes* types : {static_cast<const CustomTypes*>(nullptr), &Types()}) {
         std::string error;

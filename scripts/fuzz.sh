@@ -2,29 +2,44 @@
 # Bounded fuzzing of the message decoder: builds the libFuzzer target with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer in build/fuzz, seeds it with the pinned byte form of every
 # message kind, and runs it for FUZZ_SECONDS (default 60). Fails on any crash or sanitizer report.
+# The target is built from the codec's own sources only, so the fuzz build does not depend on
+# the rest of the tree compiling with clang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 dir=${FUZZ_BUILD_DIR:-build/fuzz}
-jobs=$(nproc)
-[ "$jobs" -gt 4 ] && jobs=4
+mkdir -p "$dir/obj" "$dir/seeds" "$dir/corpus"
 
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
-    -DFOURFOLD_FUZZ=ON -DFOURFOLD_TESTS=OFF -DFOURFOLD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target decode_fuzzer -j "$jobs"
+sources=(
+    platform/net/Value.cpp
+    platform/net/ByteReader.cpp
+    platform/net/ByteWriter.cpp
+    platform/net/CustomTypes.cpp
+    platform/net/ValueCodec.cpp
+    platform/net/Protocol.cpp
+    fuzz/QuietLog.cpp
+    fuzz/DecodeFuzzer.cpp
+)
+flags=(-std=c++20 -O1 -g -I. -DSPDLOG_FMT_EXTERNAL -fno-omit-frame-pointer
+       -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+objects=()
+pids=()
+for source in "${sources[@]}"; do
+    object="$dir/obj/$(basename "$source" .cpp).o"
+    objects+=("$object")
+    clang++ "${flags[@]}" -c "$source" -o "$object" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    wait "$pid"
+done
+clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -lfmt -o "$dir/decode_fuzzer"
 
 # Seeds: one file per line "Name hex" of the golden byte forms.
-seeds="$dir/seeds"
-corpus="$dir/corpus"
-mkdir -p "$seeds" "$corpus"
 while read -r name hex; do
     case "$name" in '' | '#'*) continue ;; esac
-    printf '%b' "$(printf '%s' "$hex" | sed 's/../\\x&/g')" >"$seeds/$name"
+    printf '%b' "$(printf '%s' "$hex" | sed 's/../\\x&/g')" >"$dir/seeds/$name"
 done <tests/net/codec/golden_messages.txt
 
-"$dir/fuzz/decode_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-    -print_final_stats=1 "$corpus" "$seeds"
+"$dir/decode_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    -print_final_stats=1 "$dir/corpus" "$dir/seeds"

@@ -58,6 +58,16 @@ constexpr std::array<const char*, KindCount> KindNames = {
 template <class T>
 struct Tag {};
 
+// The kind byte of message type T.
+template <class T, size_t Kind = 0>
+constexpr size_t KindOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<Kind, Message>, T>) {
+        return Kind;
+    } else {
+        return KindOf<T, Kind + 1>();
+    }
+}
+
 // The fields of every record, in byte-form order (the order of the struct's declaration).
 // Encoding and decoding both walk these lists, so the two directions cannot disagree.
 constexpr auto Fields(Tag<RoomOptions>) {
@@ -442,8 +452,8 @@ std::optional<Message> ReadKind(size_t kind, FieldReader& fields, std::index_seq
 // A Hello or Welcome of another protocol version: only its version is read, because the rest
 // of its layout may differ. The receiver sees the mismatch and refuses the peer.
 std::optional<Message> OtherVersionGreeting(size_t kind, std::span<const uint8_t> bytes) {
-    constexpr size_t HelloKind = Message(Hello{}).index();
-    constexpr size_t WelcomeKind = Message(Welcome{}).index();
+    constexpr size_t HelloKind = KindOf<Hello>();
+    constexpr size_t WelcomeKind = KindOf<Welcome>();
     if (kind != HelloKind && kind != WelcomeKind) {
         return std::nullopt;
     }
