@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Simulation.h"
+#include "platform/net/LoopbackNetwork.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/net/RoomServiceHost.h"
+#include "tests/net/client/NetworkTestComponents.h"
+
+namespace {
+
+// Three apps ("a", "b", "c") with network clients on one loopback room service. Every scene
+// holds a listener and a board with scene view id 7; template "probe" has one identity.
+class RoomSimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _network.SetHandler(&_host);
+        _sim.AddTicker([this](float dt) { _network.Tick(dt); });
+        _sim.SetAppSetup([this](App& app) {
+            NetworkClient& client = NetworkClient::Install(app, _network.CreateClient());
+            client.Settings().NickName = app.Name();
+            client.Settings().UserId = app.Name();
+            client.Settings().AutomaticallySyncScene = true;
+            client.Settings().EnableCloseConnection = true;
+            app.SetSceneSource([](App&, const std::string& name, Scene& scene) {
+                scene.CreateObject("Listener").AddComponent<NoticeRecorder>();
+                GameObject& board = scene.CreateObject("Board " + name);
+                board.AddComponent<NetworkIdentity>().SetSceneViewId(7);
+                board.AddComponent<RpcProbe>();
+                return true;
+            });
+            app.SetTemplateSource([](App&, const std::string&, Scene& scene) {
+                GameObject& root = scene.CreateObject("Probe");
+                root.AddComponent<NetworkIdentity>();
+                root.AddComponent<RpcProbe>();
+                return &root;
+            });
+            app.LoadSceneNow("Menu");
+            _clients.push_back(&client);
+        });
+        for (const char* name : {"a", "b", "c"}) {
+            _sim.AddApp(name);
+        }
+        for (NetworkClient* client : _clients) {
+            client->ConnectUsingSettings();
+        }
+        ASSERT_TRUE(RunUntil([&] { return Ready(0) && Ready(1) && Ready(2); }));
+    }
+
+    bool Ready(size_t i) { return _clients[i]->IsConnectedAndReady(); }
+    bool RunUntil(const std::function<bool()>& condition) { return _sim.RunUntil(condition, 3.0f); }
+    NetworkClient& Client(size_t i) { return *_clients[i]; }
+    App& AppAt(size_t i) { return _sim.GetApp(i); }
+    NoticeRecorder& Recorder(size_t i) {
+        return *AppAt(i).GetScene().FindObjectOfType<NoticeRecorder>();
+    }
+    RpcProbe& Board(size_t i) { return *AppAt(i).GetScene().FindObjectOfType<RpcProbe>(); }
+    NetworkIdentity& BoardIdentity(size_t i) { return *Board(i).GetComponent<NetworkIdentity>(); }
+
+    // "a" creates room "1234", then the first `count` apps join it in order.
+    void JoinRoom(size_t count, uint8_t maxPlayers = 4) {
+        RoomOptions options;
+        options.MaxPlayers = maxPlayers;
+        ASSERT_TRUE(Client(0).CreateRoom("1234", options));
+        ASSERT_TRUE(RunUntil([&] { return Client(0).InRoom(); }));
+        for (size_t i = 1; i < count; ++i) {
+            ASSERT_TRUE(Client(i).JoinRoom("1234"));
+            ASSERT_TRUE(RunUntil([&] { return Client(i).InRoom(); }));
+        }
+        ASSERT_TRUE(RunUntil([&] { return Client(0).CurrentRoom()->PlayerCount() == int(count); }));
+    }
+
+    std::vector<std::string> LinesStarting(size_t i, const std::string& prefix) {
+        std::vector<std::string> out;
+        for (const std::string& line : Recorder(i).Lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    LoopbackNetwork _network;
+    RoomServiceHost _host{_network};
+    std::vector<NetworkClient*> _clients;
+    Simulation _sim;
+};
+
+TEST_F(RoomSimulationTest, PropertyChangesReachEveryMemberInOneOrder) {
+    JoinRoom(3);
+    Client(0).CurrentRoom()->SetCustomProperties({{"k", int32_t{1}}});
+    Client(1).CurrentRoom()->SetCustomProperties({{"k", int32_t{2}}});
+    Client(2).CurrentRoom()->SetCustomProperties({{"k", int32_t{2}}});  // unchanged: notified too
+    _sim.Run(0.5f);
+    const auto expected = LinesStarting(0, "room-props");
+    ASSERT_EQ(expected.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(LinesStarting(i, "room-props"), expected) << "app " << i;
+        EXPECT_EQ(*Client(i).CurrentRoom()->CustomProperties().Find("k"), Value(int32_t{2}));
+    }
+}
+
+TEST_F(RoomSimulationTest, MasterSwitchesToTheLowestActorWhenTheMasterLeaves) {
+    JoinRoom(3);
+    EXPECT_TRUE(BoardIdentity(0).IsMine());
+    EXPECT_FALSE(BoardIdentity(1).IsMine());
+    Client(0).LeaveRoom();
+    ASSERT_TRUE(RunUntil([&] { return Client(1).IsMasterClient(); }));
+    _sim.Run(0.2f);
+    EXPECT_TRUE(Recorder(1).Has("master-switched 2"));
+    EXPECT_TRUE(Recorder(2).Has("master-switched 2"));
+    EXPECT_TRUE(Recorder(2).Has("player-left 1"));
+    EXPECT_TRUE(BoardIdentity(1).IsMine());
+    EXPECT_TRUE(Recorder(0).Has("left"));
+}
+
+TEST_F(RoomSimulationTest, EachTargetReachesItsClientsWithTheSenderStamped) {
+    JoinRoom(3);
+    struct Case {
+        RpcTarget Target;
+        std::vector<bool> Runs;  // on a, b, c
+    };
+    const Case cases[] = {
+        {RpcTarget::All, {true, true, true}},
+        {RpcTarget::Others, {true, false, true}},
+        {RpcTarget::MasterClient, {true, false, false}},
+        {RpcTarget::Player, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Target));
+        if (c.Target == RpcTarget::Player) {
+            BoardIdentity(1).RPC("Ping", *Client(1).CurrentRoom()->GetPlayer(3));
+        } else {
+            BoardIdentity(1).RPC("Ping", c.Target);
+        }
+        _sim.Run(0.2f);
+        for (size_t i = 0; i < 3; ++i) {
+            const auto expected =
+                c.Runs[i] ? std::vector<std::string>{"Ping from 2"} : std::vector<std::string>{};
+            EXPECT_EQ(Board(i).Calls, expected) << "app " << i;
+            Board(i).Calls.clear();
+        }
+    }
+}
+
+TEST_F(RoomSimulationTest, LateJoinerCreatesCachedObjectsInTheRoomsScene) {
+    JoinRoom(2);
+    Client(0).LoadLevel("Game");
+    ASSERT_TRUE(RunUntil([&] { return AppAt(1).GetScene().Name() == "Game"; }));
+    GameObject* made = Client(0).Instantiate("probe", {3, 4, 0}, Quaternion::Identity());
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Client(1).FindIdentity(1001) != nullptr; }));
+
+    ASSERT_TRUE(Client(2).JoinRoom("1234"));
+    ASSERT_TRUE(RunUntil([&] { return Client(2).FindIdentity(1001) != nullptr; }));
+    EXPECT_EQ(AppAt(2).GetScene().Name(), "Game");
+    NetworkIdentity& copy = *Client(2).FindIdentity(1001);
+    EXPECT_EQ(copy.OwnerActor(), 1);
+    EXPECT_FALSE(copy.IsMine());
+    EXPECT_EQ(copy.GetTransform().Position(), Vector3(3, 4, 0));
+}
+
+TEST_F(RoomSimulationTest, CallsSentRightAfterASceneLoadReachTheNewScene) {
+    JoinRoom(3);
+    Client(0).LoadLevel("Game");
+    BoardIdentity(0).RPC("Mark", RpcTarget::Others, "hello");
+    ASSERT_TRUE(RunUntil([&] {
+        return AppAt(1).GetScene().Name() == "Game" && AppAt(2).GetScene().Name() == "Game" &&
+               !Board(1).Calls.empty() && !Board(2).Calls.empty();
+    }));
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(Board(i).GetGameObject().Name(), "Board Game");
+        EXPECT_EQ(Board(i).Calls, std::vector<std::string>{"Mark hello"});
+    }
+}
+
+TEST_F(RoomSimulationTest, EveryRoomErrorCodeReachesTheCallbacks) {
+    JoinRoom(2, 2);
+    struct Case {
+        std::function<void(NetworkClient&)> Try;
+        std::string Line;
+        ErrorCode Code;
+    };
+    const Case cases[] = {
+        {[](NetworkClient& c) { c.JoinRoom("1234"); }, "join-failed", ErrorCode::GameFull},
+        {[](NetworkClient& c) { c.CreateRoom("1234", {}); }, "create-failed",
+         ErrorCode::GameIdAlreadyExists},
+        {[](NetworkClient& c) { c.JoinRandomOrCreateRoom("1234", {}); }, "create-failed",
+         ErrorCode::GameIdAlreadyExists},
+        {[](NetworkClient& c) { c.JoinRoom("9999"); }, "join-failed", ErrorCode::GameDoesNotExist},
+        {[](NetworkClient& c) { c.JoinRandomRoom(); }, "random-failed",
+         ErrorCode::NoRandomMatchFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Recorder(2).Lines.clear();
+        Recorder(2).Codes.clear();
+        c.Try(Client(2));
+        ASSERT_TRUE(RunUntil([&] { return !Recorder(2).Codes.empty(); }));
+        EXPECT_EQ(Recorder(2).Lines, std::vector<std::string>{c.Line});
+        EXPECT_EQ(Recorder(2).Codes, std::vector<ErrorCode>{c.Code});
+    }
+
+    Client(0).CurrentRoom()->SetIsOpen(false);
+    Client(1).LeaveRoom();
+    ASSERT_TRUE(RunUntil([&] { return Client(0).CurrentRoom()->PlayerCount() == 1; }));
+    Recorder(2).Codes.clear();
+    Client(2).JoinRoom("1234");
+    ASSERT_TRUE(RunUntil([&] { return !Recorder(2).Codes.empty(); }));
+    EXPECT_EQ(Recorder(2).Codes, std::vector<ErrorCode>{ErrorCode::GameClosed});
+}
+
+TEST_F(RoomSimulationTest, OnlyTheMasterClosesAnotherConnection) {
+    JoinRoom(3);
+    NetworkPlayer& c = *Client(1).CurrentRoom()->GetPlayer(3);
+    EXPECT_FALSE(Client(1).CloseConnection(c));
+    _sim.Run(0.3f);
+    EXPECT_TRUE(Client(2).InRoom());
+
+    EXPECT_TRUE(Client(0).CloseConnection(*Client(0).CurrentRoom()->GetPlayer(3)));
+    ASSERT_TRUE(RunUntil([&] { return !Client(2).IsConnected(); }));
+    EXPECT_EQ(Recorder(2).Causes, std::vector<DisconnectCause>{DisconnectCause::ClosedByMaster});
+    EXPECT_TRUE(RunUntil([&] { return Recorder(1).Has("player-left 3"); }));
+}
+
+}  // namespace
