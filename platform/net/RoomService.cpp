@@ -1,0 +1,533 @@
+#include "platform/net/RoomService.h"
+
+#include <type_traits>
+
+#include "platform/engine/Log.h"
+
+namespace {
+
+template <class T, class... Kinds>
+constexpr uint8_t IndexIn(const std::variant<Kinds...>*) {
+    constexpr bool same[] = {std::is_same_v<T, Kinds>...};
+    for (size_t i = 0; i < sizeof...(Kinds); ++i) {
+        if (same[i]) {
+            return static_cast<uint8_t>(i);
+        }
+    }
+    return 0xFF;
+}
+
+// The kind byte of message type T.
+template <class T>
+constexpr uint8_t KindOf() {
+    return IndexIn<T>(static_cast<const protocol::Message*>(nullptr));
+}
+
+}  // namespace
+
+// Routes each message kind to its handler; kinds that only the service sends close the peer.
+class RoomService::Dispatch {
+public:
+    Dispatch(RoomService& service, PeerId peer, Session& session)
+        : _s(service), _peer(peer), _session(session) {}
+
+    void operator()(const protocol::Hello& hello) {
+        if (_session.Greeted) {
+            Fail(KindOf<protocol::Hello>(), protocol::ErrorCode::InvalidOperation,
+                 "the connection said Hello already");
+            return;
+        }
+        if (hello.ProtocolVersion != protocol::Version) {
+            _s.Drop(_peer, DisconnectCause::ProtocolMismatch,
+                    fmt::format("protocol version {} (the service speaks {}); update the client",
+                                hello.ProtocolVersion, protocol::Version));
+            return;
+        }
+        if (hello.UserId.size() > _s._limits.MaxUserBytes ||
+            hello.Nickname.size() > _s._limits.MaxUserBytes) {
+            _s.Drop(_peer, DisconnectCause::BadData, "user id or nickname over the size limit");
+            return;
+        }
+        _session.Greeted = true;
+        _session.UserId = hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId;
+        _session.Nickname = hello.Nickname;
+        _s.Send(_peer, protocol::Welcome{});
+    }
+
+    void operator()(const protocol::JoinLobby&) {
+        _session.InLobby = true;
+        if (_session.CurrentRoom == nullptr) {
+            _s.PublishRoomList();
+            _s.SendRoomList(_peer, _s._roomList.Snapshot());
+        }
+    }
+
+    void operator()(const protocol::CreateRoom& create) {
+        if (OutOfRoom(KindOf<protocol::CreateRoom>())) {
+            _s.CreateAndJoin(_peer, _session, KindOf<protocol::CreateRoom>(), create.Name,
+                             create.Options);
+        }
+    }
+
+    void operator()(const protocol::JoinRoom& join) {
+        const uint8_t kind = KindOf<protocol::JoinRoom>();
+        if (!OutOfRoom(kind)) {
+            return;
+        }
+        auto room = _s._rooms.find(join.Name);
+        if (room == _s._rooms.end()) {
+            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
+                 fmt::format("no room named '{}'", join.Name));
+        } else if (!room->second->Options().IsOpen) {
+            Fail(kind, protocol::ErrorCode::GameClosed,
+                 fmt::format("room '{}' is closed", join.Name));
+        } else if (room->second->IsFull() || !room->second->HasActorNumbersLeft()) {
+            Fail(kind, protocol::ErrorCode::GameFull, fmt::format("room '{}' is full", join.Name));
+        } else {
+            _s.Join(_peer, _session, *room->second, false);
+        }
+    }
+
+    void operator()(const protocol::JoinRandomRoom& join) {
+        const uint8_t kind = KindOf<protocol::JoinRandomRoom>();
+        if (!OutOfRoom(kind)) {
+            return;
+        }
+        Room* best = nullptr;
+        for (auto& [name, room] : _s._rooms) {
+            const protocol::RoomOptions& options = room->Options();
+            if (options.IsOpen && options.IsVisible && !room->IsFull() &&
+                room->HasActorNumbersLeft() &&
+                (best == nullptr || room->Creation() < best->Creation())) {
+                best = room.get();
+            }
+        }
+        if (best != nullptr) {
+            _s.Join(_peer, _session, *best, false);
+        } else if (join.CreateIfNone) {
+            _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
+        } else {
+            Fail(kind, protocol::ErrorCode::NoRandomMatchFound, "no open room with a free seat");
+        }
+    }
+
+    void operator()(const protocol::LeaveRoom&) {
+        if (InRoom(KindOf<protocol::LeaveRoom>())) {
+            _s.Leave(_session);
+            _s.Send(_peer, protocol::LeftRoom{});
+            if (_session.InLobby) {
+                _s.PublishRoomList();
+                _s.SendRoomList(_peer, _s._roomList.Snapshot());
+            }
+        }
+    }
+
+    void operator()(const protocol::SetRoomProperties& set) {
+        const uint8_t kind = KindOf<protocol::SetRoomProperties>();
+        std::string error;
+        if (!InRoom(kind)) {
+            return;
+        }
+        if (!_session.CurrentRoom->SetRoomProperties(set.Properties, _s._limits.Room, error)) {
+            Fail(kind, protocol::ErrorCode::InvalidArguments, error);
+            return;
+        }
+        _s.SendToRoom(*_session.CurrentRoom,
+                      protocol::RoomPropertiesChanged{_session.Actor, set.Properties});
+    }
+
+    void operator()(const protocol::SetPlayerProperties& set) {
+        const uint8_t kind = KindOf<protocol::SetPlayerProperties>();
+        std::string error;
+        if (!InRoom(kind)) {
+            return;
+        }
+        const int32_t actor = set.Actor == 0 ? _session.Actor : set.Actor;
+        if (!_session.CurrentRoom->SetPlayerProperties(actor, set.Properties, _s._limits.Room,
+                                                       error)) {
+            Fail(kind, protocol::ErrorCode::InvalidArguments, error);
+            return;
+        }
+        _s.SendToRoom(*_session.CurrentRoom,
+                      protocol::PlayerPropertiesChanged{_session.Actor, actor, set.Properties});
+    }
+
+    void operator()(const protocol::SetRoomFlags& flags) {
+        if (!MasterInRoom(KindOf<protocol::SetRoomFlags>())) {
+            return;
+        }
+        Room& room = *_session.CurrentRoom;
+        room.SetOpen(flags.IsOpen.value_or(room.Options().IsOpen));
+        room.SetVisible(flags.IsVisible.value_or(room.Options().IsVisible));
+        _s.NoteListing(room);
+        _s.SendToRoom(room,
+                      protocol::RoomFlagsChanged{room.Options().IsOpen, room.Options().IsVisible});
+    }
+
+    void operator()(const protocol::SendRpc& rpc) {
+        if (!InRoom(KindOf<protocol::SendRpc>())) {
+            return;
+        }
+        Room& room = *_session.CurrentRoom;
+        const protocol::Message event =
+            protocol::RpcEvent{_session.Actor, rpc.ViewId, rpc.Method, rpc.Args};
+        switch (rpc.Target) {
+            case protocol::RpcTarget::All:
+                _s.SendToRoom(room, event);
+                break;
+            case protocol::RpcTarget::Others:
+                _s.SendToRoom(room, event, _session.Actor);
+                break;
+            case protocol::RpcTarget::MasterClient:
+                SendToActor(room, room.MasterActor(), event);
+                break;
+            case protocol::RpcTarget::Player:
+                SendToActor(room, rpc.TargetActor, event);
+                break;
+            default:
+                Fail(KindOf<protocol::SendRpc>(), protocol::ErrorCode::InvalidArguments,
+                     "unknown remote call target");
+                break;
+        }
+    }
+
+    void operator()(const protocol::Instantiate& instantiate) {
+        const uint8_t kind = KindOf<protocol::Instantiate>();
+        if (!InRoom(kind)) {
+            return;
+        }
+        Room& room = *_session.CurrentRoom;
+        protocol::Instantiation object = instantiate.Object;
+        std::string error;
+        if (!room.CheckInstantiation(_session.Actor, _s.IsMaster(_session), object, _s._limits.Room,
+                                     object.Owner, error)) {
+            Fail(kind, protocol::ErrorCode::InvalidArguments, error);
+            return;
+        }
+        room.AddObject(object);
+        _s.SendToRoom(room, protocol::Instantiated{std::move(object)}, _session.Actor);
+    }
+
+    void operator()(const protocol::DestroyObject& destroy) {
+        const uint8_t kind = KindOf<protocol::DestroyObject>();
+        if (!InRoom(kind)) {
+            return;
+        }
+        Room& room = *_session.CurrentRoom;
+        const protocol::Instantiation* object = room.FindObject(destroy.ViewId);
+        if (object == nullptr) {
+            return;
+        }
+        if (object->Owner != _session.Actor && !_s.IsMaster(_session)) {
+            Fail(kind, protocol::ErrorCode::NotMaster,
+                 fmt::format("only the owner or the master client may destroy view {}",
+                             destroy.ViewId));
+            return;
+        }
+        _s.SendToRoom(room, protocol::Destroyed{room.RemoveObject(destroy.ViewId)}, _session.Actor);
+    }
+
+    void operator()(const protocol::LoadScene& load) {
+        const uint8_t kind = KindOf<protocol::LoadScene>();
+        if (!MasterInRoom(kind)) {
+            return;
+        }
+        if (load.Name.empty() || load.Name.size() > _s._limits.MaxNameBytes) {
+            Fail(kind, protocol::ErrorCode::InvalidArguments,
+                 fmt::format("a scene name has 1 to {} bytes", _s._limits.MaxNameBytes));
+            return;
+        }
+        _session.CurrentRoom->LoadScene(load.Name);
+        _s.SendToRoom(*_session.CurrentRoom, protocol::SceneLoad{load.Name}, _session.Actor);
+    }
+
+    void operator()(const protocol::FindFriends& find) {
+        protocol::FriendList list;
+        for (const std::string& userId : find.UserIds) {
+            protocol::FriendInfo info{userId, false, ""};
+            for (const auto& [peer, session] : _s._sessions) {
+                if (session.Greeted && session.UserId == userId) {
+                    info.IsOnline = true;
+                    if (session.CurrentRoom != nullptr) {
+                        info.Room = session.CurrentRoom->Name();
+                        break;
+                    }
+                }
+            }
+            list.Friends.push_back(std::move(info));
+        }
+        _s.Send(_peer, list);
+    }
+
+    void operator()(const protocol::CloseConnection& close) {
+        const uint8_t kind = KindOf<protocol::CloseConnection>();
+        if (!MasterInRoom(kind)) {
+            return;
+        }
+        RoomMember* target = _session.CurrentRoom->FindMember(close.Actor);
+        if (target == nullptr || close.Actor == _session.Actor) {
+            Fail(kind, protocol::ErrorCode::InvalidArguments,
+                 fmt::format("actor {} is not another member of the room", close.Actor));
+            return;
+        }
+        const PeerId targetPeer = target->Peer;
+        _s.Drop(targetPeer, DisconnectCause::ClosedByMaster,
+                fmt::format("closed by the master client, actor {}", _session.Actor));
+        _s.Send(_peer, protocol::OperationResult{kind, protocol::ErrorCode::Ok, ""});
+    }
+
+    void operator()(const protocol::NicknameChange& change) {
+        if (change.Nickname.size() > _s._limits.MaxUserBytes) {
+            Fail(KindOf<protocol::NicknameChange>(), protocol::ErrorCode::InvalidArguments,
+                 fmt::format("a nickname has at most {} bytes", _s._limits.MaxUserBytes));
+            return;
+        }
+        _session.Nickname = change.Nickname;
+        if (_session.CurrentRoom != nullptr) {
+            _session.CurrentRoom->FindMember(_session.Actor)->Info.Nickname = change.Nickname;
+            _s.SendToRoom(*_session.CurrentRoom,
+                          protocol::NicknameChanged{_session.Actor, change.Nickname});
+        }
+    }
+
+    void operator()(const protocol::BodySync& body) {
+        if (_session.CurrentRoom != nullptr) {
+            _s.SendToRoom(*_session.CurrentRoom, protocol::BodySyncRelay{_session.Actor, body},
+                          _session.Actor);
+        }
+    }
+
+    // Every kind that only the service sends.
+    template <class T>
+    void operator()(const T&) {
+        _s.Drop(
+            _peer, DisconnectCause::BadData,
+            fmt::format("sent a message of kind {}, which only the service sends", KindOf<T>()));
+    }
+
+private:
+    void Fail(uint8_t kind, protocol::ErrorCode code, std::string message) {
+        _s.Fail(_peer, kind, code, std::move(message));
+    }
+    bool OutOfRoom(uint8_t kind) {
+        if (_session.CurrentRoom != nullptr) {
+            Fail(kind, protocol::ErrorCode::InvalidOperation, "leave the current room first");
+            return false;
+        }
+        return true;
+    }
+    bool InRoom(uint8_t kind) {
+        if (_session.CurrentRoom == nullptr) {
+            Fail(kind, protocol::ErrorCode::InvalidOperation, "join a room first");
+            return false;
+        }
+        return true;
+    }
+    bool MasterInRoom(uint8_t kind) {
+        if (!InRoom(kind)) {
+            return false;
+        }
+        if (!_s.IsMaster(_session)) {
+            Fail(kind, protocol::ErrorCode::NotMaster, "only the master client may do this");
+            return false;
+        }
+        return true;
+    }
+    void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
+        if (RoomMember* member = room.FindMember(actor)) {
+            _s.Send(member->Peer, message);
+        }
+    }
+
+    RoomService& _s;
+    PeerId _peer;
+    Session& _session;
+};
+
+RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
+    : _output(output), _limits(limits) {}
+
+RoomService::~RoomService() = default;
+
+Channel RoomService::ChannelOf(const protocol::Message& message) {
+    return std::holds_alternative<protocol::BodySync>(message) ||
+                   std::holds_alternative<protocol::BodySyncRelay>(message)
+               ? Channel::Unreliable
+               : Channel::Reliable;
+}
+
+const Room* RoomService::FindRoom(const std::string& name) const {
+    auto room = _rooms.find(name);
+    return room == _rooms.end() ? nullptr : room->second.get();
+}
+
+void RoomService::OnConnected(PeerId peer) {
+    _sessions.insert_or_assign(peer, Session{});
+}
+
+void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
+    auto found = _sessions.find(peer);
+    if (found == _sessions.end()) {
+        return;  // closed by the service; the transport may still hand over what was in flight
+    }
+    Session& session = found->second;
+    if (!session.Greeted && !std::holds_alternative<protocol::Hello>(message)) {
+        Drop(peer, DisconnectCause::BadData, "sent a message before Hello");
+    } else {
+        std::visit(Dispatch(*this, peer, session), message);
+    }
+    PublishRoomList();
+}
+
+void RoomService::OnDisconnected(PeerId peer) {
+    auto found = _sessions.find(peer);
+    if (found == _sessions.end()) {
+        return;
+    }
+    Leave(found->second);
+    _sessions.erase(found);
+    PublishRoomList();
+}
+
+void RoomService::Send(PeerId peer, const protocol::Message& message) {
+    _output.Send(peer, ChannelOf(message), message);
+}
+
+void RoomService::SendToRoom(const Room& room, const protocol::Message& message,
+                             int32_t exceptActor) {
+    for (const RoomMember& member : room.Members()) {
+        if (member.Info.Actor != exceptActor) {
+            Send(member.Peer, message);
+        }
+    }
+}
+
+void RoomService::Fail(PeerId peer, uint8_t operation, protocol::ErrorCode code,
+                       std::string message) {
+    Send(peer, protocol::OperationResult{operation, code, std::move(message)});
+}
+
+void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& reason) {
+    auto found = _sessions.find(peer);
+    if (found == _sessions.end()) {
+        return;
+    }
+    Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
+              reason);
+    Leave(found->second);
+    _sessions.erase(found);
+    Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
+    _output.Close(peer, cause);
+}
+
+void RoomService::NoteListing(const Room& room) {
+    _roomList.Note(room.Info(), room.Options().IsVisible && !room.IsEmpty());
+}
+
+void RoomService::PublishRoomList() {
+    if (!_roomList.HasPending()) {
+        return;
+    }
+    std::vector<protocol::RoomInfo> changes = _roomList.TakeChanges();
+    if (changes.empty()) {
+        return;
+    }
+    for (const auto& [peer, session] : _sessions) {
+        if (session.InLobby && session.CurrentRoom == nullptr) {
+            SendRoomList(peer, changes);
+        }
+    }
+}
+
+void RoomService::SendRoomList(PeerId peer, std::vector<protocol::RoomInfo> rooms) {
+    Send(peer, protocol::RoomListUpdate{std::move(rooms)});
+}
+
+void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,
+                                protocol::RoomOptions options) {
+    if (name.empty()) {
+        name = GenerateRoomName();
+    }
+    if (name.size() > _limits.MaxNameBytes) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
+             fmt::format("a room name has at most {} bytes", _limits.MaxNameBytes));
+        return;
+    }
+    if (_rooms.contains(name)) {
+        Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
+             fmt::format("a room named '{}' exists; pick another name", name));
+        return;
+    }
+    if (options.MaxPlayers > _limits.MaxPlayersPerRoom) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
+             fmt::format("a room holds at most {} players", _limits.MaxPlayersPerRoom));
+        return;
+    }
+    if (_rooms.size() >= _limits.MaxRooms) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidOperation,
+             "the service holds its maximum number of rooms; try again later");
+        return;
+    }
+    if (options.MaxPlayers == 0) {
+        options.MaxPlayers = _limits.MaxPlayersPerRoom;
+    }
+    Hashtable properties = std::move(options.CustomProperties);
+    options.CustomProperties.Clear();
+    auto room = std::make_unique<Room>(name, std::move(options), _roomsCreated);
+    std::string error;
+    if (!room->SetRoomProperties(properties, _limits.Room, error)) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidArguments, error);
+        return;
+    }
+    ++_roomsCreated;
+    Room& created = *room;
+    _rooms.emplace(std::move(name), std::move(room));
+    Join(peer, session, created, true);
+}
+
+void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) {
+    protocol::PlayerInfo info;
+    info.UserId = session.UserId;
+    info.Nickname = session.Nickname;
+    session.Actor = room.AddMember(peer, std::move(info));
+    session.CurrentRoom = &room;
+    Send(peer, room.Snapshot(session.Actor, created));
+    SendToRoom(room, protocol::PlayerEntered{room.PublicInfo(room.Members().back())},
+               session.Actor);
+    NoteListing(room);
+}
+
+void RoomService::Leave(Session& session) {
+    Room* room = session.CurrentRoom;
+    if (room == nullptr) {
+        return;
+    }
+    const int32_t actor = session.Actor;
+    const int32_t oldMaster = room->MasterActor();
+    session.CurrentRoom = nullptr;
+    session.Actor = 0;
+    for (int32_t viewId : room->RemoveMember(actor)) {
+        SendToRoom(*room, protocol::Destroyed{viewId});
+    }
+    SendToRoom(*room, protocol::PlayerLeft{actor});
+    if (room->MasterActor() != oldMaster && !room->IsEmpty()) {
+        SendToRoom(*room, protocol::MasterChanged{room->MasterActor()});
+    }
+    NoteListing(*room);
+    if (room->IsEmpty()) {
+        _rooms.erase(_rooms.find(room->Name()));
+    }
+}
+
+std::string RoomService::GenerateRoomName() {
+    for (uint64_t n = _roomsCreated + 1;; ++n) {
+        std::string name = fmt::format("room-{}", n);
+        if (!_rooms.contains(name)) {
+            return name;
+        }
+    }
+}
+
+bool RoomService::IsMaster(const Session& session) const {
+    return session.CurrentRoom != nullptr && session.CurrentRoom->MasterActor() == session.Actor;
+}

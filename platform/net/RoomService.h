@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/net/Protocol.h"
+#include "platform/net/Room.h"
+#include "platform/net/RoomList.h"
+#include "platform/net/Transport.h"
+
+// Where the room service's messages go: a host encodes them for a transport, a test records them.
+class RoomServiceOutput {
+public:
+    virtual ~RoomServiceOutput() = default;
+    // Sends `message` to `peer` on `channel` (the service picks it with RoomService::ChannelOf).
+    virtual void Send(PeerId peer, Channel channel, const protocol::Message& message) = 0;
+    // Ends the connection of `peer`. The service has forgotten the peer when it calls this.
+    virtual void Close(PeerId peer, DisconnectCause cause) = 0;
+};
+
+// What the whole service may hold.
+struct RoomServiceLimits {
+    uint8_t MaxPlayersPerRoom = 16;  // room options above this are refused; 0 there means this
+    size_t MaxRooms = 4096;
+    size_t MaxNameBytes = 64;   // room and scene names
+    size_t MaxUserBytes = 128;  // user ids and nicknames
+    RoomLimits Room;
+};
+
+// The server logic of the game's networking service, independent of the game and of any
+// transport: connections say Hello, join the lobby, create and join rooms, share properties,
+// relay remote calls and body sync, instantiate and destroy network objects, load scenes for
+// the whole room, look up friends and close each other's connections (the master only).
+//
+// Contracts the clients rely on:
+// - A connection must say Hello first; a protocol version mismatch is answered with
+//   Disconnecting{ProtocolMismatch} and the connection is closed. Any other message before
+//   Hello, or a message of a server-to-client kind, closes the connection with BadData.
+// - A failed operation is answered with OperationResult{kind of the request, code, message}
+//   to the sender only; nothing else changes. Successful joins are answered with JoinedRoom.
+// - Actor numbers run 1, 2, 3, ... per room and are never reused in it. The master client is
+//   the member with the lowest actor number; when it leaves, every member gets MasterChanged.
+// - Room and player property changes go to every member, the writer included, in the order the
+//   service applies them, also when a value is unchanged. A null value removes its key. Any
+//   member may write any member's player properties (actor 0: the writer's own).
+// - Remote calls: All reaches every member, the sender included (the sender must not run the
+//   call locally as well); Others every member but the sender; MasterClient the master (also
+//   when it is the sender); Player the one member (dropped when it has left). The sender is
+//   stamped by the service.
+// - Instantiate, DestroyObject and LoadScene take effect at the sender at once, so their
+//   notices (Instantiated, Destroyed, SceneLoad) go to the other members only. Destroyed names
+//   the object's first view id. Destroying an unknown view id is a no-op (owner and master may
+//   race to destroy the same object).
+// - An actor instantiates with view ids in its own range (actor * 1000 + 1 .. actor * 1000 +
+//   999) and owns those objects; the master also instantiates room objects (ids 1 .. 999,
+//   Owner 0), which outlive it. Only the owner or the master destroys an object. When a member
+//   leaves, the objects it owns are destroyed: the others get Destroyed for each, then
+//   PlayerLeft, then MasterChanged when the master left.
+// - LoadScene (master only) sets the room's scene and drops the cache of instantiations; late
+//   joiners get the scene and the cached objects in JoinedRoom.
+// - SetRoomFlags, LoadScene and CloseConnection are for the master only (NotMaster otherwise).
+//   RoomFlagsChanged goes to every member. A closed connection gets Disconnecting{ClosedByMaster};
+//   the master gets OperationResult Ok.
+// - Lobby: JoinLobby answers with every listed (visible) room; afterwards, while the peer is
+//   in the lobby and not in a room, each update holds only the rooms whose entry changed. A
+//   peer that leaves its room returns to the lobby with a full list again. Hidden rooms are
+//   reported as removed.
+// - JoinRandomRoom picks the oldest open, visible room with a free seat.
+class RoomService {
+public:
+    explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {});
+    ~RoomService();
+    RoomService(const RoomService&) = delete;
+    RoomService& operator=(const RoomService&) = delete;
+
+    // A new connection; it must say Hello before anything else.
+    void OnConnected(PeerId peer);
+    // One message from `peer`, already decoded.
+    void OnMessage(PeerId peer, const protocol::Message& message);
+    // The connection ended (any cause); the peer leaves its room. Unknown peers are ignored.
+    void OnDisconnected(PeerId peer);
+
+    // The channel that carries messages of this kind.
+    static Channel ChannelOf(const protocol::Message& message);
+
+    size_t PeerCount() const { return _sessions.size(); }
+    size_t RoomCount() const { return _rooms.size(); }
+    // The room of that name, or nullptr (for inspection by tools and tests).
+    const Room* FindRoom(const std::string& name) const;
+
+private:
+    struct Session {
+        bool Greeted = false;
+        bool InLobby = false;
+        std::string UserId;
+        std::string Nickname;
+        Room* CurrentRoom = nullptr;
+        int32_t Actor = 0;
+    };
+
+    class Dispatch;
+
+    void Send(PeerId peer, const protocol::Message& message);
+    void SendToRoom(const Room& room, const protocol::Message& message, int32_t exceptActor = 0);
+    void Fail(PeerId peer, uint8_t operation, protocol::ErrorCode code, std::string message);
+    // Forgets the peer (it leaves its room) and closes its connection with `cause`.
+    void Drop(PeerId peer, DisconnectCause cause, const std::string& reason);
+    void NoteListing(const Room& room);
+    void PublishRoomList();
+    void SendRoomList(PeerId peer, std::vector<protocol::RoomInfo> rooms);
+
+    // Creates a room (name checked against the existing ones) and puts the peer in it.
+    void CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,
+                       protocol::RoomOptions options);
+    void Join(PeerId peer, Session& session, Room& room, bool created);
+    void Leave(Session& session);
+    std::string GenerateRoomName();
+    bool IsMaster(const Session& session) const;
+
+    RoomServiceOutput& _output;
+    RoomServiceLimits _limits;
+    std::unordered_map<PeerId, Session> _sessions;
+    std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
+    RoomList _roomList;
+    uint64_t _roomsCreated = 0;
+};

@@ -1,0 +1,39 @@
+#include "platform/net/RoomServiceHost.h"
+
+#include "platform/engine/Log.h"
+
+RoomServiceHost::RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits)
+    : _transport(transport), _service(*this, limits) {}
+
+void RoomServiceHost::OnConnected(PeerId peer, const std::string& /*address*/) {
+    _service.OnConnected(peer);
+}
+
+void RoomServiceHost::OnReceived(PeerId peer, Channel /*channel*/, std::span<const uint8_t> bytes) {
+    std::string error;
+    // The service relays custom values as their opaque payloads, so it knows no custom types.
+    std::optional<protocol::Message> message = protocol::Decode(bytes, nullptr, error);
+    if (!message) {
+        Log::Error(
+            "Room service: closing connection {}: undecodable message ({}); the client "
+            "must speak protocol version {}",
+            peer, error, protocol::Version);
+        _service.OnDisconnected(peer);
+        _transport.Disconnect(peer, DisconnectCause::BadData);
+        return;
+    }
+    _service.OnMessage(peer, *message);
+}
+
+void RoomServiceHost::OnDisconnected(PeerId peer, DisconnectCause /*cause*/) {
+    _service.OnDisconnected(peer);
+}
+
+void RoomServiceHost::Send(PeerId peer, Channel channel, const protocol::Message& message) {
+    const std::vector<uint8_t> bytes = protocol::Encode(message);
+    _transport.Send(peer, channel, bytes);
+}
+
+void RoomServiceHost::Close(PeerId peer, DisconnectCause cause) {
+    _transport.Disconnect(peer, cause);
+}

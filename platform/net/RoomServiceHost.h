@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/net/RoomService.h"
+#include "platform/net/Transport.h"
+
+// Runs a RoomService behind a server transport: decodes what peers send, encodes what the
+// service answers. A peer whose bytes do not decode is closed with BadData; the others notice
+// nothing but its leaving.
+class RoomServiceHost : public ServerHandler, private RoomServiceOutput {
+public:
+    // `transport` must outlive the host; hand the host to the transport as its handler.
+    explicit RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits = {});
+
+    void OnConnected(PeerId peer, const std::string& address) override;
+    void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
+    void OnDisconnected(PeerId peer, DisconnectCause cause) override;
+
+    // The service, for inspection.
+    const RoomService& Service() const { return _service; }
+
+private:
+    void Send(PeerId peer, Channel channel, const protocol::Message& message) override;
+    void Close(PeerId peer, DisconnectCause cause) override;
+
+    ServerTransport& _transport;
+    RoomService _service;
+};

@@ -1,0 +1,133 @@
+#include <functional>
+
+#include "tests/net/service/RoomServiceFixture.h"
+
+using namespace protocol;
+
+namespace {
+
+// One refused operation: the situation, the request from peer 2, and the code it gets.
+struct ErrorCase {
+    const char* Name;
+    std::function<void(RoomServiceHarness&)> Setup;
+    Message Request;
+    ErrorCode Code;
+};
+
+}  // namespace
+
+using RoomServiceErrorsTest = RoomServiceTest;
+
+TEST_F(RoomServiceErrorsTest, EveryRefusalHasItsCode) {
+    auto inRoom = [](RoomServiceHarness& t) {
+        t.Create(1, "r");
+        t.Join(2, "r");
+    };
+    auto connected = [](RoomServiceHarness& t) {
+        t.Create(1, "r");
+        t.Connect(2);
+    };
+    auto closed = [](RoomServiceHarness& t) {
+        t.Create(1, "r");
+        t.Send(1, SetRoomFlags{false, std::nullopt});
+        t.Connect(2);
+    };
+    const ErrorCase cases[] = {
+        {"name taken", connected, CreateRoom{"r", {}}, ErrorCode::GameIdAlreadyExists},
+        {"random create, name taken", closed, JoinRandomRoom{true, MakeOptions(4, false), "r"},
+         ErrorCode::GameIdAlreadyExists},
+        {"no such room", connected, JoinRoom{"x"}, ErrorCode::GameDoesNotExist},
+        {"room full",
+         [](RoomServiceHarness& t) {
+             t.Create(1, "r", MakeOptions(1));
+             t.Connect(2);
+         },
+         JoinRoom{"r"}, ErrorCode::GameFull},
+        {"room closed", closed, JoinRoom{"r"}, ErrorCode::GameClosed},
+        {"no random match",
+         [](RoomServiceHarness& t) {
+             t.Create(1, "r", MakeOptions(4, false));
+             t.Connect(2);
+         },
+         JoinRandomRoom{}, ErrorCode::NoRandomMatchFound},
+        {"leave outside a room", connected, LeaveRoom{}, ErrorCode::InvalidOperation},
+        {"create inside a room", inRoom, CreateRoom{"s", {}}, ErrorCode::InvalidOperation},
+        {"rpc outside a room", connected, SendRpc{}, ErrorCode::InvalidOperation},
+        {"too many players", connected, CreateRoom{"s", MakeOptions(17)},
+         ErrorCode::InvalidArguments},
+        {"room name too long", connected, CreateRoom{std::string(65, 'n'), {}},
+         ErrorCode::InvalidArguments},
+        {"player not in room", inRoom, SetPlayerProperties{5, Hashtable{{"skin", 1}}},
+         ErrorCode::InvalidArguments},
+        {"empty scene name",
+         [](RoomServiceHarness& t) {
+             t.Connect(2);
+             t.Send(2, CreateRoom{"r", {}});
+         },
+         LoadScene{""}, ErrorCode::InvalidArguments},
+        {"scene load by non-master", inRoom, LoadScene{"ResultScene"}, ErrorCode::NotMaster},
+        {"flags by non-master", inRoom, SetRoomFlags{false, false}, ErrorCode::NotMaster},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomServiceHarness t;
+        c.Setup(t);
+        t.out.Clear();
+        t.Send(2, c.Request);
+        const auto results = t.out.To<OperationResult>(2);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].Code, c.Code);
+        EXPECT_EQ(results[0].Operation, c.Request.index());
+        EXPECT_FALSE(results[0].Message.empty());
+        EXPECT_EQ(t.out.SentMessages.size(), 1u) << "a refused operation changes nothing";
+    }
+}
+
+TEST_F(RoomServiceErrorsTest, PropertiesPastTheLimitsAreRefusedWhole) {
+    Create(1, "r");
+    Join(2, "r");
+    out.Clear();
+    Hashtable many;
+    for (int i = 0; i <= 64; ++i) {
+        many.Set("k" + std::to_string(i), i);
+    }
+    Send(2, SetRoomProperties{many});
+    Send(2, SetPlayerProperties{2, Hashtable{{"big", std::string(40 * 1024, 'x')}}});
+    EXPECT_EQ(Codes(2),
+              (std::vector<ErrorCode>{ErrorCode::InvalidArguments, ErrorCode::InvalidArguments}));
+    EXPECT_TRUE(out.To<RoomPropertiesChanged>(1).empty());
+    EXPECT_TRUE(out.To<PlayerPropertiesChanged>(1).empty());
+    EXPECT_TRUE(service.FindRoom("r")->Options().CustomProperties.Empty());
+}
+
+TEST_F(RoomServiceErrorsTest, BadHandshakesAndServerKindsDropOnlyThatPeer) {
+    struct Case {
+        const char* Name;
+        std::vector<Message> Sent;
+        DisconnectCause Cause;
+    };
+    const Case cases[] = {
+        {"old protocol",
+         {Hello{static_cast<uint16_t>(Version + 1), "u", "n", "1"}},
+         DisconnectCause::ProtocolMismatch},
+        {"no hello", {JoinLobby{}}, DisconnectCause::BadData},
+        {"server kind", {Hello{}, Welcome{}}, DisconnectCause::BadData},
+        {"server kind in a room",
+         {Hello{}, JoinRoom{"r"}, PlayerLeft{1}},
+         DisconnectCause::BadData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomServiceHarness t;
+        t.Create(1, "r");
+        t.out.Clear();
+        t.service.OnConnected(5);
+        for (const Message& message : c.Sent) {
+            t.Send(5, message);
+        }
+        EXPECT_EQ(t.out.Closed, (std::vector<std::pair<PeerId, DisconnectCause>>{{5, c.Cause}}));
+        EXPECT_EQ(t.out.To<Disconnecting>(5).at(0).Cause, static_cast<uint8_t>(c.Cause));
+        EXPECT_EQ(t.service.PeerCount(), 1u);
+        EXPECT_EQ(t.service.FindRoom("r")->Members().size(), 1u);
+    }
+}

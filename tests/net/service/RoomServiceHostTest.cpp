@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/net/LoopbackNetwork.h"
+#include "platform/net/RoomServiceHost.h"
+
+using namespace protocol;
+
+namespace {
+
+// One client speaking raw protocol messages over the loopback network.
+struct RawClient {
+    std::unique_ptr<ClientTransport> Transport;
+    std::vector<Message> Received;
+    std::vector<DisconnectCause> Disconnects;
+
+    void Send(const Message& message) { Transport->Send(Channel::Reliable, Encode(message)); }
+    void Poll() {
+        Transport->Poll({nullptr,
+                         [this](Channel, std::span<const uint8_t> bytes) {
+                             std::string error;
+                             auto message = Decode(bytes, nullptr, error);
+                             ASSERT_TRUE(message.has_value()) << error;
+                             Received.push_back(*message);
+                         },
+                         [this](DisconnectCause cause) { Disconnects.push_back(cause); }});
+    }
+    template <class T>
+    size_t Count() const {
+        size_t count = 0;
+        for (const Message& message : Received) {
+            count += std::holds_alternative<T>(message) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+class RoomServiceHostTest : public ::testing::Test {
+protected:
+    RoomServiceHostTest() { network.SetHandler(&host); }
+
+    RawClient& AddClient() {
+        clients.push_back({network.CreateClient(), {}, {}});
+        clients.back().Transport->Connect("localhost", 5055);
+        return clients.back();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            network.Tick(1.0f / 60.0f);
+            for (RawClient& client : clients) {
+                client.Poll();
+            }
+        }
+    }
+
+    LoopbackNetwork network;
+    RoomServiceHost host{network};
+    std::vector<RawClient> clients;
+};
+
+}  // namespace
+
+TEST_F(RoomServiceHostTest, MalformedBytesDropOnlyTheirSender) {
+    clients.reserve(3);
+    for (int i = 0; i < 3; ++i) {
+        AddClient();
+    }
+    Step();
+    for (size_t i = 0; i < clients.size(); ++i) {
+        clients[i].Send(Hello{Version, "u" + std::to_string(i), "n", "1"});
+        if (i == 0) {
+            clients[i].Send(CreateRoom{"room", {}});
+        } else {
+            clients[i].Send(JoinRoom{"room"});
+        }
+        Step();
+    }
+    ASSERT_EQ(clients[2].Count<JoinedRoom>(), 1u);
+
+    const size_t errorsBefore = Log::ErrorCount();
+    const uint8_t garbage[] = {0xFF, 0x01, 0x02};
+    clients[2].Transport->Send(Channel::Reliable, garbage);
+    Step();
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+    EXPECT_EQ(clients[2].Disconnects, std::vector<DisconnectCause>{DisconnectCause::BadData});
+    EXPECT_EQ(clients[0].Count<PlayerLeft>(), 1u);
+
+    clients[1].Send(SetRoomProperties{Hashtable{{"k", 1}}});
+    Step();
+    EXPECT_EQ(clients[0].Count<RoomPropertiesChanged>(), 1u);
+    EXPECT_EQ(clients[1].Count<RoomPropertiesChanged>(), 1u);
+    EXPECT_EQ(host.Service().FindRoom("room")->Members().size(), 2u);
+}
