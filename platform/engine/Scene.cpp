@@ -145,7 +145,7 @@ void Scene::MarkDestroyed(GameObject& object, double due) {
 }
 
 void Scene::FlushDestroyed(double now) {
-    std::vector<GameObject*> due;
+    std::vector<Handle> due;
     std::vector<PendingDestroy> later;
     for (const PendingDestroy& pending : _pendingDestroys) {
         GameObject* object = GameObject::FromHandle(pending.Object);
@@ -153,15 +153,15 @@ void Scene::FlushDestroyed(double now) {
             continue;
         }
         if (pending.Due <= now) {
-            due.push_back(object);
+            due.push_back(pending.Object);
         } else {
             later.push_back(pending);
         }
     }
     _pendingDestroys = std::move(later);
-    for (GameObject* object : due) {
+    for (Handle handle : due) {
         // An earlier destroy in this loop may have taken it with its parent.
-        if (HandleTable<GameObject>::Global().Get(object->GetHandle()) == object) {
+        if (GameObject* object = GameObject::FromHandle(handle)) {
             DestroyNow(*object);
         }
     }

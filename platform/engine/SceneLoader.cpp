@@ -154,7 +154,7 @@ private:
 
     GameObject* Create(const std::string& name, Transform* parent) {
         GameObject& object = _scene.CreateObject(name, parent);
-        _created.push_back(object.GetHandle());
+        ++_objectCount;
         if (parent == nullptr) {
             _roots.push_back(&object);
         }
@@ -163,7 +163,7 @@ private:
 
     GameObject* BuildObject(const Json& node, Transform* parent, const Origin& origin,
                             const std::string& parentPath, int depth, std::string name) {
-        if (_created.size() >= maxObjects) {
+        if (_objectCount >= maxObjects) {
             Error(origin.File, parentPath, "",
                   "more than 20000 objects in one load; check for templates that include "
                   "each other many times over");
@@ -503,14 +503,13 @@ private:
         return true;
     }
 
-    // Destroys every object of this load; destroyed objects are never awoken.
+    // Destroys every object of this load before any wakes: its top objects are deactivated
+    // (so nothing below them wakes at the end of the load) and destroyed with their children.
     void Discard() {
-        for (Handle handle : _created) {
-            if (GameObject* object = GameObject::FromHandle(handle)) {
-                object->Destroy();
-            }
+        for (GameObject* root : _roots) {
+            root->SetActive(false);
+            root->Destroy();
         }
-        _created.clear();
         _roots.clear();
         _pending.clear();
     }
@@ -520,7 +519,7 @@ private:
     std::vector<LoadError>& _errors;
     std::deque<Origin> _origins;          // stable addresses: pending fields point at them
     std::vector<std::string> _templates;  // templates being built, outermost first
-    std::vector<Handle> _created;
+    size_t _objectCount = 0;
     std::vector<GameObject*> _roots;
     std::vector<PendingField> _pending;
     std::map<std::pair<const Component*, std::string>, size_t> _pendingIndex;
