@@ -1,0 +1,31 @@
+#include "platform/physics/BoxCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/FieldVisitor.h"
+
+namespace {
+// Box2D refuses degenerate polygons; a box is never thinner than this.
+constexpr float MinHalfExtent = 0.001f;
+}  // namespace
+
+void BoxCollider2D::Fields(FieldVisitor& fields) {
+    Collider2D::Fields(fields);
+    fields("_size", _size);
+}
+
+void BoxCollider2D::SetSize(Vector2 size) {
+    _size = size;
+    Rebuild();
+}
+
+std::unique_ptr<b2Shape> BoxCollider2D::CreateShape(const ShapeFrame& frame) const {
+    auto box = std::make_unique<b2PolygonShape>();
+    float hx = std::max(std::abs(_size.x * frame.Scale.x) * 0.5f, MinHalfExtent);
+    float hy = std::max(std::abs(_size.y * frame.Scale.y) * 0.5f, MinHalfExtent);
+    box->SetAsBox(hx, hy, b2Vec2(frame.Center.x, frame.Center.y), frame.Angle);
+    return box;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/physics/Collider2D.h"
+
+// An axis-aligned box in the object's local frame (rotated and scaled with the object).
+class BoxCollider2D : public Collider2D {
+public:
+    void Fields(FieldVisitor& fields) override;
+
+    // Width and height in the object's local units.
+    Vector2 Size() const { return _size; }
+    void SetSize(Vector2 size);
+
+    // Builds a polygon box for `frame`.
+    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
+
+private:
+    Vector2 _size{1.0f, 1.0f};
+};

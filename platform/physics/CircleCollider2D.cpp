@@ -1,0 +1,26 @@
+#include "platform/physics/CircleCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/FieldVisitor.h"
+
+void CircleCollider2D::Fields(FieldVisitor& fields) {
+    Collider2D::Fields(fields);
+    fields("_radius", _radius);
+}
+
+void CircleCollider2D::SetRadius(float radius) {
+    _radius = radius;
+    Rebuild();
+}
+
+std::unique_ptr<b2Shape> CircleCollider2D::CreateShape(const ShapeFrame& frame) const {
+    auto circle = std::make_unique<b2CircleShape>();
+    circle->m_p.Set(frame.Center.x, frame.Center.y);
+    float scale = std::max(std::abs(frame.Scale.x), std::abs(frame.Scale.y));
+    circle->m_radius = std::max(std::abs(_radius) * scale, 0.001f);
+    return circle;
+}

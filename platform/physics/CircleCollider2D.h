@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/physics/Collider2D.h"
+
+// A circle; its radius scales with the larger of the object's x and y scale.
+class CircleCollider2D : public Collider2D {
+public:
+    void Fields(FieldVisitor& fields) override;
+
+    // Radius in the object's local units.
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+
+    // Builds a circle for `frame`.
+    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
+
+private:
+    float _radius = 0.5f;
+};

@@ -1,0 +1,187 @@
+#include "platform/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "platform/engine/App.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/ShapeCast.h"
+
+namespace {
+
+constexpr float DegToRad = b2_pi / 180.0f;
+
+Vector2 Rotate(Vector2 v, float radians) {
+    float c = std::cos(radians);
+    float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// The shape's place relative to `owner` (the Transform of the body carrying it), or in world
+// space when `owner` is null.
+ShapeFrame FrameOf(const Transform& transform, Vector2 offset, const Transform* owner) {
+    Vector3 scale = transform.LossyScale();
+    ShapeFrame frame;
+    frame.Scale = {std::abs(scale.x), std::abs(scale.y)};
+    frame.Center = transform.TransformPoint(offset);
+    frame.Angle = transform.Rotation() * DegToRad;
+    if (owner != nullptr) {
+        float ownerAngle = owner->Rotation() * DegToRad;
+        frame.Center = Rotate(frame.Center - owner->Position().XY(), -ownerAngle);
+        frame.Angle -= ownerAngle;
+    }
+    return frame;
+}
+
+}  // namespace
+
+Collider2D::~Collider2D() {
+    DestroyFixture();
+}
+
+void Collider2D::Fields(FieldVisitor& fields) {
+    fields("_isTrigger", _isTrigger);
+    fields("_offset", _offset);
+    fields("_friction", _friction);
+    fields("_bounciness", _bounciness);
+}
+
+void Collider2D::OnEnable() {
+    CreateFixture();
+}
+
+void Collider2D::OnDisable() {
+    DestroyFixture();
+}
+
+void Collider2D::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    if (_fixture != nullptr) {
+        _fixture->SetSensor(isTrigger);
+    }
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    _offset = offset;
+    Rebuild();
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return _rigidbody;
+}
+
+std::unique_ptr<b2Shape> Collider2D::WorldShape() const {
+    return CreateShape(FrameOf(GetTransform(), _offset, nullptr));
+}
+
+Bounds2D Collider2D::Bounds() const {
+    std::unique_ptr<b2Shape> shape = WorldShape();
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    shape->ComputeAABB(&box, identity, 0);
+    // Polygon boxes include Box2D's skin; the bounds are those of the true shape.
+    float skin = shape->GetType() == b2Shape::e_polygon ? shape->m_radius : 0.0f;
+    return {{box.lowerBound.x + skin, box.lowerBound.y + skin},
+            {box.upperBound.x - skin, box.upperBound.y - skin}};
+}
+
+int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const {
+    if (_fixture == nullptr) {
+        return 0;
+    }
+    if (hits == nullptr && maxHits > 0) {
+        Log::Error("Collider2D::Cast on \"{}\": no hit buffer given", GetGameObject().Name());
+        return 0;
+    }
+    Physics2D* physics = Physics2D::Of(GetApp());
+    distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
+    Vector2 translation = distance > 0.0f ? direction.Normalized() * distance : Vector2::Zero();
+    const b2Body* ownBody = _fixture->GetBody();
+    int layer = GetGameObject().Layer();
+    const PhysicsSettings& settings = physics->Settings();
+    auto accept = [ownBody, layer, &settings](b2Fixture& fixture) {
+        auto* other = reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+        return fixture.GetBody() != ownBody &&
+               settings.Collides(layer, other->GetGameObject().Layer());
+    };
+    return ShapeCast::Cast(physics->World(), *WorldShape(), b2Vec2(translation.x, translation.y),
+                           accept, hits, maxHits);
+}
+
+void Collider2D::Rebuild() {
+    if (_fixture != nullptr) {
+        DestroyFixture();
+        CreateFixture();
+    }
+}
+
+void Collider2D::ForgetFixture() {
+    _fixture = nullptr;
+    _rigidbody = nullptr;
+}
+
+void Collider2D::CreateFixture() {
+    if (_fixture != nullptr) {
+        return;
+    }
+    Physics2D* physics = Physics2D::Of(GetApp());
+    if (physics == nullptr) {
+        Log::Error(
+            "Collider2D on \"{}\": app \"{}\" has no physics world; call Physics2D::Install(app) "
+            "at start-up",
+            GetGameObject().Name(), GetApp().Name());
+        return;
+    }
+    Rigidbody2D* rigidbody = GetGameObject().GetComponentInParent<Rigidbody2D>();
+    b2Body* body = nullptr;
+    if (rigidbody != nullptr) {
+        body = rigidbody->AcquireBody();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        _ownLink.Owner = &GetTransform();
+        _ownBody = physics->CreateBody(def, _ownLink);
+        body = _ownBody;
+    }
+    if (body == nullptr) {
+        return;
+    }
+    const Transform* owner = rigidbody != nullptr ? &rigidbody->GetTransform() : &GetTransform();
+    std::unique_ptr<b2Shape> shape = CreateShape(FrameOf(GetTransform(), _offset, owner));
+    b2FixtureDef def;
+    def.shape = shape.get();
+    def.density = 1.0f;
+    def.friction = _friction;
+    def.restitution = _bounciness;
+    def.isSensor = _isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    _fixture = body->CreateFixture(&def);
+    if (rigidbody != nullptr) {
+        _rigidbody = rigidbody;
+        rigidbody->Attach(*this);
+    }
+}
+
+void Collider2D::DestroyFixture() {
+    if (_fixture == nullptr) {
+        return;
+    }
+    if (_ownBody != nullptr) {
+        _ownBody->GetWorld()->DestroyBody(_ownBody);
+        _ownBody = nullptr;
+    } else {
+        _fixture->GetBody()->DestroyFixture(_fixture);
+    }
+    _fixture = nullptr;
+    if (_rigidbody != nullptr) {
+        Rigidbody2D* rigidbody = _rigidbody;
+        _rigidbody = nullptr;
+        rigidbody->Detach(*this);
+    }
+}

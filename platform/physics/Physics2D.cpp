@@ -1,0 +1,216 @@
+#include "platform/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/BodyLink.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/TriggerContacts.h"
+
+namespace {
+
+constexpr int VelocityIterations = 8;
+constexpr int PositionIterations = 3;
+constexpr float RadToDeg = 180.0f / b2_pi;
+constexpr float DegToRad = b2_pi / 180.0f;
+
+BodyLink* LinkOf(b2Body& body) {
+    return reinterpret_cast<BodyLink*>(body.GetUserData().pointer);
+}
+
+// Collects ray hits that pass the query's filter; keeps the nearest or all of them.
+class RayCollector : public b2RayCastCallback {
+public:
+    RayCollector(uint32_t layerMask, bool hitTriggers, bool all)
+        : _layerMask(layerMask), _hitTriggers(hitTriggers), _all(all) {}
+
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        int layer = collider->GetGameObject().Layer();
+        if ((fixture->IsSensor() && !_hitTriggers) ||
+            layer == PhysicsSettings::IgnoreRaycastLayer || (_layerMask & (1u << layer)) == 0) {
+            return -1.0f;  // not there: the ray goes on unclipped
+        }
+        RaycastHit2D hit;
+        hit.Collider = collider;
+        hit.Point = {point.x, point.y};
+        hit.Normal = {normal.x, normal.y};
+        hit.Fraction = fraction;
+        if (_all) {
+            Hits.push_back(hit);
+            return 1.0f;
+        }
+        // Fixtures come in no particular order: clip the ray and keep the nearest so far.
+        if (Hits.empty()) {
+            Hits.push_back(hit);
+        } else if (fraction < Hits[0].Fraction) {
+            Hits[0] = hit;
+        }
+        return fraction;
+    }
+
+    std::vector<RaycastHit2D> Hits;
+
+private:
+    uint32_t _layerMask;
+    bool _hitTriggers;
+    bool _all;
+};
+
+}  // namespace
+
+Physics2D::Physics2D(PhysicsSettings settings)
+    : _settings(settings),
+      _world(std::make_unique<b2World>(b2Vec2(settings.Gravity.x, settings.Gravity.y))),
+      _contacts(std::make_unique<TriggerContacts>(_settings)) {
+    _world->SetContactFilter(_contacts.get());
+    _world->SetContactListener(_contacts.get());
+}
+
+Physics2D::~Physics2D() = default;
+
+Physics2D& Physics2D::Install(App& app, PhysicsSettings settings) {
+    if (Physics2D* existing = app.Find<Physics2D>()) {
+        Log::Error("Physics2D::Install: app \"{}\" already has a physics world; keeping it",
+                   app.Name());
+        return *existing;
+    }
+    Physics2D& physics = app.Install(std::make_unique<Physics2D>(settings));
+    app.AddSystem(App::Phase::PhysicsStep, [&physics](float dt) { physics.Step(dt); });
+    return physics;
+}
+
+Physics2D* Physics2D::Of(const App& app) {
+    return app.Find<Physics2D>();
+}
+
+Vector2 Physics2D::Gravity() const {
+    b2Vec2 g = _world->GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics2D::SetGravity(Vector2 gravity) {
+    _settings.Gravity = gravity;
+    _world->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void Physics2D::SetSettings(PhysicsSettings settings) {
+    _settings = settings;
+    SetGravity(settings.Gravity);
+    for (b2Body* body = _world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            f->Refilter();
+        }
+    }
+}
+
+void Physics2D::Step(float dt) {
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    SyncBodiesFromTransforms();
+    _world->Step(dt, VelocityIterations, PositionIterations);
+    SyncTransformsFromBodies();
+    _contacts->Deliver();
+}
+
+void Physics2D::SyncBodiesFromTransforms() {
+    for (b2Body* body = _world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        BodyLink* link = LinkOf(*body);
+        uint64_t version = link->Owner->Version();
+        if (version != link->SyncedVersion) {
+            link->SyncedVersion = version;
+            Vector3 p = link->Owner->Position();
+            body->SetTransform(b2Vec2(p.x, p.y), link->Owner->Rotation() * DegToRad);
+            body->SetAwake(true);
+        }
+        if (link->MoveTarget) {
+            body->SetTransform(b2Vec2(link->MoveTarget->x, link->MoveTarget->y), body->GetAngle());
+            body->SetAwake(true);
+            link->MoveTarget.reset();
+        }
+    }
+}
+
+void Physics2D::SyncTransformsFromBodies() {
+    for (b2Body* body = _world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) {
+            continue;
+        }
+        BodyLink* link = LinkOf(*body);
+        Transform& transform = *link->Owner;
+        b2Vec2 p = body->GetPosition();
+        transform.SetPosition({p.x, p.y, transform.Position().z});
+        if (!link->KeepRotation) {
+            transform.SetRotation(body->GetAngle() * RadToDeg);
+        }
+        link->SyncedVersion = transform.Version();
+    }
+}
+
+b2Body* Physics2D::CreateBody(b2BodyDef& def, BodyLink& link) {
+    Vector3 p = link.Owner->Position();
+    def.position.Set(p.x, p.y);
+    def.angle = link.Owner->Rotation() * DegToRad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
+    link.SyncedVersion = link.Owner->Version();
+    return _world->CreateBody(&def);
+}
+
+RaycastHit2D Physics2D::QueryRay(Vector2 origin, Vector2 direction, float distance,
+                                 uint32_t layerMask, bool hitTriggers) const {
+    std::vector<RaycastHit2D> hits =
+        Query(origin, direction, distance, layerMask, hitTriggers, false);
+    return hits.empty() ? RaycastHit2D{} : hits[0];
+}
+
+std::vector<RaycastHit2D> Physics2D::QueryRayAll(Vector2 origin, Vector2 direction, float distance,
+                                                 uint32_t layerMask, bool hitTriggers) const {
+    return Query(origin, direction, distance, layerMask, hitTriggers, true);
+}
+
+std::vector<RaycastHit2D> Physics2D::Query(Vector2 origin, Vector2 direction, float distance,
+                                           uint32_t layerMask, bool hitTriggers, bool all) const {
+    Vector2 unit = direction.Normalized();
+    distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
+    if (unit == Vector2::Zero() || !(distance > 0.0f) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y)) {
+        return {};
+    }
+    RayCollector collector(layerMask, hitTriggers, all);
+    Vector2 end = origin + unit * distance;
+    _world->RayCast(&collector, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    for (RaycastHit2D& hit : collector.Hits) {
+        hit.Distance = hit.Fraction * distance;
+    }
+    std::stable_sort(
+        collector.Hits.begin(), collector.Hits.end(),
+        [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.Fraction < b.Fraction; });
+    return std::move(collector.Hits);
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask, bool hitTriggers) {
+    Physics2D* physics = Of(App::Require());
+    if (physics == nullptr) {
+        Log::Error("Physics2D::Raycast: this app has no physics world; call Physics2D::Install");
+        return {};
+    }
+    return physics->QueryRay(origin, direction, distance, layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                uint32_t layerMask, bool hitTriggers) {
+    Physics2D* physics = Of(App::Require());
+    if (physics == nullptr) {
+        Log::Error("Physics2D::RaycastAll: this app has no physics world; call Physics2D::Install");
+        return {};
+    }
+    return physics->QueryRayAll(origin, direction, distance, layerMask, hitTriggers);
+}

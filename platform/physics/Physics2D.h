@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Vector2.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RaycastHit2D.h"
+
+class App;
+class b2Body;
+class b2World;
+struct b2BodyDef;
+struct BodyLink;
+class TriggerContacts;
+
+// The physics world of one App (Box2D metres). Install it once per app; it then steps with
+// the app's physics steps:
+//   1. bodies whose Transform was moved by code are moved there (and pending MovePosition
+//      targets applied),
+//   2. the world steps (contacts are only gathered),
+//   3. moving bodies write their position (and rotation, unless locked) to their Transform,
+//   4. new trigger contacts are delivered as OnTriggerEnter2D to both objects.
+class Physics2D {
+public:
+    explicit Physics2D(PhysicsSettings settings = {});
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // Creates the world of `app` and registers its physics step; returns the world.
+    static Physics2D& Install(App& app, PhysicsSettings settings = {});
+    // The world of `app`, or nullptr when none is installed.
+    static Physics2D* Of(const App& app);
+
+    // Nearest hit of a ray in the current app's world (see QueryRay); no hit without a world.
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
+                                uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                                bool hitTriggers = false);
+    // Every hit of a ray in the current app's world, nearest first (see QueryRayAll).
+    static std::vector<RaycastHit2D> RaycastAll(
+        Vector2 origin, Vector2 direction, float distance,
+        uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers, bool hitTriggers = false);
+
+    // Nearest collider that a ray from `origin` along `direction` meets within `distance`.
+    // Colliders on layers outside `layerMask`, on the ignore-raycast layer, disabled ones and
+    // (unless `hitTriggers`) triggers are skipped. A ray starting inside a collider does not
+    // report that collider.
+    RaycastHit2D QueryRay(Vector2 origin, Vector2 direction, float distance,
+                          uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                          bool hitTriggers = false) const;
+    // Every collider that the ray meets, with the same filter, nearest first.
+    std::vector<RaycastHit2D> QueryRayAll(
+        Vector2 origin, Vector2 direction, float distance,
+        uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers, bool hitTriggers = false) const;
+
+    // Runs one physics step of `dt` seconds (the app does this; tests and benchmarks may too).
+    void Step(float dt);
+
+    Vector2 Gravity() const;
+    // Changes gravity for every body (scaled per body by its GravityScale).
+    void SetGravity(Vector2 gravity);
+    const PhysicsSettings& Settings() const { return _settings; }
+    // Replaces the layer matrix; pairs already touching are filtered again.
+    void SetSettings(PhysicsSettings settings);
+
+    // Makes a body from `def`, placed at link.Owner and carrying `link` (for this module).
+    b2Body* CreateBody(b2BodyDef& def, BodyLink& link);
+    // The Box2D world, for the components of this module.
+    b2World& World() { return *_world; }
+    const b2World& World() const { return *_world; }
+
+private:
+    void SyncBodiesFromTransforms();
+    void SyncTransformsFromBodies();
+    std::vector<RaycastHit2D> Query(Vector2 origin, Vector2 direction, float distance,
+                                    uint32_t layerMask, bool hitTriggers, bool all) const;
+
+    PhysicsSettings _settings;
+    std::unique_ptr<b2World> _world;
+    std::unique_ptr<TriggerContacts> _contacts;
+};

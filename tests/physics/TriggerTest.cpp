@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace {
+
+// Records each trigger contact as "<own object> <- <other object>".
+class ContactLog : public Component {
+public:
+    explicit ContactLog(std::vector<std::string>& log) : _log(&log) {}
+    void OnTriggerEnter2D(Collider2D& other) override {
+        _log->push_back(GetGameObject().Name() + " <- " + other.GetGameObject().Name());
+    }
+
+private:
+    std::vector<std::string>* _log;
+};
+
+class TriggerTest : public PhysicsFixture {
+protected:
+    GameObject& Logged(const std::string& name, const ShapeSpec& spec) {
+        GameObject& object = Make(name, spec);
+        object.AddComponent<ContactLog>(log);
+        return object;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(TriggerTest, EnterIsDeliveredOnceAfterTheStepToBothObjects) {
+    Logged("coin", {.Position = {5.0f, 0.0f}, .Trigger = true});
+    GameObject& hero = Logged("hero", {.Body = BodyType2D::Dynamic});
+
+    hero.GetTransform().SetPosition({5.2f, 0.0f, 0.0f});
+    EXPECT_TRUE(log.empty());  // nothing before the step
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"coin <- hero", "hero <- coin"}));
+
+    log.clear();
+    Steps(5);  // still overlapping: nothing new
+    EXPECT_TRUE(log.empty());
+
+    hero.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    Steps(2);
+    hero.GetTransform().SetPosition({5.0f, 0.3f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(log.size(), 2u);  // left and came back: delivered again
+}
+
+TEST_F(TriggerTest, TwoTriggersAndDisabledOrDestroyedReceivers) {
+    GameObject& area = Logged("area", {.Position = {0.0f, 0.0f}, .Trigger = true});
+    Logged("sensor", {.Position = {0.2f, 0.0f}, .Body = BodyType2D::Dynamic, .Trigger = true});
+    area.GetComponent<ContactLog>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"sensor <- area"}));
+
+    // A contact whose object is destroyed before delivery is dropped.
+    log.clear();
+    Logged("bomb", {.Position = {5.0f, 0.0f}, .Trigger = true}).Destroy();
+    Logged("runner", {.Position = {5.0f, 0.0f}, .Body = BodyType2D::Dynamic});
+    Steps(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
+    // A hero eliminated on contact switches its own collider off inside the callback.
+    class Eliminate : public Component {
+    public:
+        void OnTriggerEnter2D(Collider2D&) override {
+            GetComponent<Collider2D>()->SetEnabled(false);
+        }
+    };
+    Logged("bomb", {.Position = {0.0f, 0.0f}, .Trigger = true});
+    Logged("bomb2", {.Position = {0.1f, 0.0f}, .Trigger = true});
+    GameObject& hero = Make("hero", {.Body = BodyType2D::Dynamic});
+    hero.AddComponent<Eliminate>();
+    Steps(3);
+    EXPECT_EQ(log.size(), 2u);  // both bombs heard of the hero
+    EXPECT_EQ(hero.GetComponent<Collider2D>()->Fixture(), nullptr);
+}
+
+struct MatrixCase {
+    const char* Name;
+    bool LayersCollide;
+    bool Rests;
+};
+
+class LayerMatrixTest : public PhysicsFixture, public ::testing::WithParamInterface<MatrixCase> {
+protected:
+    static PhysicsSettings SettingsFor(bool collide) {
+        PhysicsSettings settings;
+        settings.SetCollides(6, 7, collide);
+        return settings;
+    }
+    LayerMatrixTest() : PhysicsFixture(SettingsFor(GetParam().LayersCollide)) {}
+};
+
+TEST_P(LayerMatrixTest, BlocksBodiesAndTriggersOfIgnoredPairs) {
+    const MatrixCase& c = GetParam();
+    std::vector<std::string> log;
+    Make("floor", {.Position = {0.0f, -1.0f}, .Size = {10.0f, 1.0f}, .Layer = 7});
+    Make("zone", {.Position = {0.0f, 0.0f}, .Size = {3.0f, 3.0f}, .Layer = 7, .Trigger = true})
+        .AddComponent<ContactLog>(log);
+    GameObject& hero =
+        Make("hero", {.Body = BodyType2D::Dynamic, .GravityScale = 1.0f, .Layer = 6});
+    Steps(50);
+    EXPECT_EQ(PositionOf(hero).y > -0.1f, c.Rests) << c.Name;
+    EXPECT_EQ(log.size(), c.LayersCollide ? 1u : 0u) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrixTest,
+                         ::testing::Values(MatrixCase{"collide", true, true},
+                                           MatrixCase{"ignored", false, false}));
+
+}  // namespace
