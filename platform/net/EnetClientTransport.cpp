@@ -57,7 +57,6 @@ void EnetClientTransport::Connect(const std::string& host, uint16_t port) {
         _pendingDisconnect = DisconnectCause::ConnectFailed;
         return;
     }
-    EnetSupport::ConfigurePeer(_peer);
     enet_host_flush(_host);
     _state = State::Connecting;
     _connectDeadline =
@@ -99,6 +98,7 @@ void EnetClientTransport::Handle(const ENetEvent& event, const Events& events) {
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             _state = State::Connected;
+            EnetSupport::ConfigurePeer(_peer);
             if (events.Connected) {
                 events.Connected();
             }

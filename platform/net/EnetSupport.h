@@ -26,7 +26,8 @@ public:
     static void Initialize();
     // Applies the socket buffer sizes and the packet and waiting-data limits to a new host.
     static void ConfigureHost(ENetHost* host);
-    // Applies the timeouts and turns off throttling of unreliable packets on a peer.
+    // Applies the timeouts and turns off throttling of unreliable packets on a peer; only once
+    // it is connected (the throttle settings travel to the other side as a command).
     static void ConfigurePeer(ENetPeer* peer);
     // "a.b.c.d:port".
     static std::string ToString(const ENetAddress& address);

@@ -1,0 +1,27 @@
+#include "platform/net/Transport.h"
+
+const char* ToString(DisconnectCause cause) {
+    switch (cause) {
+        case DisconnectCause::None:
+            return "None";
+        case DisconnectCause::ClientRequest:
+            return "ClientRequest";
+        case DisconnectCause::ServerShutdown:
+            return "ServerShutdown";
+        case DisconnectCause::Timeout:
+            return "Timeout";
+        case DisconnectCause::ConnectFailed:
+            return "ConnectFailed";
+        case DisconnectCause::HostNameLookupFailed:
+            return "HostNameLookupFailed";
+        case DisconnectCause::ProtocolMismatch:
+            return "ProtocolMismatch";
+        case DisconnectCause::ClosedByMaster:
+            return "ClosedByMaster";
+        case DisconnectCause::BadData:
+            return "BadData";
+        case DisconnectCause::RateLimited:
+            return "RateLimited";
+    }
+    return "Unknown";
+}

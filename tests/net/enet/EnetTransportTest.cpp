@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/net/EnetServerTransport.h"
+#include "tests/net/enet/TestClient.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records what the server transport reports.
+struct RecordingHandler final : ServerHandler {
+    std::vector<PeerId> Connected;
+    std::vector<std::pair<Channel, std::vector<uint8_t>>> Received;
+    std::vector<std::pair<PeerId, DisconnectCause>> Disconnected;
+
+    void OnConnected(PeerId peer, const std::string&) override { Connected.push_back(peer); }
+    void OnReceived(PeerId, Channel channel, std::span<const uint8_t> bytes) override {
+        Received.emplace_back(channel, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    void OnDisconnected(PeerId peer, DisconnectCause cause) override {
+        Disconnected.emplace_back(peer, cause);
+    }
+};
+
+class EnetTransportTest : public ::testing::Test {
+protected:
+    void StartServer(EnetServerOptions options) {
+        options.BindAddress = "127.0.0.1";
+        options.Port = 0;
+        _server = std::make_unique<EnetServerTransport>(options);
+        _server->SetHandler(&_handler);
+        ASSERT_TRUE(_server->Start());
+    }
+    std::function<void()> Service() {
+        return [this] { _server->Service(1); };
+    }
+
+    RecordingHandler _handler;
+    std::unique_ptr<EnetServerTransport> _server;
+};
+
+}  // namespace
+
+TEST_F(EnetTransportTest, BytesAndDisconnectCausesTravelBothWays) {
+    StartServer({});
+    TestClient client;
+    client.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return client.Connected() && _handler.Connected.size() == 1; }, 3s,
+        Service()));
+
+    const std::vector<uint8_t> reliable = {1, 2, 3};
+    const std::vector<uint8_t> unreliable = {4, 5};
+    client.SendBytes(Channel::Reliable, reliable);
+    client.SendBytes(Channel::Unreliable, unreliable);
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return _handler.Received.size() == 2; }, 3s, Service()));
+    EXPECT_EQ(_handler.Received[0], std::make_pair(Channel::Reliable, reliable));
+    EXPECT_EQ(_handler.Received[1], std::make_pair(Channel::Unreliable, unreliable));
+
+    // What the server queued before closing still arrives, then the cause.
+    PeerId peer = _handler.Connected[0];
+    _server->Send(peer, Channel::Reliable, protocol::Encode(protocol::Disconnecting{7}));
+    _server->Disconnect(peer, DisconnectCause::ClosedByMaster);
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return client.Disconnected().has_value(); }, 3s, Service()));
+    EXPECT_EQ(*client.Disconnected(), DisconnectCause::ClosedByMaster);
+    ASSERT_NE(client.Find<protocol::Disconnecting>(), nullptr);
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return !_handler.Disconnected.empty(); }, 3s, Service()));
+    EXPECT_EQ(_handler.Disconnected[0], std::make_pair(peer, DisconnectCause::ClosedByMaster));
+
+    // A client's own disconnect reaches the server as ClientRequest; the id is not reused.
+    TestClient second;
+    second.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&second}, [&] { return second.Connected() && _handler.Connected.size() == 2; }, 3s,
+        Service()));
+    EXPECT_NE(_handler.Connected[1], peer);
+    second.Transport().Disconnect();
+    ASSERT_TRUE(PumpUntil(
+        {&second}, [&] { return _handler.Disconnected.size() == 2; }, 3s, Service()));
+    EXPECT_EQ(_handler.Disconnected[1].second, DisconnectCause::ClientRequest);
+    EXPECT_EQ(second.Disconnected(), DisconnectCause::ClientRequest);
+}
+
+TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
+    EnetServerOptions options;
+    options.ConnectsPerSecond = 1;
+    options.ConnectBurst = 1;
+    StartServer(options);
+    TestClient first(500);
+    TestClient second(500);
+    first.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&first}, [&] { return first.Connected(); }, 3s, Service()));
+    second.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&first, &second}, [&] { return second.Disconnected().has_value(); }, 3s, Service()));
+    EXPECT_EQ(*second.Disconnected(), DisconnectCause::ConnectFailed);
+    EXPECT_EQ(_handler.Connected.size(), 1u) << "the refused connect never took a slot";
+    EXPECT_TRUE(first.Connected());
+}
+
+TEST(EnetClientTransport, UnknownHostNameIsReported) {
+    TestClient client;
+    client.Connect("no-such-host.invalid", 27960);
+    client.Poll();
+    EXPECT_EQ(client.Disconnected(), DisconnectCause::HostNameLookupFailed);
+    EXPECT_FALSE(client.Transport().IsConnected());
+}
+
+TEST(EnetClientTransport, SilentServerFailsTheConnect) {
+    // A port that was free a moment ago: nothing answers there.
+    uint16_t port = 0;
+    {
+        EnetServerOptions options;
+        options.BindAddress = "127.0.0.1";
+        options.Port = 0;
+        EnetServerTransport probe(options);
+        ASSERT_TRUE(probe.Start());
+        port = probe.Port();
+    }
+    TestClient client(300);
+    client.Connect("127.0.0.1", port);
+    ASSERT_TRUE(PumpUntil(
+        {&client}, [&] { return client.Disconnected().has_value(); }, 3s));
+    EXPECT_EQ(*client.Disconnected(), DisconnectCause::ConnectFailed);
+}
