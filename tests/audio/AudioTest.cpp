@@ -89,7 +89,16 @@ TEST_F(AudioTest, MissingClipPlaysNothingAndLogs) {
 TEST(AudioComponentsTest, SourceIsRegisteredWithItsFields) {
     ComponentRegistry registry;
     RegisterAudioComponents(registry);
-    EXPECT_NE(registry.Create("AudioSource"), nullptr);
+    std::unique_ptr<Component> created = registry.Create("AudioSource");
+    auto* source = dynamic_cast<AudioSource*>(created.get());
+    ASSERT_NE(source, nullptr);
+    auto data = nlohmann::json::parse(R"({"_clip": {"Name": "theme"}, "_loop": true,
+                                          "_volume": 0.25, "_playOnAwake": true})");
+    EXPECT_EQ(fields::ReadStruct(data, [source](FieldVisitor& f) { source->Fields(f); }),
+              std::nullopt);
+    EXPECT_EQ(source->Clip().Name, "theme");
+    EXPECT_TRUE(source->Loop());
+    EXPECT_FLOAT_EQ(source->Volume(), 0.25f);
 }
 
 }  // namespace
