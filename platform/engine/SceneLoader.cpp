@@ -163,7 +163,11 @@ private:
 
     GameObject* BuildObject(const Json& node, Transform* parent, const Origin& origin,
                             const std::string& parentPath, int depth, std::string name) {
+        if (_tooMany) {
+            return nullptr;
+        }
         if (_objectCount >= maxObjects) {
+            _tooMany = true;
             Error(origin.File, parentPath, "",
                   "more than 20000 objects in one load; check for templates that include "
                   "each other many times over");
@@ -520,6 +524,7 @@ private:
     std::deque<Origin> _origins;          // stable addresses: pending fields point at them
     std::vector<std::string> _templates;  // templates being built, outermost first
     size_t _objectCount = 0;
+    bool _tooMany = false;  // the object bound was hit: the rest of the load is skipped
     std::vector<GameObject*> _roots;
     std::vector<PendingField> _pending;
     std::map<std::pair<const Component*, std::string>, size_t> _pendingIndex;
