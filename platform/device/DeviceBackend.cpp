@@ -17,3 +17,17 @@ std::string_view PlatformKindName(PlatformKind kind) {
     }
     return "Unknown";
 }
+
+PlatformKind NativePlatformKind() {
+#if defined(__ANDROID__)
+    return PlatformKind::Android;
+#elif defined(__APPLE__) && defined(FOURFOLD_IOS)
+    return PlatformKind::IOS;
+#elif defined(__APPLE__)
+    return PlatformKind::Mac;
+#elif defined(_WIN32)
+    return PlatformKind::Windows;
+#else
+    return PlatformKind::Linux;
+#endif
+}

@@ -11,6 +11,8 @@ enum class PlatformKind { Headless, Linux, Windows, Mac, Android, IOS };
 
 // The kind's name for log lines ("Linux", "IOS", ...).
 std::string_view PlatformKindName(PlatformKind kind);
+// The kind of machine this build targets, for backends with a window.
+PlatformKind NativePlatformKind();
 
 // A picture of the screen: rows from the top, 4 bytes (RGBA) per pixel.
 struct ScreenImage {
