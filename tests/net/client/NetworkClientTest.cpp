@@ -2,6 +2,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
+#include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "tests/net/client/NetworkTestComponents.h"
@@ -27,6 +28,12 @@ protected:
             return true;
         });
         _app.SetTemplateSource([](App&, const std::string& name, Scene& scene) -> GameObject* {
+            if (name == "mover") {
+                GameObject& mover = scene.CreateObject("Mover");
+                mover.AddComponent<NetworkIdentity>();
+                mover.AddComponent<NetworkBodySync>();
+                return &mover;
+            }
             if (name != "probe") {
                 return nullptr;
             }
@@ -291,6 +298,37 @@ TEST_F(NetworkClientTest, FailedJoinsReachTheirCallbacks) {
         EXPECT_EQ(Recorder().Codes, std::vector<ErrorCode>{c.Code});
         EXPECT_TRUE(_client->IsConnectedAndReady());
     }
+}
+
+TEST_F(NetworkClientTest, BodyCopiesFollowTheNewestStateOfTheOwnerOnly) {
+    Join(1, 1);
+    _transport->Push(protocol::Instantiated{{2, "mover", {}, {}, {2001}, {}}});
+    auto state = [](uint32_t sequence, float x) {
+        return protocol::BodySync{2001, sequence, {x, 0.0f}, {0.0f, 0.0f}, 0.0f};
+    };
+    _transport->Push(protocol::BodySyncRelay{2, state(5, 2.0f)}, Channel::Unreliable);
+    _transport->Push(protocol::BodySyncRelay{2, state(3, -2.0f)}, Channel::Unreliable);  // older
+    _transport->Push(protocol::BodySyncRelay{3, state(9, -3.0f)},
+                     Channel::Unreliable);  // not owner
+    for (int i = 0; i < 60; ++i) {
+        Step();
+    }
+    EXPECT_NEAR(_app.GetScene().Find("Mover")->GetTransform().Position().x, 2.0f, 1e-3f);
+}
+
+TEST_F(NetworkClientTest, OwnedBodiesSendTwentyStatesASecond) {
+    Join(1, 1);
+    GameObject* mover = _client->Instantiate("mover", {}, Quaternion::Identity());
+    ASSERT_NE(mover, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        mover->GetTransform().Translate({0.05f, 0.0f, 0.0f});
+        Step();
+    }
+    auto sent = _transport->SentOf<protocol::BodySync>();
+    EXPECT_NEAR(static_cast<double>(sent.size()), 20.0, 1.0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NEAR(sent.back().Velocity.x, 3.0f, 0.01f);
+    EXPECT_EQ(_transport->Sent.back().first, Channel::Unreliable);
 }
 
 }  // namespace
