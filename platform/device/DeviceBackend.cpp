@@ -1,5 +1,9 @@
 #include "platform/device/DeviceBackend.h"
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 std::string_view PlatformKindName(PlatformKind kind) {
     switch (kind) {
         case PlatformKind::Headless:
@@ -21,7 +25,7 @@ std::string_view PlatformKindName(PlatformKind kind) {
 PlatformKind NativePlatformKind() {
 #if defined(__ANDROID__)
     return PlatformKind::Android;
-#elif defined(__APPLE__) && defined(FOURFOLD_IOS)
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
     return PlatformKind::IOS;
 #elif defined(__APPLE__)
     return PlatformKind::Mac;
