@@ -88,7 +88,7 @@ void UiEvents::Update() {
     }
     if (GameObject* dragged = GameObject::FromHandle(_dragged)) {
         Send<PointerDragHandler>(dragged, [&](PointerDragHandler& h) {
-            h.OnPointerDrag({position, _pressHit});
+            h.OnPointerDrag({position, GameObject::FromHandle(_pressHit)});
         });
     }
     if (_input->PointerUp()) {
@@ -106,7 +106,7 @@ void UiEvents::Update() {
 
 void UiEvents::Press(Vector2 position) {
     GameObject* hit = Raycast(_app->GetScene(), position);
-    _pressHit = hit;
+    _pressHit = hit != nullptr ? hit->GetHandle() : Handle{};
     MoveFocus(hit);
     GameObject* clicked = HandlerObject<PointerClickHandler>(hit);
     GameObject* dragged = HandlerObject<PointerDragHandler>(hit);

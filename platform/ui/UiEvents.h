@@ -34,8 +34,8 @@ private:
 
     App* _app;
     Input* _input;
-    Handle _pressed;                  // the click handler object under the press
-    Handle _dragged;                  // the drag handler object under the press
-    GameObject* _pressHit = nullptr;  // only compared, never dereferenced
-    Handle _focused;                  // the object of the focused input field
+    Handle _pressed;   // the click handler object under the press
+    Handle _dragged;   // the drag handler object under the press
+    Handle _pressHit;  // the raycast target under the press
+    Handle _focused;   // the object of the focused input field
 };

@@ -1,10 +1,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RegisterUiComponents.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -65,6 +69,49 @@ TEST_F(UiCallTest, UnresolvableCallsAreLoggedAndSkipped) {
     Click({100, 100});
     EXPECT_EQ(Log::ErrorCount(), errors + 3);
     EXPECT_EQ(menu->Calls, std::vector<std::string>{"start"});
+}
+
+// Sets a component's declared fields from a JSON object and resolves references by path, as
+// the scene loader does.
+class JsonFields : public FieldVisitor, public RefResolver {
+public:
+    JsonFields(nlohmann::json data, Scene& scene) : _data(std::move(data)), _scene(&scene) {}
+    std::vector<std::string> Errors;
+
+    GameObject* FindObject(std::string_view path) override { return _scene->Find(path); }
+    bool TemplateExists(std::string_view) override { return false; }
+
+protected:
+    void Visit(std::string_view name, const Access& access) override {
+        auto it = _data.find(std::string(name));
+        if (it == _data.end()) {
+            return;
+        }
+        for (auto error : {access.Read(*it), access.Resolve(*this)}) {
+            if (error) {
+                Errors.push_back(*error);
+            }
+        }
+    }
+
+private:
+    nlohmann::json _data;
+    Scene* _scene;
+};
+
+TEST_F(UiCallTest, ButtonBuiltFromDataCallsItsOperation) {
+    RegisterUiComponents(ComponentRegistry::Global());
+    App::Scope scope(app);
+    GameObject& object = Element("Skin2", canvas, {500, 500}, {100, 100});
+    Component& made = object.AddComponent(ComponentRegistry::Global().Create("Button"));
+    JsonFields data(nlohmann::json::parse(R"({"_onClick": [{
+        "Target": "Menu", "Component": "RoomMenuForUiCallTest", "Operation": "SelectSkin",
+        "Argument": 1, "IntValue": 2}]})"),
+                    app.GetScene());
+    made.Fields(data);
+    EXPECT_TRUE(data.Errors.empty());
+    Click({500, 500});
+    EXPECT_EQ(menu->Calls, std::vector<std::string>{"skin 2"});
 }
 
 }  // namespace
