@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Data files are small; anything larger is refused before it is read.
-constexpr std::uintmax_t maxFileBytes = 16u * 1024u * 1024u;
+constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
 bool IsDirectory(const fs::path& path) {
     std::error_code ec;
@@ -104,7 +104,7 @@ const nlohmann::json* AssetDatabase::Load(const std::string& path, std::string& 
         std::ifstream in(path, std::ios::binary);
         if (ec || !in) {
             entry.Error = "cannot read the file; check that it exists and is readable";
-        } else if (size > maxFileBytes) {
+        } else if (size > MaxFileBytes) {
             entry.Error = "the file is larger than 16 MiB; split it or remove unused data";
         } else {
             std::string text((std::istreambuf_iterator<char>(in)),

@@ -20,11 +20,11 @@ using Json = nlohmann::json;
 
 // Bounds that keep hostile data (deep nesting, templates that multiply each other) from
 // exhausting the stack, memory or time.
-constexpr int maxDepth = 64;
-constexpr size_t maxObjects = 20000;
-constexpr size_t maxErrors = 100;
+constexpr int MaxDepth = 64;
+constexpr size_t MaxObjects = 20000;
+constexpr size_t MaxErrors = 100;
 
-constexpr std::string_view objectKeysHint =
+constexpr std::string_view ObjectKeysHint =
     "an object takes name, tag, layer, active, position, rotation, scale, components, children";
 
 // `path` + "/" + `name`, where either may be empty.
@@ -36,7 +36,7 @@ std::string Join(const std::string& path, std::string_view name) {
 }
 
 // The keys that every object node, instance and override may hold.
-constexpr std::string_view objectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+constexpr std::string_view ObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                            "rotation", "scale", "components", "children"};
 
 template <class Keys>
@@ -121,10 +121,10 @@ private:
     }
 
     void Error(std::string file, std::string object, std::string field, std::string message) {
-        if (_errors.size() > maxErrors) {
+        if (_errors.size() > MaxErrors) {
             return;
         }
-        if (_errors.size() == maxErrors) {
+        if (_errors.size() == MaxErrors) {
             _errors.push_back({file, "", "", "more errors follow; fix the ones above first"});
             return;
         }
@@ -166,14 +166,14 @@ private:
         if (_tooMany) {
             return nullptr;
         }
-        if (_objectCount >= maxObjects) {
+        if (_objectCount >= MaxObjects) {
             _tooMany = true;
             Error(origin.File, parentPath, "",
                   "more than 20000 objects in one load; check for templates that include "
                   "each other many times over");
             return nullptr;
         }
-        if (depth > maxDepth) {
+        if (depth > MaxDepth) {
             Error(origin.File, parentPath, "", "objects nest deeper than 64 levels; flatten them");
             return nullptr;
         }
@@ -251,14 +251,14 @@ private:
             return;
         }
         for (const auto& [key, value] : node.items()) {
-            if (Contains(objectKeys, key) ||
+            if (Contains(ObjectKeys, key) ||
                 (kind == NodeKind::Instance && (key == "template" || key == "overrides"))) {
                 continue;
             }
             if (kind == NodeKind::Override) {
                 OverrideComponent(object, key, value, origin, path);
             } else {
-                Error(file, path, key, "unknown key; " + std::string(objectKeysHint));
+                Error(file, path, key, "unknown key; " + std::string(ObjectKeysHint));
             }
         }
         auto get = [&](const char* key) {

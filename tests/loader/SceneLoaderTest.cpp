@@ -26,7 +26,7 @@ struct LoaderTest : ::testing::Test {
     Scene& scene = app.GetScene();
     void SetUp() override {
         RegisterTestComponents();
-        TestMover::awakeCount = 0;
+        TestMover::AwakeCount = 0;
     }
     SceneLoader& Install(const std::string& root) {
         SceneLoader& loader = SceneLoader::Install(app, root);
@@ -63,7 +63,7 @@ TEST_F(LoaderTest, SceneSetsPropertiesAndResolvesPathsInTheTermsOfEachFile) {
     EXPECT_EQ(mover->_anchor.Get(), &scene.Find("World/Spot")->GetTransform());
     ASSERT_EQ(mover->_waypoints.size(), 2u);
     EXPECT_EQ(mover->_waypoints[1].Get(), scene.Find("Canvas"));
-    EXPECT_EQ(mover->_targetAtAwake, scene.Find("Canvas/Score"))
+    EXPECT_EQ(mover->TargetAtAwake, scene.Find("Canvas/Score"))
         << "references resolve before Awake";
 
     // The instance: its root renamed, a template path resolved below the instance root, an
@@ -78,7 +78,7 @@ TEST_F(LoaderTest, SceneSetsPropertiesAndResolvesPathsInTheTermsOfEachFile) {
     EXPECT_EQ(At<TestCounter>("Hud/Title")->_count, 3);
     EXPECT_FALSE(At<TestCounter>("Hud/Title")->Enabled());
     EXPECT_EQ(At<TestCounter>("Hud/Badge")->_count, 8);
-    EXPECT_EQ(TestMover::awakeCount, 1) << "the inactive button is not awoken";
+    EXPECT_EQ(TestMover::AwakeCount, 1) << "the inactive button is not awoken";
 }
 
 TEST_F(LoaderTest, TemplateInstancesAreIndependentAndAwakeAfterTheirFields) {
@@ -90,16 +90,16 @@ TEST_F(LoaderTest, TemplateInstancesAreIndependentAndAwakeAfterTheirFields) {
     ASSERT_NE(first, second);
     auto* a = first->GetTransform().Find("Body/Button")->GetGameObject().GetComponent<TestMover>();
     auto* b = second->GetTransform().Find("Body/Button")->GetGameObject().GetComponent<TestMover>();
-    EXPECT_EQ(a->_speedAtAwake, 2);
-    EXPECT_EQ(b->_speedAtAwake, 2);
+    EXPECT_EQ(a->SpeedAtAwake, 2);
+    EXPECT_EQ(b->SpeedAtAwake, 2);
     EXPECT_EQ(a->_target.Get(), &first->GetTransform().Find("Title")->GetGameObject());
     EXPECT_EQ(b->_target.Get(), &second->GetTransform().Find("Title")->GetGameObject());
-    EXPECT_EQ(a->_targetAtAwake, a->_target.Get());
+    EXPECT_EQ(a->TargetAtAwake, a->_target.Get());
     a->_speed = 100;
     EXPECT_EQ(b->_speed, 2);
     EXPECT_EQ(first->GetTransform().Position(), Vector3(1, 2, 0));
     EXPECT_FLOAT_EQ(first->GetTransform().Rotation(), 45.0f);
-    EXPECT_EQ(TestMover::awakeCount, 2);
+    EXPECT_EQ(TestMover::AwakeCount, 2);
 }
 
 TEST_F(LoaderTest, FailedSceneFallsBackWithoutWakingAnything) {
@@ -109,7 +109,7 @@ TEST_F(LoaderTest, FailedSceneFallsBackWithoutWakingAnything) {
     app.Step(0.0f);
     EXPECT_EQ(scene.Name(), "Level");
     EXPECT_EQ(scene.Find("A"), nullptr);
-    EXPECT_EQ(TestMover::awakeCount, 1);  // Level's World only
+    EXPECT_EQ(TestMover::AwakeCount, 1);  // Level's World only
 }
 
 struct BadCase {
@@ -130,10 +130,10 @@ std::string SceneJson(const std::string& objects) {
     return "{\"objects\": [" + objects + "]}";
 }
 
-const char* const moverWith = R"({"name": "A", "children": [{"name": "B", "components": [
+const char* const MoverWith = R"({"name": "A", "children": [{"name": "B", "components": [
     {"type": "TestMover", "fields": )";
 
-const std::vector<BadCase> badCases = {
+const std::vector<BadCase> BadCases = {
     {"syntax error",
      {{"scenes/Bad.json", "{\"objects\": [\n  {\"name\": \"A\",, }]}"}},
      "Bad",
@@ -149,35 +149,35 @@ const std::vector<BadCase> badCases = {
      "Nope",
      "unknown component type"},
     {"unknown field",
-     {{"scenes/Bad.json", SceneJson(moverWith + std::string("{\"_sped\": 1}}]}]}"))}},
+     {{"scenes/Bad.json", SceneJson(MoverWith + std::string("{\"_sped\": 1}}]}]}"))}},
      "Bad",
      "scenes/Bad.json",
      "A/B",
      "TestMover._sped",
      "declares _speed"},
     {"wrong value type",
-     {{"scenes/Bad.json", SceneJson(moverWith + std::string("{\"_speed\": \"fast\"}}]}]}"))}},
+     {{"scenes/Bad.json", SceneJson(MoverWith + std::string("{\"_speed\": \"fast\"}}]}]}"))}},
      "Bad",
      "scenes/Bad.json",
      "A/B",
      "TestMover._speed",
      "expected an integer, got a string"},
     {"dangling reference",
-     {{"scenes/Bad.json", SceneJson(moverWith + std::string("{\"_target\": \"A/C\"}}]}]}"))}},
+     {{"scenes/Bad.json", SceneJson(MoverWith + std::string("{\"_target\": \"A/C\"}}]}]}"))}},
      "Bad",
      "scenes/Bad.json",
      "A/B",
      "TestMover._target",
      "no object at path \"A/C\""},
     {"reference to an object without the component",
-     {{"scenes/Bad.json", SceneJson(moverWith + std::string("{\"_counter\": \"A\"}}]}]}"))}},
+     {{"scenes/Bad.json", SceneJson(MoverWith + std::string("{\"_counter\": \"A\"}}]}]}"))}},
      "Bad",
      "scenes/Bad.json",
      "A/B",
      "TestMover._counter",
      "lacks the referenced component"},
     {"template reference to a missing template",
-     {{"scenes/Bad.json", SceneJson(moverWith + std::string("{\"_spawn\": \"Ghost\"}}]}]}"))}},
+     {{"scenes/Bad.json", SceneJson(MoverWith + std::string("{\"_spawn\": \"Ghost\"}}]}]}"))}},
      "Bad",
      "scenes/Bad.json",
      "A/B",
@@ -272,10 +272,10 @@ TEST_P(BadDataTest, NamesFileObjectAndFieldAndBuildsNothing) {
     EXPECT_NE(error.Message.find(c.Message), std::string::npos) << error.ToString();
     app.Step(0.0f);
     EXPECT_TRUE(scene.Objects().empty());
-    EXPECT_EQ(TestMover::awakeCount, 0);
+    EXPECT_EQ(TestMover::AwakeCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadDataTest, ::testing::ValuesIn(badCases),
+INSTANTIATE_TEST_SUITE_P(Cases, BadDataTest, ::testing::ValuesIn(BadCases),
                          [](const ::testing::TestParamInfo<BadCase>& test) {
                              std::string name = test.param.Label;
                              for (char& ch : name) {

@@ -17,9 +17,9 @@ public:
 class TestMover : public Component {
 public:
     void Awake() override {
-        ++awakeCount;
-        _speedAtAwake = _speed;
-        _targetAtAwake = _target.Get();
+        ++AwakeCount;
+        SpeedAtAwake = _speed;
+        TargetAtAwake = _target.Get();
     }
     void Fields(FieldVisitor& f) override {
         f("_speed", _speed);
@@ -31,7 +31,7 @@ public:
         f("_waypoints", _waypoints);
     }
 
-    static inline int awakeCount = 0;
+    static inline int AwakeCount = 0;
     int _speed = 0;
     Vector2 _direction;
     TemplateRef _spawn;
@@ -39,8 +39,8 @@ public:
     Ref<TestCounter> _counter;
     Ref<Transform> _anchor;
     std::vector<Ref<GameObject>> _waypoints;
-    int _speedAtAwake = -1;
-    GameObject* _targetAtAwake = nullptr;
+    int SpeedAtAwake = -1;
+    GameObject* TargetAtAwake = nullptr;
 };
 
 inline void RegisterTestComponents() {
