@@ -117,6 +117,7 @@ void Physics2D::Step(float dt) {
     SyncBodiesFromTransforms();
     _world->Step(dt, VelocityIterations, PositionIterations);
     SyncTransformsFromBodies();
+    _contacts->FindKinematicContacts(*_world);
     _contacts->Deliver();
 }
 

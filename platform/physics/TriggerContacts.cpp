@@ -48,30 +48,74 @@ bool TriggerContacts::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
            _settings->Collides(a->GetGameObject().Layer(), b->GetGameObject().Layer());
 }
 
-uint64_t TriggerContacts::Key(b2Contact& contact) {
-    Handle a = ColliderOf(contact.GetFixtureA())->GetHandle();
-    Handle b = ColliderOf(contact.GetFixtureB())->GetHandle();
-    uint64_t low = std::min(a.Index, b.Index);
-    uint64_t high = std::max(a.Index, b.Index);
+uint64_t TriggerContacts::Key(b2Fixture& a, b2Fixture& b) {
+    uint32_t indexA = ColliderOf(&a)->GetHandle().Index;
+    uint32_t indexB = ColliderOf(&b)->GetHandle().Index;
+    uint64_t low = std::min(indexA, indexB);
+    uint64_t high = std::max(indexA, indexB);
     return (high << 32) | low;
+}
+
+uint64_t TriggerContacts::Key(b2Contact& contact) {
+    return Key(*contact.GetFixtureA(), *contact.GetFixtureB());
+}
+
+void TriggerContacts::Queue(b2Fixture& a, b2Fixture& b) {
+    if (_queuedKeys.insert(Key(a, b)).second) {
+        _queue.push_back({ColliderOf(&a)->GetHandle(), ColliderOf(&b)->GetHandle()});
+    }
 }
 
 void TriggerContacts::BeginContact(b2Contact* contact) {
     if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) {
         return;
     }
-    uint64_t key = Key(*contact);
-    if (!_touching.insert(key).second || !_queuedKeys.insert(key).second) {
-        return;
+    if (_touching.insert(Key(*contact)).second) {
+        Queue(*contact->GetFixtureA(), *contact->GetFixtureB());
     }
-    _queue.push_back({ColliderOf(contact->GetFixtureA())->GetHandle(),
-                      ColliderOf(contact->GetFixtureB())->GetHandle()});
 }
 
 void TriggerContacts::EndContact(b2Contact* contact) {
     if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
         _touching.erase(Key(*contact));
     }
+}
+
+void TriggerContacts::FindKinematicContacts(const b2World& world) {
+    struct Overlaps : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            Found.push_back(fixture);
+            return true;
+        }
+        std::vector<b2Fixture*> Found;
+    } overlaps;
+    _kinematicNow.clear();
+    for (const b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) {
+            continue;
+        }
+        for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            auto& mine = const_cast<b2Fixture&>(*f);
+            overlaps.Found.clear();
+            world.QueryAABB(&overlaps, mine.GetAABB(0));
+            for (b2Fixture* other : overlaps.Found) {
+                b2Body* otherBody = other->GetBody();
+                if (otherBody == body || otherBody->GetType() == b2_dynamicBody ||
+                    (!mine.IsSensor() && !other->IsSensor()) || !ShouldCollide(&mine, other) ||
+                    !b2TestOverlap(mine.GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
+                                   otherBody->GetTransform())) {
+                    continue;
+                }
+                uint64_t key = Key(mine, *other);
+                _kinematicNow.insert(key);
+                if (_kinematicTouching.insert(key).second) {
+                    Queue(mine, *other);
+                }
+            }
+        }
+    }
+    std::erase_if(_kinematicTouching,
+                  [this](uint64_t key) { return !_kinematicNow.contains(key); });
 }
 
 void TriggerContacts::Deliver() {

@@ -23,6 +23,9 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // Box2D makes no contacts between bodies that are both non-dynamic; trigger overlaps of a
+    // kinematic body with static or kinematic ones are found here after each step instead.
+    void FindKinematicContacts(const b2World& world);
     // Delivers the contacts queued by the last step; objects gone since are skipped.
     void Deliver();
     // Points the filter at new settings.
@@ -34,10 +37,14 @@ private:
         Handle B;
     };
     static uint64_t Key(b2Contact& contact);
+    static uint64_t Key(b2Fixture& a, b2Fixture& b);
+    void Queue(b2Fixture& a, b2Fixture& b);
 
     const PhysicsSettings* _settings;
     std::unordered_set<uint64_t> _touching;
     std::unordered_set<uint64_t> _queuedKeys;
+    std::unordered_set<uint64_t> _kinematicTouching;
+    std::unordered_set<uint64_t> _kinematicNow;
     std::vector<Pair> _queue;
     std::vector<Pair> _delivering;
 };

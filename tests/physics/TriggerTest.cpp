@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,28 @@ TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
     Steps(3);
     EXPECT_EQ(log.size(), 2u);  // both bombs heard of the hero
     EXPECT_EQ(hero.GetComponent<Collider2D>()->Fixture(), nullptr);
+}
+
+TEST_F(TriggerTest, KinematicTriggerMeetsStaticAndKinematicColliders) {
+    Logged("obstacle", {.Position = {3.0f, 0.0f}});
+    Logged("mover", {.Position = {3.0f, 2.0f}, .Body = BodyType2D::Kinematic});
+    GameObject& sweeper =
+        Logged("sweeper", {.Size = {1.0f, 4.0f}, .Body = BodyType2D::Kinematic, .Trigger = true});
+    Steps(1);
+    EXPECT_TRUE(log.empty());
+
+    sweeper.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
+    Steps(3);  // delivered once, not again while overlapping
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "obstacle <- sweeper"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sweeper <- mover"), 1);
+
+    log.clear();
+    sweeper.GetTransform().SetPosition({-3.0f, 1.0f, 0.0f});
+    Steps(1);
+    sweeper.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(log.size(), 4u);
 }
 
 struct MatrixCase {
