@@ -57,6 +57,7 @@ public:
     void operator()(const protocol::JoinLobby&) {
         _session.InLobby = true;
         if (_session.CurrentRoom == nullptr) {
+            _s._lobby.insert(_peer);
             _s.PublishRoomList();
             _s.SendRoomList(_peer, _s._roomList.Snapshot());
         }
@@ -116,6 +117,7 @@ public:
             _s.Leave(_session);
             _s.Send(_peer, protocol::LeftRoom{});
             if (_session.InLobby) {
+                _s._lobby.insert(_peer);
                 _s.PublishRoomList();
                 _s.SendRoomList(_peer, _s._roomList.Snapshot());
             }
@@ -386,6 +388,7 @@ void RoomService::OnDisconnected(PeerId peer) {
     }
     Leave(found->second);
     _sessions.erase(found);
+    _lobby.erase(peer);
     PublishRoomList();
 }
 
@@ -416,6 +419,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
               reason);
     Leave(found->second);
     _sessions.erase(found);
+    _lobby.erase(peer);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
 }
@@ -432,10 +436,8 @@ void RoomService::PublishRoomList() {
     if (changes.empty()) {
         return;
     }
-    for (const auto& [peer, session] : _sessions) {
-        if (session.InLobby && session.CurrentRoom == nullptr) {
-            SendRoomList(peer, changes);
-        }
+    for (PeerId peer : _lobby) {
+        SendRoomList(peer, changes);
     }
 }
 
@@ -490,6 +492,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     info.UserId = session.UserId;
     info.Nickname = session.Nickname;
     session.Actor = room.AddMember(peer, std::move(info));
+    _lobby.erase(peer);
     session.CurrentRoom = &room;
     Send(peer, room.Snapshot(session.Actor, created));
     SendToRoom(room, protocol::PlayerEntered{room.PublicInfo(room.Members().back())},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -123,6 +124,7 @@ private:
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;
     std::unordered_map<PeerId, Session> _sessions;
+    std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     uint64_t _roomsCreated = 0;
