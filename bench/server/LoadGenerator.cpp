@@ -26,6 +26,7 @@ struct Settings {
     double Seconds = 5.0;
     double Warmup = 2.0;
     size_t Threads = 8;
+    int ServerCpu = -1;  // -1: wherever the scheduler puts it
     double P99LimitMicros = 2000.0;
 };
 
@@ -66,7 +67,10 @@ Outcome Run(LoadTarget target, const Settings& settings) {
     std::printf("\n== %s\n", service ? "fourfold-server (room service)" : "bare ENet forwarder");
     Outcome outcome;
     ServerProcess server;
-    std::vector<std::string> arguments = {"--max-peers", "4095"};
+    // Only the slots the ramp needs: ENet scans every slot on each service call.
+    size_t maxRooms = *std::max_element(settings.Steps.begin(), settings.Steps.end());
+    std::vector<std::string> arguments = {"--max-peers",
+                                          std::to_string(std::min<size_t>(maxRooms * 4 + 3, 4095))};
     if (service) {
         arguments.insert(arguments.end(), {"--connect-rate", "0", "--quiet"});
     }
@@ -75,14 +79,15 @@ Outcome Run(LoadTarget target, const Settings& settings) {
         return outcome;
     }
     ProcessProbe probe(server.Pid());
-    probe.PinToCpu(0);
+    if (settings.ServerCpu >= 0 && !probe.PinToCpu(settings.ServerCpu)) {
+        std::fprintf(stderr, "cannot pin the server to CPU %d\n", settings.ServerCpu);
+    }
     Sleep(0.5);
     outcome.IdleCpuPercent = 100.0 * CpuFraction(probe, 3.0);
     uint64_t baseKiB = probe.ResidentKiB();
     std::printf("idle (no clients): %.3f%% of a core, RSS %llu KiB\n", outcome.IdleCpuPercent,
                 static_cast<unsigned long long>(baseKiB));
 
-    size_t maxRooms = *std::max_element(settings.Steps.begin(), settings.Steps.end());
     size_t perWorker = (maxRooms + settings.Threads - 1) / settings.Threads;
     std::vector<std::unique_ptr<LoadWorker>> workers;
     for (size_t i = 0; i < settings.Threads; ++i) {
@@ -111,12 +116,14 @@ Outcome Run(LoadTarget target, const Settings& settings) {
             break;
         }
         Sleep(settings.Warmup);
-        uint64_t start = LoadWorker::NowMicros();
+        // The window opens a little later so that every worker knows it before it opens.
+        uint64_t start = LoadWorker::NowMicros() + 100000;
         uint64_t end = start + static_cast<uint64_t>(settings.Seconds * 1e6);
         for (auto& worker : workers) {
             worker->TakeStats();
             worker->SetWindow(start, end);
         }
+        Sleep(0.1);
         uint64_t dropsBefore = ProcessProbe::UdpReceiveBufferErrors();
         double cpu = CpuFraction(probe, settings.Seconds);
         Sleep(0.3);  // the last messages of the window land
@@ -180,12 +187,16 @@ int main(int argc, char** argv) {
     cli.add_option("--warmup", settings.Warmup, "Settling time before each window");
     cli.add_option("--threads", settings.Threads, "Load generator threads")
         ->check(CLI::Range(1, 64));
+    cli.add_option("--server-cpu", settings.ServerCpu,
+                   "Pin the server to this CPU and the generator to the others (-1: no pinning)");
     CLI11_PARSE(cli, argc, argv);
     for (size_t& rooms : settings.Steps) {
         rooms = std::min<size_t>(rooms, 1023);
     }
     std::signal(SIGPIPE, SIG_IGN);
-    PinSelfAwayFrom(0);
+    if (settings.ServerCpu >= 0) {
+        PinSelfAwayFrom(settings.ServerCpu);
+    }
 
     Outcome service = Run(LoadTarget::RoomService, settings);
     Outcome bare = Run(LoadTarget::BareForwarder, settings);

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh server` only the server
+# load benchmark (extra arguments go to it, e.g. --steps 250,500 --seconds 5 --server-cpu 0).
+# Builds in build/bench (release with debug info); results go to stdout.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+which=${1:-all}
+[ $# -gt 0 ] && shift
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURFOLD_TESTS=OFF >/dev/null
+cmake --build build/bench -j "$jobs"
+
+if [ "$which" = all ] || [ "$which" = engine ]; then
+    echo "== engine frame"
+    ./build/bench/bench/engine/engine_bench
+fi
+if [ "$which" = all ] || [ "$which" = server ]; then
+    echo "== server load (rooms of 4 clients, loopback)"
+    ./build/bench/bench/server/server_load "$@"
+fi
