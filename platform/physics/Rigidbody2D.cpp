@@ -42,7 +42,7 @@ void AdoptColliders(GameObject& object) {
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
-    OnDestroy();
+    ReleaseBody();
 }
 
 void Rigidbody2D::Fields(FieldVisitor& fields) {
@@ -73,6 +73,10 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::OnDestroy() {
+    ReleaseBody();
+}
+
+void Rigidbody2D::ReleaseBody() {
     if (_body == nullptr) {
         return;
     }

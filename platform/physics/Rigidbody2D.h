@@ -13,8 +13,10 @@ class Collider2D;
 enum class BodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
 // Gives its object (and the colliders on it and its children) a body in the app's physics
-// world. Every setter works before the body exists: values are kept and applied when it is
-// made. Without an installed Physics2D the component logs an error and does nothing.
+// world. The body exists from Awake on (after data has set the fields). Settings (type, mass,
+// gravity scale, drag, rotation lock) may be changed at any time; motion calls (velocity,
+// forces, moves) need the body and do nothing before it exists. Without an installed
+// Physics2D the component logs an error and does nothing.
 class Rigidbody2D : public Component {
 public:
     ~Rigidbody2D() override;
@@ -67,6 +69,7 @@ public:
 private:
     void ApplyMass();
     void ApplyBodySettings();
+    void ReleaseBody();
 
     BodyType2D _bodyType = BodyType2D::Dynamic;
     float _mass = 1.0f;
