@@ -1,6 +1,21 @@
 #include "app/fourfold/Components.h"
 
-// The single place where each module's registration function is called
-// (RegisterPhysicsComponents(), RegisterUiComponents(), ...). A module that defines component
-// classes adds its call here; the order does not matter.
-void RegisterAllComponents() {}
+#include "platform/audio/AudioComponents.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/net/NetworkComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/services/ServicesComponents.h"
+#include "platform/ui/UiComponents.h"
+
+// The single place where each module's registration function is called. A module that defines
+// component classes adds its call here; the order does not matter.
+void RegisterAllComponents() {
+    ComponentRegistry& registry = ComponentRegistry::Global();
+    RegisterAudioComponents(registry);
+    RegisterNetworkComponents(registry);
+    RegisterPhysicsComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterServicesComponents(registry);
+    RegisterUiComponents(registry);
+}

@@ -1,7 +1,6 @@
 #include "platform/net/Network.h"
 
 #include "platform/engine/App.h"
-#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkClient.h"
@@ -96,9 +95,4 @@ void Network::LoadLevel(const std::string& sceneName) {
     if (NetworkClient* client = Client()) {
         client->LoadLevel(sceneName);
     }
-}
-
-void RegisterNetworkComponents() {
-    ComponentRegistry::Global().Register<NetworkIdentity>("NetworkIdentity");
-    ComponentRegistry::Global().Register<NetworkBodySync>("NetworkBodySync");
 }

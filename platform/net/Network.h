@@ -46,5 +46,3 @@ public:
     static void LoadLevel(const std::string& sceneName);
 };
 
-// Registers NetworkIdentity and NetworkBodySync with the component registry (scene data).
-void RegisterNetworkComponents();

@@ -134,6 +134,20 @@ TEST_F(Fixture, DestroyTakesChildrenAndHandlesGoNull) {
     EXPECT_TRUE(scene.Objects().empty());
 }
 
+TEST_F(Fixture, ParentAndChildDestroyedInOneFrameAreEachDestroyedOnce) {
+    App::Scope scope(app);
+    GameObject& root = scene.CreateObject("root");
+    GameObject& child = scene.CreateObject("child", &root.GetTransform());
+    child.AddComponent<Recorder>("child");
+    app.Step(0.0f);
+    events.clear();
+    child.Destroy();
+    root.Destroy();
+    app.Step(0.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
 TEST_F(Fixture, DelayedDestroyWaitsForItsTime) {
     App::Scope scope(app);
     GameObject& object = scene.CreateObject("later");

@@ -7,9 +7,11 @@
 
 namespace {
 
+// Steps live outside the component, so they can be read after it is destroyed.
 class Runner : public Component {
 public:
-    std::vector<std::string> Steps;
+    explicit Runner(std::vector<std::string>& steps) : Steps(steps) {}
+    std::vector<std::string>& Steps;
     bool Flag = false;
 
     Routine WaitTwice() {
@@ -42,10 +44,11 @@ private:
 
 struct RoutineTest : ::testing::Test {
     App app{App::Options{"routines", 1}};
+    std::vector<std::string> steps;
     Runner* runner = nullptr;
     void SetUp() override {
         App::Scope scope(app);
-        runner = &app.GetScene().CreateObject("r").AddComponent<Runner>();
+        runner = &app.GetScene().CreateObject("r").AddComponent<Runner>(steps);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -110,7 +113,7 @@ TEST_F(RoutineTest, StopsWithItsObjectAndOnRequest) {
         runner->GetGameObject().Destroy();
     }
     Frames(3);  // the routine's owner is gone: it is dropped, never resumed
-    EXPECT_EQ(runner->Steps.size(), 3u);
+    EXPECT_EQ(steps.size(), 3u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RegisterUiComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {

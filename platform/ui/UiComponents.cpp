@@ -1,4 +1,4 @@
-#include "platform/ui/RegisterUiComponents.h"
+#include "platform/ui/UiComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/Button.h"

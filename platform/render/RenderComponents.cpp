@@ -1,4 +1,4 @@
-#include "platform/render/RegisterRenderComponents.h"
+#include "platform/render/RenderComponents.h"
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Animator.h"
