@@ -1,5 +1,7 @@
 #include "platform/device/Paths.h"
 
+#include "platform/engine/AssetDatabase.h"
+
 #include <cstdlib>
 
 namespace {
@@ -19,8 +21,7 @@ std::filesystem::path UserFolder(const char* variable, const char* homeRelative)
 }  // namespace
 
 std::filesystem::path Paths::AssetsFolder() {
-    const char* assets = std::getenv("FOURFOLD_ASSETS");
-    return assets != nullptr && *assets != '\0' ? std::filesystem::path(assets) : "assets";
+    return AssetDatabase::FindRoot();
 }
 
 std::filesystem::path Paths::ConfigFolder() {

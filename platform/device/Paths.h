@@ -5,7 +5,7 @@
 // Where the game finds its read-only assets and keeps its own files on this machine.
 class Paths {
 public:
-    // $FOURFOLD_ASSETS when set, else "assets" under the working folder.
+    // The asset root, found as AssetDatabase::FindRoot() does.
     static std::filesystem::path AssetsFolder();
     // $XDG_CONFIG_HOME/fourfold, else ~/.config/fourfold (preferences live here).
     static std::filesystem::path ConfigFolder();

@@ -1,0 +1,36 @@
+#include "app/fourfold/ClientSetup.h"
+
+#include "app/fourfold/Components.h"
+#include "platform/device/MemoryPreferences.h"
+#include "platform/device/Preferences.h"
+#include "platform/engine/App.h"
+#include "platform/engine/AssetDatabase.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/ui/UiEvents.h"
+
+void SetUpClient(App& app, ClientSetup setup) {
+    static const bool registered = [] {
+        RegisterAllComponents();
+        return true;
+    }();
+    (void)registered;
+    App::Scope scope(app);
+    std::string root = setup.AssetRoot.empty() ? AssetDatabase::FindRoot() : setup.AssetRoot;
+    app.Install<Preferences>(setup.Prefs ? std::move(setup.Prefs)
+                                         : std::make_unique<MemoryPreferences>());
+    SceneLoader::Install(app, root);
+    app.SetFallbackScene("MainMenuScene");
+    Physics2D::Install(app, PhysicsSettings::LoadFile(root + "/physics.json"));
+    ScriptedInput::Install(app);
+    UiEvents::Install(app);
+    if (setup.Transport) {
+        NetworkClient::Install(app, std::move(setup.Transport));
+    } else {
+        Log::Error("SetUpClient: no transport given; the app stays offline");
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/device/Preferences.h"
+#include "platform/net/Transport.h"
+
+class App;
+
+// What a client app is made of, besides the engine: the services of every platform module,
+// installed in one place for the game window, the headless runner and multi-client tests.
+struct ClientSetup {
+    // The asset folder; empty: found as AssetDatabase::FindRoot() does.
+    std::string AssetRoot;
+    // How the client reaches the room service (loopback or ENet). Required.
+    std::unique_ptr<ClientTransport> Transport;
+    // The preferences store; null: an in-memory store (tests, the headless runner).
+    std::unique_ptr<Preferences> Prefs;
+};
+
+// Installs scene loading (falling back to "MainMenuScene" when a scene fails), physics with the
+// project's layer settings, the network client, scripted input with UI events, and the
+// preferences store; registers every component type once per process.
+void SetUpClient(App& app, ClientSetup setup);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Simulation.h"
+#include "platform/net/LoopbackNetwork.h"
+#include "platform/net/RoomServiceHost.h"
+
+class ScriptedInput;
+
+// Several client apps and one in-process room service, stepped in lockstep: the offline game
+// (one app) and the multi-client tests. Every client is set up as the game sets up a client.
+class GameSimulation {
+public:
+    struct Options {
+        uint64_t Seed = 1;
+        float FrameTime = 1.0f / 60.0f;
+        std::string AssetRoot;  // empty: the project's assets
+        LoopbackNetwork::Options Network;
+    };
+
+    explicit GameSimulation(Options options);
+    GameSimulation() : GameSimulation(Options{}) {}
+
+    // A new client app on the loopback service.
+    App& AddClient(std::string name);
+    // The scripted input source of a client (installed if it has another source).
+    static ScriptedInput& InputOf(App& app);
+
+    Simulation& Sim() { return _simulation; }
+    LoopbackNetwork& Network() { return _network; }
+    const RoomServiceHost& Host() const { return _host; }
+
+private:
+    Options _options;
+    LoopbackNetwork _network;
+    RoomServiceHost _host;
+    Simulation _simulation;
+};
