@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+class CharacterMoveController;
+class Scene;
+
+// A bot's movement strategy: a plain object (not a component) stepped by its BotController
+// every physics step. Subclasses pick a target from tagged scene objects and either use the
+// two primitives below, which turn a target into a force with obstacle probing and jump
+// decisions, or drive the controller directly.
+class BotMoveLogic {
+public:
+    // Highest rise (units) that a side-moving bot tries to reach by jumping.
+    static constexpr float JumpHeight = 2.0f;
+    // Horizontal reach (units) of such a jump; with JumpHeight it gives the jump slope.
+    static constexpr float JumpLenghtX = 4.0f;
+
+    // Draws Speed from the running app's generator, in [0.6, 0.8].
+    BotMoveLogic();
+    virtual ~BotMoveLogic() = default;
+    BotMoveLogic(const BotMoveLogic&) = delete;
+    BotMoveLogic& operator=(const BotMoveLogic&) = delete;
+
+    // One physics step of the bot at `currentPosition`; the base does nothing.
+    virtual void Step(Vector3 currentPosition, CharacterMoveController& moveController);
+
+    // Side-view movement: horizontal forces only, height gained by jumping.
+    bool OnlySideMoving = false;
+    // Length of the move vector per second, before the controller's force factor.
+    float Speed = 0.7f;
+
+protected:
+    // Heads for `movePoint`: jumps where a side-moving bot needs to, then applies the force
+    // (side-moving) or the first free direction of the detour search.
+    void MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
+                     CharacterMoveController& moveController);
+    // Moves along `moveVector` (any length) with the detour search.
+    void MoveVector(Vector3 currentPosition, Vector3 moveVector,
+                    CharacterMoveController& moveController);
+
+    // (to - from) normalised; zero when its length is 0.00001 or less.
+    static Vector3 DirectionTo(Vector3 from, Vector3 to);
+    // `v` normalised; zero when its length is 0.00001 or less.
+    static Vector3 Normalized(Vector3 v);
+    // The scene the bot lives in (for tag searches).
+    static Scene& SceneOf(CharacterMoveController& moveController);
+
+private:
+    // Applies `move` when the probe along it is free, else the first free of ten rotated tries
+    // (18·r radians, r = 1..10); stops when all are blocked.
+    void DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
+                    CharacterMoveController& moveController);
+};
+
+// A probe ray of the bots: sees only colliders on physics layer 0.
+bool BotProbe(Vector2 origin, Vector2 direction, float distance);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "heroes/BotMoveLogic.h"
+
+// Flees every threat ("Bomb", "BombLocal", "BotAvoidPoint") within DistanceToAvoid, one unit
+// vector away from each, all weighted alike; stands still with no threat near.
+class BotMoveLogicAvoid : public BotMoveLogic {
+public:
+    // Draws DistanceToAvoid in [3, 6] (after Speed).
+    BotMoveLogicAvoid();
+
+    // Sums the flight vectors and moves along them with MoveVector.
+    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+
+    // Threats farther than this are ignored.
+    float DistanceToAvoid = 4.5f;
+};
