@@ -106,22 +106,16 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject& object = *_objects[i];
-        if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
-            continue;
-        }
-        for (size_t j = 0; j < object.Components().size(); ++j) {
-            Component& c = *object.Components()[j];
-            if (!c._skipFixedUpdate && c._started && c._enabled && c._onEnableCalled) {
-                c.FixedUpdate();
-            }
-        }
-    }
+    RunHook(&Component::_skipFixedUpdate, &Component::FixedUpdate);
 }
 
 void Scene::RunUpdate() {
+    RunHook(&Component::_skipUpdate, &Component::Update);
+}
+
+void Scene::RunHook(bool Component::*skipped, void (Component::*hook)()) {
+    // Index loops: objects created by a hook wait for the next frame, components added to an
+    // object run in this pass.
     size_t count = _objects.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *_objects[i];
@@ -130,8 +124,8 @@ void Scene::RunUpdate() {
         }
         for (size_t j = 0; j < object.Components().size(); ++j) {
             Component& c = *object.Components()[j];
-            if (!c._skipUpdate && c._started && c._enabled && c._onEnableCalled) {
-                c.Update();
+            if (!(c.*skipped) && c._started && c._enabled && c._onEnableCalled) {
+                (c.*hook)();
             }
         }
     }

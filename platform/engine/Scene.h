@@ -31,33 +31,21 @@ public:
     // `includeInactive`, also disabled components and inactive objects.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : _objects) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            for (const auto& component : object->Components()) {
-                auto* typed = dynamic_cast<T*>(component.get());
-                if (typed != nullptr && (includeInactive || component->Enabled())) {
-                    return typed;
-                }
-            }
-        }
-        return nullptr;
+        T* found = nullptr;
+        VisitComponents<T>(includeInactive, [&found](T* c) {
+            found = c;
+            return false;
+        });
+        return found;
     }
+    // Every such component, in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& object : _objects) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            for (const auto& component : object->Components()) {
-                auto* typed = dynamic_cast<T*>(component.get());
-                if (typed != nullptr && (includeInactive || component->Enabled())) {
-                    found.push_back(typed);
-                }
-            }
-        }
+        VisitComponents<T>(includeInactive, [&found](T* c) {
+            found.push_back(c);
+            return true;
+        });
         return found;
     }
     // Active objects with that tag, in creation order.
@@ -91,6 +79,24 @@ public:
     void UnloadAll();
 
 private:
+    // Calls `visit` with each matching component in creation order until it returns false.
+    template <class T, class Visit>
+    void VisitComponents(bool includeInactive, Visit visit) const {
+        for (const auto& object : _objects) {
+            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            for (const auto& component : object->Components()) {
+                auto* typed = dynamic_cast<T*>(component.get());
+                if (typed != nullptr && (includeInactive || component->Enabled()) &&
+                    !visit(typed)) {
+                    return;
+                }
+            }
+        }
+    }
+    void RunHook(bool Component::*skipped, void (Component::*hook)());
+
     friend class Component;
     friend class GameObject;
     void MarkDestroyed(GameObject& object, double due);

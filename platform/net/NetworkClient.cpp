@@ -9,22 +9,7 @@
 
 namespace {
 
-template <class T, class... Kinds>
-constexpr uint8_t IndexIn(const std::variant<Kinds...>*) {
-    constexpr bool same[] = {std::is_same_v<T, Kinds>...};
-    for (size_t i = 0; i < sizeof...(Kinds); ++i) {
-        if (same[i]) {
-            return static_cast<uint8_t>(i);
-        }
-    }
-    return 0xFF;
-}
-
-// The kind byte of message type T.
-template <class T>
-constexpr uint8_t KindOf() {
-    return IndexIn<T>(static_cast<const protocol::Message*>(nullptr));
-}
+using protocol::KindOf;
 
 // The NetworkIdentity components of an instance, in template order: an object's own, then its
 // children's, depth first; inactive ones included.

@@ -58,16 +58,6 @@ constexpr std::array<const char*, KindCount> KindNames = {
 template <class T>
 struct Tag {};
 
-// The kind byte of message type T.
-template <class T, size_t Kind = 0>
-constexpr size_t KindOf() {
-    if constexpr (std::is_same_v<std::variant_alternative_t<Kind, Message>, T>) {
-        return Kind;
-    } else {
-        return KindOf<T, Kind + 1>();
-    }
-}
-
 // The fields of every record, in byte-form order (the order of the struct's declaration).
 // Encoding and decoding both walk these lists, so the two directions cannot disagree.
 constexpr auto Fields(Tag<RoomOptions>) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -229,6 +230,16 @@ using Message =
                  MasterChanged, RoomPropertiesChanged, PlayerPropertiesChanged, RoomFlagsChanged,
                  RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
                  NicknameChanged, Disconnecting, BodySyncRelay>;
+
+// The kind byte of message type T: its index in Message.
+template <class T, size_t Kind = 0>
+constexpr uint8_t KindOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<Kind, Message>, T>) {
+        return static_cast<uint8_t>(Kind);
+    } else {
+        return KindOf<T, Kind + 1>();
+    }
+}
 
 // The byte form of `message`; empty when it cannot be encoded (a value over a limit, a custom
 // record that `types` cannot serialise), and the reason is logged.

@@ -4,26 +4,7 @@
 
 #include "platform/engine/Log.h"
 
-namespace {
-
-template <class T, class... Kinds>
-constexpr uint8_t IndexIn(const std::variant<Kinds...>*) {
-    constexpr bool same[] = {std::is_same_v<T, Kinds>...};
-    for (size_t i = 0; i < sizeof...(Kinds); ++i) {
-        if (same[i]) {
-            return static_cast<uint8_t>(i);
-        }
-    }
-    return 0xFF;
-}
-
-// The kind byte of message type T.
-template <class T>
-constexpr uint8_t KindOf() {
-    return IndexIn<T>(static_cast<const protocol::Message*>(nullptr));
-}
-
-}  // namespace
+using protocol::KindOf;
 
 // Routes each message kind to its handler; kinds that only the service sends close the peer.
 class RoomService::Dispatch {
