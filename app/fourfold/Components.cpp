@@ -7,6 +7,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/services/ServicesComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "scenery/SceneryComponents.h"
 
 // The single place where each module's registration function is called. A module that defines
 // component classes adds its call here; the order does not matter.
@@ -18,4 +19,5 @@ void RegisterAllComponents() {
     RegisterRenderComponents(registry);
     RegisterServicesComponents(registry);
     RegisterUiComponents(registry);
+    RegisterSceneryComponents(registry);
 }

@@ -1,0 +1,7 @@
+#include "scenery/GameObjectSize.h"
+
+#include "platform/engine/FieldVisitor.h"
+
+void GameObjectSize::Fields(FieldVisitor& fields) {
+    fields("Size", Size);
+}

@@ -1,0 +1,99 @@
+#include "scenery/SceneMover.h"
+
+#include "platform/engine/App.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkIdentity.h"
+#include "scenery/SyncWithScenePosition.h"
+
+namespace {
+
+constexpr float SyncInterval = 0.25f;
+constexpr float CatchUpShare = 0.25f;
+
+// One axis of the catch-up: a coordinate behind `target` along `direction` closes a share of
+// the gap; ahead of it, or with no motion on the axis, it stays.
+bool Lags(float direction, float position, float target) {
+    return (direction > 0.0f && position < target) || (direction < 0.0f && position > target);
+}
+
+}  // namespace
+
+void SceneMover::Start() {
+    for (SyncWithScenePosition* follower :
+         GetScene().FindObjectsOfType<SyncWithScenePosition>(true)) {
+        follower->SetSceneTransform(&GetTransform());
+    }
+    if (Network::IsMasterClient()) {
+        InvokeRepeating("SyncMaster", SyncInterval, SyncInterval);
+    }
+}
+
+void SceneMover::Update() {
+    if (!_isMoving) {
+        return;
+    }
+    const float t = Time::DeltaTime();
+    _speed += t * _acceleration;
+    Vector3 position = GetTransform().Position() + _direction * (_speed * t);
+    if (Lags(_direction.x, position.x, _syncPosition.x)) {
+        position += (_syncPosition - position) * CatchUpShare;
+    }
+    if (Lags(_direction.y, position.y, _syncPosition.y)) {
+        position += (_syncPosition - position) * CatchUpShare;
+    }
+    GetTransform().SetPosition(position);
+}
+
+void SceneMover::Bind(Operations& ops) {
+    ops.Call("SyncMaster", &SceneMover::SyncMaster);
+    ops.Rpc("SyncClient", &SceneMover::SyncClient);
+}
+
+void SceneMover::Fields(FieldVisitor& fields) {
+    fields("_speed", _speed);
+    fields("_acceleration", _acceleration);
+    fields("_direction", _direction);
+    fields("_isMoving", _isMoving);
+}
+
+void SceneMover::StartMoving() {
+    _isMoving = true;
+}
+
+void SceneMover::StopMoving() {
+    _isMoving = false;
+}
+
+void SceneMover::SyncMaster() {
+    auto* identity = GetComponent<NetworkIdentity>();
+    if (identity == nullptr) {
+        Log::Error(
+            "SceneMover on '{}' has no NetworkIdentity: add one with a scene view id so "
+            "clients stay in step",
+            GetGameObject().Name());
+        CancelInvoke("SyncMaster");
+        return;
+    }
+    identity->RPC("SyncClient", RpcTarget::Others, GetTransform().Position(), _speed);
+}
+
+void SceneMover::SyncClient(Vector3 position, float speed, const RpcInfo& info) {
+    NetworkPlayer* master = Network::MasterClient();
+    if (master == nullptr || info.SenderActor != master->ActorNumber()) {
+        Log::Error(
+            "SceneMover: ignored SyncClient from actor {}: only the master client reports "
+            "the scroll position",
+            info.SenderActor);
+        return;
+    }
+    _speed = speed;
+    _syncPosition = position;
+}
+
+SceneMover* SceneMover::Instance() {
+    App* app = App::Current();
+    return app != nullptr ? app->GetScene().FindObjectOfType<SceneMover>() : nullptr;
+}
