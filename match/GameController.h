@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/net/NetworkCallbacks.h"
+
+class NetworkIdentity;
+class Transform;
+struct RpcInfo;
+
+// The rule that ends a round and decides how it is scored.
+enum class GameMode : int32_t {
+    TimeLimit = 1,
+    LastStanding = 2,
+    Race = 3,
+    TimeLimitSurvival = 4,
+    ScoreSurvival = 5,
+    CustomScore = 6,
+};
+
+// How the seats are split into teams for a round.
+enum class TeamMode : int32_t {
+    FreeForAll = 0,
+    Teams = 1,
+    OneAgainstAll = 2,
+};
+
+// Raised on the master client when play starts.
+using GameStartedDelegate = std::function<void()>;
+
+// The round controller of a mini-game scene (one per scene, on an object with a network
+// identity). On every client it prepares the round, waits for every human's confirmation,
+// counts down, starts the scene's moving parts, ends the round by its game mode and shows the
+// results; the master client takes every decision (readiness, eliminations, stop, scoring) and
+// the others follow its remote calls, which they accept only from the master.
+class GameController : public Component, public NetworkCallbacks {
+public:
+    // Seconds between the start of the countdown and the start of play.
+    static constexpr float CountDownTime = 2.85f;
+    // The round clock of the timed game modes, in seconds.
+    static constexpr float RoundTime = 20.0f;
+
+    void Fields(FieldVisitor& fields) override;
+    void Bind(Operations& ops) override;
+    void Start() override;
+    void Update() override;
+    void OnDisconnected(DisconnectCause cause) override;
+    void OnPlayerLeftRoom(NetworkPlayer& player) override;
+
+    // The local player confirms the hint panel: counted at once on the master, else sent to it.
+    void ReadyClicked();
+    // Shows the countdown, removes the hint panel and starts play CountDownTime later (once).
+    void StartCountDown();
+    // On the master client: a hero of that seat was disabled (eliminated or finished a race).
+    void CharacterDisabled(int playerID);
+    // Leaves the room and loads "MainMenuScene".
+    void Leave();
+    // On the master client: resets the round's values and loads the next drawn mini-game for
+    // the room, or "ResultScene" after the last one.
+    void NextGameMaster();
+
+    // Subscribes to the start of play (master client); returns the id for unsubscribing.
+    int SubscribeOnGameStarted(GameStartedDelegate listener);
+    // Removes a subscription; unknown ids are ignored.
+    void UnsubscribeOnGameStarted(int id);
+
+    // Sets "player-ready" false on every member of the room.
+    static void ResetPlayersReadyStatuses();
+    // Readiness, then local scores, last global scores and teams of all seats to 0.
+    static void ResetAllPlayersValuesPerRound();
+    // Readiness, then every score and team key of all seats to 0.
+    static void ResetAllPlayersValuesPerWholeGame();
+
+    GameMode GetGameMode() const { return _gameMode; }
+    TeamMode GetTeamMode() const { return _teamMode; }
+    // True from the start of play to the stop of the round.
+    bool IsGameActive() const { return _isGameActive; }
+    // The round clock's seconds left.
+    float TimeLeft() const { return _timeLeft; }
+    // Heroes disabled in this round (master client).
+    int CharactersDisabledCount() const { return _charactersDisabledCount; }
+    // Players whose confirmation was counted (master client).
+    int ReadyPlayersCount() const { return _readyPlayersCount; }
+
+protected:
+    // Master client: team assignment and hero spawning.
+    virtual void PrepareMaster();
+    // Every client: nothing in the base.
+    virtual void PrepareAll();
+    // Master client, every frame of play: the N-key shortcut to the next mini-game.
+    virtual void UpdateLogicMaster();
+    // Every client, every frame of play: nothing in the base.
+    virtual void UpdateLogicAll();
+
+    // Counts one confirmation of the sender (once per sending player) on the master client.
+    void PlayerReady(const RpcInfo& info);
+    // Master client: stops the round once, tells the others and schedules the scoring.
+    void StopGameMaster();
+    // Stops the round here (banner shown) if it is still active.
+    void StopGameClient();
+    // Whether the round's game mode says the round is over.
+    bool ShouldFinishGame() const;
+    // The controller's network identity, or nullptr (logged).
+    NetworkIdentity* Identity() const;
+    // Whether a remote call from `info`'s sender comes from the room's master client.
+    static bool FromMaster(const RpcInfo& info);
+    // The N-key shortcut of UpdateLogicMaster, for derived controllers that replace it.
+    void NextGameShortcut();
+
+    GameMode _gameMode = GameMode::TimeLimit;
+    TeamMode _teamMode = TeamMode::FreeForAll;
+    int _charactersDisabledCount = 0;
+    Transform* _tr = nullptr;
+
+private:
+    void StartGame();
+    void CalculateScores();
+    void DelayedShowResults();
+    void StartCountDownReceived(const RpcInfo& info);
+    void StopGameClientReceived(const RpcInfo& info);
+    void RaiseOnGameStarted();
+    void ReturnToMainMenu();
+
+    bool _isGameActive = false;
+    bool _countDownStarted = false;
+    bool _leaving = false;
+    float _timeLeft = RoundTime;
+    int _readyPlayersCount = 0;
+    std::set<int> _readyActors;
+    std::vector<std::pair<int, GameStartedDelegate>> _onGameStarted;
+    int _nextSubscription = 1;
+};
