@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/Constants.h"
 #include "platform/engine/FieldVisitor.h"
-
-namespace {
-
-// The physics layer of the local player's hero.
-constexpr int LocalPlayerLayer = 6;
-
-}  // namespace
 
 void SyncWithPlayer::SetPlayer(Transform& player) {
     _playerTransform = &player;
     if (_notMoveBack) {
-        player.GetGameObject().SetLayer(LocalPlayerLayer);
+        player.GetGameObject().SetLayer(Constants::PhysicsLayers::LocalPlayer);
     }
 }
 
