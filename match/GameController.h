@@ -127,7 +127,7 @@ private:
 
     bool _isGameActive = false;
     bool _countDownStarted = false;
-    bool _leaving = false;
+    bool _sceneRequested = false;
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;
     std::set<int> _readyActors;

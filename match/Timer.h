@@ -10,7 +10,6 @@ class Text;
 // shows the seconds left as "0.0", and "0" when time is up. Display only.
 class Timer : public Component {
 public:
-    void Fields(FieldVisitor& fields) override;
     void Start() override;
     void Update() override;
 

@@ -1,5 +1,7 @@
 #include "app/fourfold/Components.h"
 
+#include "lobby/LobbyComponents.h"
+#include "match/MatchComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/net/NetworkComponents.h"
@@ -20,4 +22,6 @@ void RegisterAllComponents() {
     RegisterServicesComponents(registry);
     RegisterUiComponents(registry);
     RegisterSceneryComponents(registry);
+    RegisterMatchComponents(registry);
+    RegisterLobbyComponents(registry);
 }

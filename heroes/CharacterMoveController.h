@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+class AnimationController;
+class Collider2D;
+class NetworkIdentity;
+class Rigidbody2D;
+struct RpcInfo;
+
+// Moves one hero: a collision-tested direct move that slides along walls, a force, a jump
+// with ground, rising and cool-down tests, pickups and hazards by the tag of what the hero
+// touches, and elimination through the remote call "DestroyCharacter".
+class CharacterMoveController : public Component {
+public:
+    // Jump impulse per unit of multiplier.
+    static constexpr float DefaultJumpPower = 45.0f;
+    // Force per unit of physics move.
+    static constexpr float DefaultMovePower = 5000.0f;
+    // Cool-down after a jump, in seconds.
+    static constexpr float JumpDelay = 0.1f;
+    // How far below the hero's origin the ground ray looks.
+    static constexpr float GroundRayLength = 0.2f;
+    // Most hits one direct-move cast collects.
+    static constexpr int MaxCastHits = 10;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+    void Fields(FieldVisitor& fields) override;
+    void Bind(Operations& ops) override;
+
+    // Moves the hero by `moveVector` x Speed at once, trying the diagonal, then its horizontal
+    // part, then its vertical part; solid colliders block, triggers never do. Refused once
+    // the hero is eliminated.
+    void Move(Vector2 moveVector);
+    // Pushes the hero's body with a force of (x, y) x DefaultMovePower x Speed for the coming
+    // step; z is ignored. Accepted also after elimination.
+    void MovePhysics(Vector3 moveVector);
+    // Jumps when grounded, not rising and cooled down; otherwise does nothing.
+    virtual void Jump(float jumpPowerMultipler);
+    // Stops the walk animation.
+    void StopMove();
+    // Whether the hero is still in play.
+    bool IsEnabled() const { return _enabled; }
+    // Receiver of "DestroyCharacter": eliminates the hero (reported to the round controller on
+    // the master). Accepted only from the room's master client or the hero's owner.
+    void DestroyCharacter(const RpcInfo& info);
+
+    // Scale of every move of this hero; set in the template.
+    float Speed = 1.0f;
+
+protected:
+    // The hero's body, or nullptr (logged once) when the template lacks one.
+    Rigidbody2D* Body();
+
+private:
+    // Whether the hero's first collider, cast along `direction` over `distance`, meets a solid
+    // collider.
+    bool Blocked(Vector2 direction, float distance) const;
+    // Sends "DestroyCharacter" to every client on this hero.
+    void DestroyCharacterAll();
+    // Adds a point to the seat of this hero when this client owns it.
+    void ScoreBonus();
+    // The seat of this hero (0 without an OnlinePlayerIdentificator).
+    int SeatID() const;
+
+    bool _enabled = true;
+    float _nextJumpDelay = 0.0f;
+    Ref<NetworkIdentity> _networkView;
+    Ref<AnimationController> _animation;
+    bool _warnedNoBody = false;
+};

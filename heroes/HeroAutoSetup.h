@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+// A marker on hero templates; it has no behaviour.
+class HeroAutoSetup : public Component {};

@@ -1,0 +1,7 @@
+#pragma once
+
+class ComponentRegistry;
+
+// Registers the hero components (move controllers, input driver, animation, weapon, nickname
+// label) for scene and template data.
+void RegisterHeroesComponents(ComponentRegistry& registry);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "heroes/PlayerControlType.h"
+#include "match/RoundParts.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+class CharacterMoveController;
+
+// The local player's input driver, one per mini-game scene. Idle until the round starts;
+// then it reads the on-screen input every frame and drives the local hero every physics step
+// by the scene's control type.
+class PlatformerPlayerController : public Component, public RoundInputDriver {
+public:
+    static constexpr const char* HorizontalAxis = "Horizontal";
+    static constexpr const char* VerticalAxis = "Vertical";
+    static constexpr const char* JumpButton = "JumpButton";
+
+    void Update() override;
+    void FixedUpdate() override;
+    void Fields(FieldVisitor& fields) override;
+
+    // Starts reading input (the round controller calls this when the round starts).
+    void StartGame() override;
+    bool IsGameStarted() const { return _isGameStarted; }
+
+    // The local player's hero; set by the spawner.
+    Ref<CharacterMoveController> MoveController;
+    // The axis values read in the last frame.
+    float inputHorizontal = 0.0f;
+    float inputVertical = 0.0f;
+
+private:
+    PlayerControlType _controlType = PlayerControlType::TopDown;
+    bool _usePhysics = false;
+    float _jumpPowerMultipler = 1.0f;
+    bool _inversed = false;
+    bool _isGameStarted = false;
+};
