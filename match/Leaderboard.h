@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "match/GameServerSystem.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/net/NetworkCallbacks.h"
+
+class Image;
+class Text;
+
+// Which leaderboard a scene holds.
+enum class LeaderboardType : int32_t {
+    InGame = 0,       // after a round, inside the results panel
+    ResultScene = 1,  // the final standings
+};
+
+// The standings table. In a mini-game it shows the round's local scores, then (first press)
+// the match totals with the round's gain, then (second press) marks the local player ready;
+// on the master client, once every member is ready, the room moves on to the next game. In
+// "ResultScene" it shows the final standings and its button ends the match for this player.
+// Whenever the local client leaves the room, it loads "MainMenuScene".
+class Leaderboard : public Component, public NetworkCallbacks {
+public:
+    // Title of the match view.
+    static constexpr const char* GlobalTitle = "Global results:";
+    // Button caption once the player has asked to go on.
+    static constexpr const char* WaitingCaption = "Waiting...";
+
+    void Fields(FieldVisitor& fields) override;
+    void Bind(Operations& ops) override;
+    void Start() override;
+    void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
+    void OnLeftRoom() override;
+
+    // The leaderboard's button.
+    void NextClicked();
+    // 0: round view, 1: match view.
+    int State() const { return _state; }
+
+    // Orders `players` from the highest score to the lowest: a stable ascending sort by local
+    // (or global) score, then the whole list reversed, so equal scores end in reverse order.
+    static void SortForView(OnlinePlayerList& players, bool isLocal);
+
+private:
+    void UpdateLeaderboard(bool isLocal);
+
+    LeaderboardType _type = LeaderboardType::InGame;
+    Ref<Text> _title;
+    Ref<Image> _titleBackground;
+    Color _globalTitleBackgroundColor;
+    Ref<Text> _buttonText;
+    TemplateRef _tableCellPrefab;
+    int _state = 0;
+};

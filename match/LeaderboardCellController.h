@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+class Image;
+class Text;
+
+// One row of a leaderboard: nickname (plain text), score and, in the final standings, a
+// background colour by place.
+class LeaderboardCellController : public Component {
+public:
+    void Fields(FieldVisitor& fields) override;
+
+    // A row of the round's view: nickname and local score.
+    void SetupLocal(const std::string& nickname, int score);
+    // A row of the match view during the match: "7 (+2)".
+    void SetupGlobal(const std::string& nickname, int score, int addedScore);
+    // A row of the final standings: the score, coloured by place (1, 2, 3, any other).
+    void SetupFinalGlobal(const std::string& nickname, int score, int place);
+
+private:
+    void SetRow(const std::string& nickname, std::string score);
+
+    Ref<Text> _nicknameText;
+    Ref<Text> _scoreText;
+    Ref<Image> _backgroundImage;
+    Color _firstPlaceColor;
+    Color _secondPlaceColor;
+    Color _thirdPlaceColor;
+    Color _lastPlaceColor;
+};
