@@ -51,6 +51,13 @@ public:
     static std::unique_ptr<BotMoveLogic> CreateMoveLogic(BotMoveLogicType type, int team);
 
 private:
+    // Network-instantiates `prefabName` through the scene's SessionController; null (logged)
+    // when there is none or the template fails.
+    GameObject* CreateHero(const std::string& prefabName, Vector3 position);
+    // Gives a new hero its seat, nickname label and skin (each a remote call to all).
+    static void SetUpHero(GameObject& hero, int seat, const std::string& nickname, int team,
+                          int skin);
+
     TemplateRef _prefabName;
     bool _botOnlySideMoving = false;
     BotMoveLogicType _botMoveLogicType = BotMoveLogicType::Collect;

@@ -1,0 +1,137 @@
+#include "heroes/BotMoveLogic.h"
+
+#include <cmath>
+
+#include "heroes/CharacterMoveController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Physics2D.h"
+
+namespace {
+
+// Only layer 0 (ground, walls, obstacles) stops a bot's probes.
+constexpr uint32_t ProbeLayerMask = 1u;
+// Extra reach of the probes beyond one step's move.
+constexpr float ProbeMargin = 1.5f;
+constexpr float MinLength = 0.00001f;
+
+void Stop(CharacterMoveController& moveController) {
+    moveController.StopMove();
+}
+
+}  // namespace
+
+bool BotProbe(Vector2 origin, Vector2 direction, float distance) {
+    return static_cast<bool>(Physics2D::Raycast(origin, direction, distance, ProbeLayerMask));
+}
+
+BotMoveLogic::BotMoveLogic() : Speed(Random::Range(0.6f, 0.8f)) {}
+
+void BotMoveLogic::Step(Vector3, CharacterMoveController&) {}
+
+Vector3 BotMoveLogic::Normalized(Vector3 v) {
+    float length = v.Magnitude();
+    return length > MinLength ? v * (1.0f / length) : Vector3::Zero();
+}
+
+Vector3 BotMoveLogic::DirectionTo(Vector3 from, Vector3 to) {
+    return Normalized(to - from);
+}
+
+Scene& BotMoveLogic::SceneOf(CharacterMoveController& moveController) {
+    return moveController.GetScene();
+}
+
+void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
+                               CharacterMoveController& moveController) {
+    const Vector3 c = currentPosition;
+    if ((movePoint - c).Magnitude() == 0.0f) {
+        Stop(moveController);
+        return;
+    }
+    const Vector3 d = movePoint - c;
+    bool jumped = false;
+    auto jump = [&](const char* reason) {
+        if (reason != nullptr) {
+            Log::Info(reason);
+        }
+        moveController.Jump(1.0f);
+        jumped = true;
+    };
+
+    Vector3 direction = d;
+    if (OnlySideMoving) {
+        if (d.y > 0.0f && d.y < JumpHeight) {
+            bool aboveSlope =
+                std::abs(d.x) < JumpLenghtX && std::abs(d.x) * (JumpHeight / JumpLenghtX) < d.y;
+            if (aboveSlope || BotProbe(c.XY(), Vector2::Up(), JumpHeight)) {
+                jump(nullptr);
+            }
+        }
+        direction = {d.x, 0.0f, d.z};
+    }
+
+    const Vector3 m = Normalized(direction) * (Speed * Time::FixedDeltaTime());
+    if (m.Magnitude() == 0.0f) {
+        Stop(moveController);
+        return;
+    }
+    const float probeLength = m.Magnitude() + ProbeMargin;
+    if (!OnlySideMoving) {
+        DetourMove(c, m, probeLength, moveController);
+        return;
+    }
+    if (BotProbe(c.XY(), m.XY(), probeLength) && !jumped) {
+        jump("Jump over something");
+    }
+    if (d.y >= 0.0f || std::abs(d.y) > std::abs(d.x)) {
+        const Vector3 u = Normalized(m);
+        const Vector2 ahead{c.x + 0.5f * u.x, c.y + 0.5f * u.y};
+        if (!BotProbe(ahead, -Vector2::Up(), 1.0f) && !jumped) {
+            jump("Jump cliff ahead");
+        }
+    }
+    moveController.MovePhysics(m);
+}
+
+void BotMoveLogic::MoveVector(Vector3 currentPosition, Vector3 moveVector,
+                              CharacterMoveController& moveController) {
+    if (moveVector.Magnitude() == 0.0f) {
+        Stop(moveController);
+        return;
+    }
+    Vector3 v = moveVector;
+    if (OnlySideMoving) {
+        if (v.y > 0.0f) {
+            moveController.Jump(1.0f);
+        }
+        v = Normalized({v.x, 0.0f, v.z});
+    }
+    const Vector3 m = v * (Speed * Time::FixedDeltaTime());
+    if (m.Magnitude() == 0.0f) {
+        Stop(moveController);
+        return;
+    }
+    DetourMove(currentPosition, m, m.Magnitude() + ProbeMargin, moveController);
+}
+
+void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
+                              CharacterMoveController& moveController) {
+    const Vector2 origin = currentPosition.XY();
+    if (!BotProbe(origin, move.XY(), probeLength)) {
+        moveController.MovePhysics(move);
+        return;
+    }
+    // The angle is 18·r in radians, so the ten tries scatter round the circle.
+    for (int r = 1; r <= 10; ++r) {
+        const float a = 18.0f * static_cast<float>(r);
+        const Vector2 turned{move.x * std::cos(a) - move.y * std::sin(a),
+                             move.x * std::sin(a) + move.y * std::cos(a)};
+        if (!BotProbe(origin, turned, probeLength)) {
+            moveController.MovePhysics({turned.x, turned.y, 0.0f});
+            return;
+        }
+    }
+    Stop(moveController);
+}

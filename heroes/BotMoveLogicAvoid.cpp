@@ -1,0 +1,24 @@
+#include "heroes/BotMoveLogicAvoid.h"
+
+#include "heroes/CharacterMoveController.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+
+BotMoveLogicAvoid::BotMoveLogicAvoid() : DistanceToAvoid(Random::Range(3.0f, 6.0f)) {}
+
+void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
+    const Vector3 c = currentPosition;
+    Scene& scene = SceneOf(moveController);
+    Vector3 away;
+    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
+        for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
+            const Vector3 offset = threat->GetTransform().Position() - c;
+            const float distance = offset.Magnitude();
+            // A threat exactly at the bot gives no direction to flee in.
+            if (distance <= DistanceToAvoid && distance > 0.0f) {
+                away += offset * (-1.0f / distance);
+            }
+        }
+    }
+    MoveVector(c, Normalized(away), moveController);
+}

@@ -1,0 +1,45 @@
+#include "heroes/BotMoveLogicFlappyBird.h"
+
+#include "heroes/FlappyBirdMoveController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
+                                  CharacterMoveController& moveController) {
+    if (_currentDelay > 0.0f) {
+        _currentDelay -= Time::FixedDeltaTime();
+        return;
+    }
+    const Vector3 c = currentPosition;
+    float targetY = 0.0f;
+    float best = 9999.0f;
+    for (GameObject* point : SceneOf(moveController).FindGameObjectsWithTag("BotMovePoint")) {
+        const Vector3 q = point->GetTransform().Position();
+        if (q.x - c.x <= -2.0f) {
+            continue;  // more than 2 units behind
+        }
+        const float distance = (q - c).Magnitude();
+        if (distance < best) {
+            best = distance;
+            if (distance >= 0.4f) {
+                targetY = q.y;
+            }
+        }
+    }
+    if (targetY <= c.y) {
+        return;
+    }
+    auto* flappy = dynamic_cast<FlappyBirdMoveController*>(&moveController);
+    if (flappy == nullptr) {
+        if (!_reportedWrongController) {
+            Log::Error(
+                "BotMoveLogicFlappyBird: the bot hero has no FlappyBirdMoveController; give the "
+                "flappy scene's hero template one");
+            _reportedWrongController = true;
+        }
+        return;
+    }
+    flappy->Jump(1.0f);
+    _currentDelay = _maxDelay;
+}
