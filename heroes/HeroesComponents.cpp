@@ -1,0 +1,30 @@
+#include "heroes/HeroesComponents.h"
+
+#include "heroes/AnimationController.h"
+#include "heroes/BotController.h"
+#include "heroes/BotJumpAreaSettings.h"
+#include "heroes/BotMovePointIndex.h"
+#include "heroes/CharacterAttackController.h"
+#include "heroes/CharacterMoveController.h"
+#include "heroes/FlappyBirdMoveController.h"
+#include "heroes/HeroAutoSetup.h"
+#include "heroes/InGamePlayerNicknameController.h"
+#include "heroes/PlatformerPlayerController.h"
+#include "heroes/PlayerSpawner.h"
+#include "heroes/PlayersSpawner.h"
+#include "platform/engine/ComponentRegistry.h"
+
+void RegisterHeroesComponents(ComponentRegistry& registry) {
+    registry.Register<CharacterMoveController>("CharacterMoveController");
+    registry.Register<FlappyBirdMoveController>("FlappyBirdMoveController");
+    registry.Register<PlatformerPlayerController>("PlatformerPlayerController");
+    registry.Register<AnimationController>("AnimationController");
+    registry.Register<CharacterAttackController>("CharacterAttackController");
+    registry.Register<InGamePlayerNicknameController>("InGamePlayerNicknameController");
+    registry.Register<HeroAutoSetup>("HeroAutoSetup");
+    registry.Register<BotController>("BotController");
+    registry.Register<BotJumpAreaSettings>("BotJumpAreaSettings");
+    registry.Register<BotMovePointIndex>("BotMovePointIndex");
+    registry.Register<PlayersSpawner>("PlayersSpawner");
+    registry.Register<PlayerSpawner>("PlayerSpawner");
+}
