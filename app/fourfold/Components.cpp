@@ -1,5 +1,6 @@
 #include "app/fourfold/Components.h"
 
+#include "heroes/HeroesComponents.h"
 #include "lobby/LobbyComponents.h"
 #include "match/MatchComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -24,4 +25,5 @@ void RegisterAllComponents() {
     RegisterSceneryComponents(registry);
     RegisterMatchComponents(registry);
     RegisterLobbyComponents(registry);
+    RegisterHeroesComponents(registry);
 }

@@ -1,0 +1,210 @@
+#include "heroes/CharacterMoveController.h"
+
+#include <cmath>
+
+#include "heroes/AnimationController.h"
+#include "match/GameController.h"
+#include "match/GameServerSystem.h"
+#include "match/OnlinePlayerIdentificator.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Operations.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+// The look of an eliminated hero: still visible, at 20 % opacity.
+constexpr Color EliminatedColor{1.0f, 1.0f, 1.0f, 0.2f};
+
+// Gives every sprite renderer of `object` and its descendants the eliminated look.
+void SetTranslucent(GameObject& object) {
+    for (SpriteRenderer* sprite : object.GetComponents<SpriteRenderer>()) {
+        sprite->SetColor(EliminatedColor);
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        SetTranslucent(child->GetGameObject());
+    }
+}
+
+}  // namespace
+
+void CharacterMoveController::Start() {
+    _networkView = GetComponent<NetworkIdentity>();
+    _animation = GetComponent<AnimationController>();
+}
+
+void CharacterMoveController::FixedUpdate() {
+    if (_nextJumpDelay > 0.0f) {
+        _nextJumpDelay -= Time::FixedDeltaTime();
+    }
+}
+
+void CharacterMoveController::Fields(FieldVisitor& fields) {
+    fields("Speed", Speed);
+}
+
+void CharacterMoveController::Bind(Operations& ops) {
+    ops.Rpc("DestroyCharacter", &CharacterMoveController::DestroyCharacter);
+}
+
+Rigidbody2D* CharacterMoveController::Body() {
+    auto* body = GetComponent<Rigidbody2D>();
+    if (body == nullptr && !_warnedNoBody) {
+        _warnedNoBody = true;
+        Log::Error("CharacterMoveController on \"{}\": no Rigidbody2D; give the hero template one",
+                   GetGameObject().Name());
+    }
+    return body;
+}
+
+void CharacterMoveController::Move(Vector2 moveVector) {
+    if (!_enabled) {
+        StopMove();
+        return;
+    }
+    const Vector2 v = moveVector * Speed;
+    if (v.Magnitude() == 0.0f) {
+        StopMove();
+        return;
+    }
+    if (_animation) {
+        _animation->Move(v);
+    }
+    const Vector3 position = GetTransform().Position();
+    Vector2 target{position.x, position.y};
+    if (!Blocked(v, v.Magnitude())) {
+        target = target + v;
+    } else if (!Blocked({v.x, 0.0f}, std::abs(v.x))) {
+        target.x += v.x;
+    } else if (!Blocked({0.0f, v.y}, std::abs(v.y))) {
+        target.y += v.y;
+    } else {
+        return;
+    }
+    if (Rigidbody2D* body = Body()) {
+        body->SetPosition(target);
+    } else {
+        GetTransform().SetPosition({target.x, target.y, position.z});
+    }
+}
+
+bool CharacterMoveController::Blocked(Vector2 direction, float distance) const {
+    const auto* collider = GetComponent<Collider2D>();
+    if (collider == nullptr || !collider->Enabled()) {
+        return false;
+    }
+    RaycastHit2D hits[MaxCastHits];
+    const int count = collider->Cast(direction, distance, hits, MaxCastHits);
+    for (int i = 0; i < count; ++i) {
+        if (hits[i].Collider != nullptr && !hits[i].Collider->IsTrigger()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CharacterMoveController::MovePhysics(Vector3 moveVector) {
+    if (Rigidbody2D* body = Body()) {
+        body->AddForce(
+            {moveVector.x * DefaultMovePower * Speed, moveVector.y * DefaultMovePower * Speed});
+    }
+    if (_animation) {
+        _animation->Move({moveVector.x, moveVector.y});
+    }
+}
+
+void CharacterMoveController::Jump(float jumpPowerMultipler) {
+    Rigidbody2D* body = Body();
+    if (body == nullptr) {
+        return;
+    }
+    const Vector3 position = GetTransform().Position();
+    const bool grounded = static_cast<bool>(
+        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength));
+    if (!grounded || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
+        return;
+    }
+    body->AddImpulse({0.0f, DefaultJumpPower * jumpPowerMultipler});
+    _nextJumpDelay = JumpDelay;
+}
+
+void CharacterMoveController::StopMove() {
+    if (_animation) {
+        _animation->StopMove();
+    }
+}
+
+int CharacterMoveController::SeatID() const {
+    const auto* identificator = GetComponent<OnlinePlayerIdentificator>();
+    return identificator != nullptr ? identificator->ID() : 0;
+}
+
+void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
+    GameObject& object = other.GetGameObject();
+    if (object.CompareTag("Bonus")) {
+        ScoreBonus();
+        object.Destroy();
+    } else if (object.CompareTag("BonusDoNotRemove")) {
+        ScoreBonus();
+    } else if (object.CompareTag("Bomb") || object.CompareTag("Finish")) {
+        if (Network::IsMasterClient()) {
+            DestroyCharacterAll();
+        }
+    } else if (object.CompareTag("BombLocal")) {
+        if (_networkView && _networkView->IsMine()) {
+            DestroyCharacterAll();
+        }
+    }
+}
+
+void CharacterMoveController::ScoreBonus() {
+    if (!_networkView || !_networkView->IsMine()) {
+        return;
+    }
+    const int seat = SeatID();
+    GameServerSystem::AddLocalScore(seat, 1);
+    // The score sound plays for human seats only; bots score silently on the master.
+}
+
+void CharacterMoveController::DestroyCharacterAll() {
+    if (!_networkView) {
+        Log::Error(
+            "CharacterMoveController on \"{}\": no NetworkIdentity to send "
+            "\"DestroyCharacter\"; give the hero template one",
+            GetGameObject().Name());
+        return;
+    }
+    _networkView->RPC("DestroyCharacter", RpcTarget::All);
+}
+
+void CharacterMoveController::DestroyCharacter(const RpcInfo& info) {
+    auto* identity = GetComponent<NetworkIdentity>();
+    NetworkRoom* room = Network::CurrentRoom();
+    const bool fromOwner = identity != nullptr && identity->OwnerActor() == info.SenderActor;
+    const bool fromMaster = room != nullptr && room->MasterClientId() == info.SenderActor;
+    if (!fromOwner && !fromMaster) {
+        Log::Error(
+            "CharacterMoveController: \"DestroyCharacter\" from actor {} refused; only "
+            "the master client or the hero's owner eliminates a hero",
+            info.SenderActor);
+        return;
+    }
+    if (Network::IsMasterClient()) {
+        if (auto* controller = GetScene().FindObjectOfType<GameController>()) {
+            controller->CharacterDisabled(SeatID());
+        }
+    }
+    for (Collider2D* collider : GetGameObject().GetComponents<Collider2D>()) {
+        collider->SetEnabled(false);
+    }
+    SetTranslucent(GetGameObject());
+    _enabled = false;
+    GetGameObject().SetTag("Untagged");
+}
