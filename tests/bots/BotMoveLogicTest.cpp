@@ -1,0 +1,133 @@
+#include <cmath>
+
+#include "tests/bots/BotFixture.h"
+
+namespace {
+
+// Heads for a point at a fixed offset from the bot, or along a fixed vector.
+class Heading : public BotMoveLogic {
+public:
+    Heading(Vector3 offset, bool toPoint, bool sideMoving) : _offset(offset), _toPoint(toPoint) {
+        OnlySideMoving = sideMoving;
+        Speed = 0.7f;
+    }
+    void Step(Vector3 c, CharacterMoveController& moveController) override {
+        if (_toPoint) {
+            MoveToPoint(c, c + _offset, moveController);
+        } else {
+            MoveVector(c, _offset, moveController);
+        }
+    }
+
+private:
+    Vector3 _offset;
+    bool _toPoint;
+};
+
+enum class Ground { Long, EndsAtFeet };
+enum class Extra { None, Ceiling, WallAhead };
+
+struct SideCase {
+    const char* Name;
+    Vector3 Offset;
+    Ground Floor;
+    Extra Obstacle;
+    bool Jumps;
+    bool PushesRight;  // false: no horizontal force at all
+};
+
+class SideMovingTest : public BotFixture, public ::testing::WithParamInterface<SideCase> {};
+
+// The bot's feet are at (0, 0.05), its centre at (0, 0.55), just above the ground's top at 0.
+TEST_P(SideMovingTest, JumpsAndPushesAsTheTargetAndTheGroundAsk) {
+    const SideCase& c = GetParam();
+    MakeBot({0.0f, 0.05f});
+    if (c.Floor == Ground::Long) {
+        Wall({4.0f, -0.5f}, {12.0f, 1.0f});
+    } else {
+        Wall({-0.875f, -0.5f}, {2.25f, 1.0f});  // ends at x = 0.25: a cliff half a unit ahead
+    }
+    if (c.Obstacle == Extra::Ceiling) {
+        Wall({0.0f, 2.25f}, {2.0f, 0.5f});  // 1.45 above the centre, within the 2-unit probe
+    } else if (c.Obstacle == Extra::WallAhead) {
+        Wall({1.45f, 1.5f}, {0.5f, 3.0f});  // 1.2 ahead, within the 1.5-unit margin
+    }
+    Drive(std::make_unique<Heading>(c.Offset, true, true));
+
+    const Vector2 v = StepOnce();
+    EXPECT_EQ(v.y > JumpSpeed, c.Jumps) << c.Name << " vy " << v.y;
+    if (c.PushesRight) {
+        EXPECT_GT(v.x, 0.1f) << c.Name;
+    } else {
+        EXPECT_NEAR(v.x, 0.0f, 1e-4f) << c.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SideMovingTest,
+    ::testing::Values(
+        SideCase{"OneRightOneUpIsAboveTheSlope", {1, 1, 0}, Ground::Long, Extra::None, true, true},
+        SideCase{"ThreeRightOneUpIsBelowIt", {3, 1, 0}, Ground::Long, Extra::None, false, true},
+        SideCase{"BelowTheSlopeUnderACeiling", {3, 1, 0}, Ground::Long, Extra::Ceiling, true, true},
+        SideCase{"StraightAboveWithinReach", {0, 1, 0}, Ground::Long, Extra::None, true, false},
+        SideCase{"StraightAboveOutOfReach", {0, 3, 0}, Ground::Long, Extra::None, false, false},
+        SideCase{
+            "SteepDescentProbesTheCliff", {1, -2, 0}, Ground::EndsAtFeet, Extra::None, true, true},
+        SideCase{
+            "GentleDescentDoesNotProbe", {3, -1, 0}, Ground::EndsAtFeet, Extra::None, false, true},
+        SideCase{"LevelRunAtACliff", {3, 0, 0}, Ground::EndsAtFeet, Extra::None, true, true},
+        SideCase{"LevelRunAtAWall", {3, 0, 0}, Ground::Long, Extra::WallAhead, true, true},
+        SideCase{"LevelRunOnGround", {3, 0, 0}, Ground::Long, Extra::None, false, true}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+class DetourTest : public BotFixture {};
+
+TEST_F(DetourTest, FreeWayIsTakenAsItIs) {
+    MakeBot({0.0f, 0.0f});
+    Drive(std::make_unique<Heading>(Vector3{2.0f, 0.0f, 0.0f}, false, false));
+    const Vector2 d = DirectionOf(StepOnce());
+    EXPECT_NEAR(d.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(d.y, 0.0f, 1e-4f);
+}
+
+// The tries turn the wanted vector by 18·r radians: r = 1 (about 311 degrees) still meets the
+// wall, r = 2 (about 263 degrees, nearly straight down) is the first free one.
+TEST_F(DetourTest, FirstFreeTryTurnsByRadians) {
+    MakeBot({0.0f, 0.0f});
+    Wall({1.0f, 0.5f}, {0.5f, 10.0f});
+    Drive(std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, false));
+    const Vector2 d = DirectionOf(StepOnce());
+    EXPECT_NEAR(d.x, std::cos(36.0f), 1e-3f);
+    EXPECT_NEAR(d.y, std::sin(36.0f), 1e-3f);
+}
+
+TEST_F(DetourTest, StandsStillWhenEveryTryIsBlocked) {
+    MakeBot({0.0f, 0.0f});
+    // A square ring whose inner sides lie 1 unit from the bot's centre (0, 0.5).
+    Wall({1.25f, 0.5f}, {0.5f, 3.0f});
+    Wall({-1.25f, 0.5f}, {0.5f, 3.0f});
+    Wall({0.0f, 1.75f}, {3.0f, 0.5f});
+    Wall({0.0f, -0.75f}, {3.0f, 0.5f});
+    Drive(std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, false));
+    EXPECT_EQ(DirectionOf(StepOnce()), Vector2::Zero());
+}
+
+TEST_F(DetourTest, SideMovingVectorJumpsForHeightAndPushesOnlySideways) {
+    MakeBot({0.0f, 0.05f});
+    Wall({4.0f, -0.5f}, {12.0f, 1.0f});
+    Drive(std::make_unique<Heading>(Vector3{1.0f, 1.0f, 0.0f}, false, true));
+    const Vector2 v = StepOnce();
+    EXPECT_GT(v.y, JumpSpeed);
+    EXPECT_GT(v.x, 0.1f);
+}
+
+TEST_F(DetourTest, IdleDriverAppliesNothing) {
+    MakeBot({0.0f, 0.0f});
+    BotController& driver = *app.GetScene().FindObjectOfType<BotController>();
+    driver.MoveLogic = std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, false);
+    EXPECT_EQ(DirectionOf(StepOnce()), Vector2::Zero());
+    driver.StartGame();
+    EXPECT_NE(DirectionOf(StepOnce()), Vector2::Zero());
+}
+
+}  // namespace
