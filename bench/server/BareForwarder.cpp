@@ -1,6 +1,7 @@
 // bare_forwarder: the least a relay over ENet can do, as the benchmark's baseline. A peer's
 // first packet names its group; every later packet is relayed, on its channel, to the other
-// members of the group. Same host tuning and service loop as fourfold-server, no room logic.
+// members of the group. Same host tuning, service pass and shared packets as fourfold-server, no
+// room logic.
 
 #include <enet/enet.h>
 
@@ -8,10 +9,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/EnetServerTransport.h"
 #include "platform/net/EnetSupport.h"
 
 namespace {
@@ -64,21 +67,20 @@ public:
 
 private:
     void Relay(const std::string& group, const ENetEvent& event) {
+        _targets.clear();
         for (ENetPeer* peer : _groups[group]) {
-            if (peer == event.peer) {
-                continue;
-            }
-            ENetPacket* copy = enet_packet_create(event.packet->data, event.packet->dataLength,
-                                                  event.packet->flags & ENET_PACKET_FLAG_RELIABLE);
-            if (enet_peer_send(peer, event.channelID, copy) != 0) {
-                enet_packet_destroy(copy);
+            if (peer != event.peer) {
+                _targets.push_back(peer);
             }
         }
+        Channel channel = event.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
+        EnetSupport::SendToPeers(_targets, channel, {event.packet->data, event.packet->dataLength});
     }
 
     ENetHost* _host;
     std::vector<Member> _members;
     std::unordered_map<std::string, std::vector<ENetPeer*>> _groups;
+    std::vector<ENetPeer*> _targets;
 };
 
 }  // namespace
@@ -88,9 +90,12 @@ int main(int argc, char** argv) {
     std::string bind = "127.0.0.1";
     uint16_t port = 0;
     size_t maxPeers = 4095;
+    uint32_t gatherMicros = EnetServerOptions{}.GatherMicros;
     cli.add_option("--port", port, "UDP port (0: any free port)");
     cli.add_option("--bind", bind, "IPv4 address to listen on");
     cli.add_option("--max-peers", maxPeers, "Peer slots")->check(CLI::Range(1, 4095));
+    cli.add_option("--gather-us", gatherMicros,
+                   "Wait for more traffic after a pass's first datagram");
     CLI11_PARSE(cli, argc, argv);
 
     struct sigaction action = {};
@@ -116,16 +121,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     Forwarder forwarder(host);
-    ENetEvent event;
+    const std::function<void(ENetEvent&)> dispatch = [&](ENetEvent& event) {
+        forwarder.Handle(event);
+    };
     while (g_stopRequested == 0) {
-        int result = enet_host_service(host, &event, 100);
-        while (result > 0) {
-            forwarder.Handle(event);
-            result = enet_host_check_events(host, &event);
-            if (result == 0) {
-                result = enet_host_service(host, &event, 0);
-            }
-        }
+        EnetSupport::ServicePass(host, 100, gatherMicros, 8192, dispatch);
     }
     enet_host_destroy(host);
     return 0;

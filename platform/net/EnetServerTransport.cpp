@@ -157,23 +157,25 @@ ENetPeer* EnetServerTransport::Find(PeerId peer) {
 }
 
 void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) {
-    ENetPeer* target = Find(peer);
-    if (target == nullptr) {
-        return;  // gone already; the handler hears of it through OnDisconnected
-    }
+    SendToMany({&peer, 1}, channel, bytes);
+}
+
+void EnetServerTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
+                                     std::span<const uint8_t> bytes) {
     if (bytes.size() > protocol::MaxMessageBytes) {
-        Log::Error("Not sending {} bytes to peer {}: over the {} byte message limit", bytes.size(),
-                   peer, protocol::MaxMessageBytes);
+        Log::Error("Not sending {} bytes to {} peers: over the {} byte message limit", bytes.size(),
+                   peers.size(), protocol::MaxMessageBytes);
         return;
     }
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), EnetSupport::PacketFlags(channel));
-    if (packet == nullptr) {
-        Log::Error("Out of memory for a packet to peer {}", peer);
-        return;
+    _targets.clear();
+    for (PeerId peer : peers) {
+        // Peers gone already are skipped; the handler hears of them through OnDisconnected.
+        if (ENetPeer* target = Find(peer)) {
+            _targets.push_back(target);
+        }
     }
-    if (enet_peer_send(target, static_cast<uint8_t>(channel), packet) != 0) {
-        enet_packet_destroy(packet);  // closing: the peer no longer takes data
+    if (!_targets.empty() && !EnetSupport::SendToPeers(_targets, channel, bytes)) {
+        Log::Error("Out of memory for a packet to {} peers", _targets.size());
     }
 }
 
@@ -242,24 +244,11 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
         return 0;
     }
     ServicingScope scope(this);
-    int dispatched = 0;
-    ENetEvent event;
-    int result = enet_host_service(_host, &event, timeoutMs);
-    while (result > 0 && dispatched < EventBudget) {
-        Dispatch(event);
-        ++dispatched;
-        result = enet_host_check_events(_host, &event);
-        if (result == 0) {
-            // Sends what the handler queued and reads what arrived meanwhile; returns 0 only
-            // when the socket is drained, with everything flushed.
-            result = enet_host_service(_host, &event, 0);
-        }
-    }
-    if (result < 0) {
+    int dispatched = EnetSupport::ServicePass(_host, timeoutMs, _options.GatherMicros, EventBudget,
+                                              [this](ENetEvent& event) { Dispatch(event); });
+    if (dispatched < 0) {
         Log::Error("ENet service failed on port {}; the socket may have been closed", Port());
-    }
-    if (result != 0) {
-        enet_host_flush(_host);
+        return 0;
     }
     return dispatched;
 }

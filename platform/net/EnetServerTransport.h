@@ -18,6 +18,9 @@ struct EnetServerOptions {
     size_t MaxPeers = 256;           // peer slots allocated up front; at most 4095
     uint32_t ConnectsPerSecond = 5;  // per source address; 0: no limit
     uint32_t ConnectBurst = 20;      // attempts an address may make at once
+    // After the first datagram of a pass, how long to let more arrive before serving them: the
+    // latency it adds buys fewer passes, and ENet visits every peer on each pass.
+    uint32_t GatherMicros = 500;
 };
 
 // The server side of the ENet transport. Channel 0 is reliable and ordered, channel 1
@@ -37,7 +40,8 @@ public:
     // The bound port, once started.
     uint16_t Port() const;
     // Waits up to `timeoutMs` for traffic, dispatches every pending event to the handler and
-    // flushes what it sent. Returns the number of events dispatched.
+    // flushes what it sent. What is sent outside Service goes out with the next call. Returns
+    // the number of events dispatched.
     int Service(uint32_t timeoutMs);
     // Tells every peer ServerShutdown, waits up to `timeoutMs` for them to acknowledge (each
     // reported to the handler as it goes), drops the rest, and releases the socket.
@@ -46,6 +50,9 @@ public:
     size_t ConnectedPeers() const { return _connected; }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
+    // One packet, shared by every recipient.
+    void SendToMany(std::span<const PeerId> peers, Channel channel,
+                    std::span<const uint8_t> bytes) override;
     void Disconnect(PeerId peer, DisconnectCause cause) override;
 
 private:
@@ -68,4 +75,5 @@ private:
     std::vector<Slot> _slots;
     size_t _connected = 0;
     ConnectRateLimiter _limiter;
+    std::vector<ENetPeer*> _targets;  // scratch of SendToMany
 };

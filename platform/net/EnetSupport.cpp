@@ -2,8 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/net/Protocol.h"
@@ -35,6 +37,55 @@ void EnetSupport::ConfigurePeer(ENetPeer* peer) {
     // which on a busy host is loss that nothing else caused.
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                  ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+    enet_peer_ping_interval(peer, PingIntervalMs);
+}
+
+int EnetSupport::ServicePass(ENetHost* host, uint32_t timeoutMs, uint32_t gatherMicros, int budget,
+                             const std::function<void(ENetEvent&)>& dispatch) {
+    // Events left over from a pass that hit its budget are taken at once.
+    uint32_t condition = ENET_SOCKET_WAIT_RECEIVE;
+    if (!enet_list_empty(&host->dispatchQueue)) {
+        condition = ENET_SOCKET_WAIT_NONE;
+    } else if (enet_socket_wait(host->socket, &condition, timeoutMs) != 0) {
+        condition = ENET_SOCKET_WAIT_NONE;  // interrupted by a signal: one pass, then return
+    }
+    if ((condition & ENET_SOCKET_WAIT_RECEIVE) != 0 && gatherMicros > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(gatherMicros));
+    }
+    // Each service call sends what is queued, reads what arrived and yields one event; the
+    // queue behind it is drained without another call. A call that yields nothing has read an
+    // empty socket and flushed everything.
+    int dispatched = 0;
+    ENetEvent event;
+    int result = enet_host_service(host, &event, 0);
+    while (result > 0 && dispatched < budget) {
+        dispatch(event);
+        ++dispatched;
+        result = enet_host_check_events(host, &event);
+        if (result == 0) {
+            result = enet_host_service(host, &event, 0);
+        }
+    }
+    if (result != 0) {
+        enet_host_flush(host);  // over budget or failed: still send what was queued
+    }
+    return result < 0 ? -1 : dispatched;
+}
+
+bool EnetSupport::SendToPeers(std::span<ENetPeer* const> peers, Channel channel,
+                              std::span<const uint8_t> bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), PacketFlags(channel));
+    if (packet == nullptr) {
+        return false;
+    }
+    for (ENetPeer* peer : peers) {
+        enet_peer_send(peer, static_cast<uint8_t>(channel), packet);
+    }
+    // Every queued copy holds a reference; a packet nobody took is released here.
+    if (packet->referenceCount == 0) {
+        enet_packet_destroy(packet);
+    }
+    return true;
 }
 
 std::string EnetSupport::ToString(const ENetAddress& address) {

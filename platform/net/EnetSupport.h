@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "platform/net/Transport.h"
@@ -8,6 +10,7 @@
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
 typedef struct _ENetAddress ENetAddress;
+typedef struct _ENetEvent ENetEvent;
 
 // Settings shared by both ENet transports, so that client and server agree on channels, limits
 // and how quickly a silent peer counts as lost.
@@ -21,6 +24,9 @@ public:
     static constexpr uint32_t TimeoutLimit = 32;
     static constexpr uint32_t TimeoutMinimumMs = 2000;
     static constexpr uint32_t TimeoutMaximumMs = 5000;
+    // A silent peer is pinged this often; half the minimum timeout keeps a lost peer's detection
+    // within bounds while an idle server wakes half as often as at ENet's default.
+    static constexpr uint32_t PingIntervalMs = 1000;
 
     // Initialises the ENet library once per process; safe to call from every constructor.
     static void Initialize();
@@ -29,6 +35,17 @@ public:
     // Applies the timeouts and turns off throttling of unreliable packets on a peer; only once
     // it is connected (the throttle settings travel to the other side as a command).
     static void ConfigurePeer(ENetPeer* peer);
+    // One service pass of a host that serves many peers: waits up to `timeoutMs` for a datagram,
+    // then `gatherMicros` more so that what arrives meanwhile shares the pass, hands every
+    // pending event to `dispatch` (at most `budget`) and flushes what it queued. ENet visits
+    // every peer on each of its service calls, so fewer passes under load is less work.
+    // Returns the events dispatched, or -1 when the socket failed.
+    static int ServicePass(ENetHost* host, uint32_t timeoutMs, uint32_t gatherMicros, int budget,
+                           const std::function<void(ENetEvent&)>& dispatch);
+    // Queues one packet holding `bytes` for each of `peers` on `channel`; ENet shares it among
+    // them. Peers that no longer take data are skipped. False when out of memory.
+    static bool SendToPeers(std::span<ENetPeer* const> peers, Channel channel,
+                            std::span<const uint8_t> bytes);
     // "a.b.c.d:port".
     static std::string ToString(const ENetAddress& address);
     // The ENet packet flags for a channel.

@@ -327,6 +327,13 @@ private:
     Session& _session;
 };
 
+void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channel,
+                                   const protocol::Message& message) {
+    for (PeerId peer : peers) {
+        Send(peer, channel, message);
+    }
+}
+
 RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
     : _output(output), _limits(limits) {}
 
@@ -379,10 +386,14 @@ void RoomService::Send(PeerId peer, const protocol::Message& message) {
 
 void RoomService::SendToRoom(const Room& room, const protocol::Message& message,
                              int32_t exceptActor) {
+    _recipients.clear();
     for (const RoomMember& member : room.Members()) {
         if (member.Info.Actor != exceptActor) {
-            Send(member.Peer, message);
+            _recipients.push_back(member.Peer);
         }
+    }
+    if (!_recipients.empty()) {
+        _output.SendToMany(_recipients, ChannelOf(message), message);
     }
 }
 

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/net/Protocol.h"
 #include "platform/net/Room.h"
@@ -18,6 +20,10 @@ public:
     virtual ~RoomServiceOutput() = default;
     // Sends `message` to `peer` on `channel` (the service picks it with RoomService::ChannelOf).
     virtual void Send(PeerId peer, Channel channel, const protocol::Message& message) = 0;
+    // Sends the same `message` to every peer of `peers`, in that order; a host overrides it to
+    // encode the message once for all of them.
+    virtual void SendToMany(std::span<const PeerId> peers, Channel channel,
+                            const protocol::Message& message);
     // Ends the connection of `peer`. The service has forgotten the peer when it calls this.
     virtual void Close(PeerId peer, DisconnectCause cause) = 0;
 };
@@ -128,4 +134,5 @@ private:
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     uint64_t _roomsCreated = 0;
+    std::vector<PeerId> _recipients;  // scratch of SendToRoom, kept to spare an allocation
 };

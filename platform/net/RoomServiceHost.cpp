@@ -34,6 +34,12 @@ void RoomServiceHost::Send(PeerId peer, Channel channel, const protocol::Message
     _transport.Send(peer, channel, bytes);
 }
 
+void RoomServiceHost::SendToMany(std::span<const PeerId> peers, Channel channel,
+                                 const protocol::Message& message) {
+    const std::vector<uint8_t> bytes = protocol::Encode(message);
+    _transport.SendToMany(peers, channel, bytes);
+}
+
 void RoomServiceHost::Close(PeerId peer, DisconnectCause cause) {
     _transport.Disconnect(peer, cause);
 }

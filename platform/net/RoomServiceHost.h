@@ -23,6 +23,9 @@ public:
 
 private:
     void Send(PeerId peer, Channel channel, const protocol::Message& message) override;
+    // Encodes once: every recipient of a broadcast gets the same bytes.
+    void SendToMany(std::span<const PeerId> peers, Channel channel,
+                    const protocol::Message& message) override;
     void Close(PeerId peer, DisconnectCause cause) override;
 
     ServerTransport& _transport;

@@ -1,5 +1,12 @@
 #include "platform/net/Transport.h"
 
+void ServerTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
+                                 std::span<const uint8_t> bytes) {
+    for (PeerId peer : peers) {
+        Send(peer, channel, bytes);
+    }
+}
+
 const char* ToString(DisconnectCause cause) {
     switch (cause) {
         case DisconnectCause::None:

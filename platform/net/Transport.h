@@ -38,7 +38,12 @@ const char* ToString(DisconnectCause cause);
 class ServerTransport {
 public:
     virtual ~ServerTransport() = default;
+    // Queues `bytes` for `peer` on `channel`; a peer that has gone is skipped.
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) = 0;
+    // Queues the same `bytes` for every peer of `peers`, as Send to each in turn would. A
+    // transport that can share one buffer among the recipients overrides it.
+    virtual void SendToMany(std::span<const PeerId> peers, Channel channel,
+                            std::span<const uint8_t> bytes);
     // Ends the connection; the peer is told `cause` when the transport can carry it.
     virtual void Disconnect(PeerId peer, DisconnectCause cause) = 0;
 };
