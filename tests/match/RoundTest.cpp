@@ -1,0 +1,175 @@
+#include "lobby/MainMenuPanelsController.h"
+#include "match/Timer.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tests/match/RoundFixture.h"
+
+namespace {
+
+using RoundTest = RoundFixture;
+
+Button& ReadyButton(App& app) {
+    return *app.GetScene().Find("Canvas/HintPanel/ReadyButton")->GetComponent<Button>();
+}
+
+// Bots never confirm: the countdown waits for both humans, a repeated confirmation of one
+// player counts once, and play starts CountDownTime after the countdown on every client.
+TEST_F(RoundTest, CountdownStartsAfterTheSecondPlayersConfirmation) {
+    LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
+    {
+        App::Scope scope(*_other);
+        ReadyButton(*_other).Press();
+        EXPECT_FALSE(ReadyButton(*_other).Interactable());
+        EXPECT_EQ(
+            Find(*_other, "Canvas/HintPanel/ReadyButton/Label")->GetComponent<Text>()->GetText(),
+            "Waiting for other players");
+        Controller(*_other)->ReadyClicked();  // a second confirmation of the same player
+    }
+    _game.Sim().Run(1.0f);
+    EXPECT_EQ(Controller(*_master)->ReadyPlayersCount(), 1);
+    EXPECT_FALSE(Find(*_master, "Canvas/CountDown")->ActiveSelf());
+    EXPECT_NE(Find(*_master, "Canvas/HintPanel"), nullptr);
+    {
+        App::Scope scope(*_master);
+        ReadyButton(*_master).Press();
+    }
+    ASSERT_TRUE(RunUntil([&] { return Find(*_other, "Canvas/CountDown")->ActiveSelf(); }));
+    for (App* app : {_master, _other}) {
+        EXPECT_TRUE(Find(*app, "Canvas/CountDown")->ActiveSelf());
+        EXPECT_EQ(Find(*app, "Canvas/HintPanel"), nullptr) << app->Name();
+    }
+    double countdownAt = _game.Sim().Now();
+    _game.Sim().Run(GameController::CountDownTime - 0.2f);
+    EXPECT_FALSE(Controller(*_master)->IsGameActive());
+    ASSERT_TRUE(RunUntil([&] { return Controller(*_master)->IsGameActive(); }));
+    EXPECT_NEAR(_game.Sim().Now() - countdownAt, GameController::CountDownTime, 0.2);
+    _game.Sim().Run(Frame);
+    EXPECT_EQ(Find(*_master, "Canvas/Clock")->GetComponent<Text>()->GetText(), "20.0");
+    EXPECT_TRUE(RunUntil([&] { return Controller(*_other)->IsGameActive(); }, 0.2f));
+}
+
+// Only the master's round calls are followed: a "StopGameClient" from another client is
+// refused and the round goes on there.
+TEST_F(RoundTest, RoundCallsFromANonMasterAreRefused) {
+    LoadRound(GameMode::CustomScore, TeamMode::FreeForAll);
+    StartRound();
+    {
+        App::Scope scope(*_other);
+        Controller(*_other)->GetComponent<NetworkIdentity>()->RPC("StopGameClient",
+                                                                  RpcTarget::Others);
+        Find(*_other, "Canvas")
+            ->GetComponent<NetworkIdentity>()
+            ->RPC("ShowResults", RpcTarget::All);
+    }
+    _game.Sim().Run(1.0f);
+    EXPECT_TRUE(Controller(*_master)->IsGameActive());
+    EXPECT_FALSE(Find(*_master, "Canvas/Results")->ActiveSelf());
+    EXPECT_FALSE(Find(*_other, "Canvas/Results")->ActiveSelf());
+}
+
+// A player who leaves mid-round ends the match: the others go back to the main menu, still in
+// the room, with the flag that tells the menu why.
+TEST_F(RoundTest, PlayerLeavingMidRoundSendsTheOthersToTheMainMenu) {
+    LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
+    StartRound();
+    {
+        App::Scope scope(*_other);
+        Controller(*_other)->Leave();
+    }
+    ASSERT_TRUE(RunUntil([&] { return _master->GetScene().Name() == "MainMenuScene"; }));
+    EXPECT_TRUE(Client(*_master).InRoom());
+    {
+        App::Scope scope(*_master);
+        EXPECT_TRUE(MainMenuPanelsController::IsPlayerLeftGame());
+    }
+    EXPECT_EQ(_other->GetScene().Name(), "MainMenuScene");
+    EXPECT_FALSE(Client(*_other).InRoom());
+    App::Scope scope(*_other);
+    EXPECT_FALSE(MainMenuPanelsController::IsPlayerLeftGame());
+}
+
+// Teams come from the roster order: Teams alternates 1, 2, 1, 2; OneAgainstAll puts the last
+// entry alone in team 2 with the weapon, first in the spawn order; free-for-all maps every
+// seat to team 0 and writes no team.
+TEST_F(RoundTest, MasterAssignsTeamsAndCallsTheSpawnerOnce) {
+    struct Case {
+        TeamMode Team;
+        SeatTeams Expected;
+        int WeaponSeat;
+    };
+    for (const Case& c : {Case{TeamMode::Teams, {{1, 1}, {2, 2}, {3, 1}, {4, 2}}, 0},
+                          Case{TeamMode::OneAgainstAll, {{4, 2}, {1, 1}, {2, 1}, {3, 1}}, 4},
+                          Case{TeamMode::FreeForAll, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.Team));
+        {
+            App::Scope scope(*_master);
+            GameController::ResetAllPlayersValuesPerRound();  // as the move to the next round does
+        }
+        LoadRound(GameMode::TimeLimit, c.Team);
+        auto* spawner = _master->GetScene().FindObjectOfType<StubSpawner>();
+        EXPECT_EQ(spawner->Calls, 1);
+        EXPECT_EQ(spawner->Teams, c.Expected);
+        EXPECT_EQ(spawner->WeaponSeat, c.WeaponSeat);
+        EXPECT_EQ(_other->GetScene().FindObjectOfType<StubSpawner>()->Calls, 0);
+        for (const auto& [seat, team] : c.Expected) {
+            for (App* app : {_master, _other}) {
+                App::Scope scope(*app);
+                EXPECT_EQ(GameServerSystem::GetTeam(seat), team) << app->Name() << " seat " << seat;
+            }
+        }
+    }
+}
+
+// The N key on the master moves the room on without scoring: round values reset, the game
+// number goes up and the next scene is loaded for the room (the result scene after the last).
+TEST_F(RoundTest, NKeyOnTheMasterMovesTheRoomOn) {
+    LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
+    {
+        App::Scope scope(*_master);
+        Client(*_master).CurrentRoom()->SetCustomProperties(
+            {{Constants::CurrentGameNumberProp, int32_t{10}},
+             {Constants::MaxGameNumberProp, int32_t{10}}});
+    }
+    StartRound();
+    SetLocalScores({1, 2, 3, 4});
+    _game.Sim().Run(0.2f);
+    GameSimulation::InputOf(*_master).TapKey(KeyCode::N);
+    ASSERT_TRUE(RunUntil([&] {
+        return _other->GetScene().Name() == "ResultScene" ||
+               _other->GetScene().Name() == "MainMenuScene";
+    }));
+    App::Scope scope(*_other);
+    EXPECT_EQ(Client(*_other)
+                  .CurrentRoom()
+                  ->CustomProperties()
+                  .Find(Constants::CurrentGameNumberProp)
+                  ->AsInteger(),
+              11);
+    EXPECT_EQ(Scores(*_other, &GameServerSystem::GetPlayerLocalScore),
+              (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+// The clock shows one decimal while running and "0" at the end, never a negative number.
+TEST(TimerTest, ShowsTenthsThenZero) {
+    App app(App::Options{"clock"});
+    App::Scope scope(app);
+    GameObject& object = app.GetScene().CreateObject("Clock");
+    auto& text = object.AddComponent<Text>();
+    auto& timer = object.AddComponent<Timer>();
+    app.Step(0.1f);
+    timer.StartTimer(1.0f);
+    app.Step(0.25f);
+    EXPECT_EQ(text.GetText(), "0.8");
+    app.Step(0.74f);
+    EXPECT_EQ(text.GetText(), "0.0");
+    app.Step(0.1f);
+    EXPECT_EQ(text.GetText(), "0");
+    EXPECT_FALSE(timer.Working());
+    EXPECT_EQ(Timer::Format(19.96f), "20.0");
+    EXPECT_EQ(Timer::Format(0.25f), "0.3");
+}
+
+}  // namespace
