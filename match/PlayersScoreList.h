@@ -23,6 +23,6 @@ public:
 
 private:
     TemplateRef _cellPrefab;
-    Ref<HeroesDatabase> _heroesDatabase;
+    Ref<HeroesDatabase> _heroesDatabase;  // unset: the scene's first HeroesDatabase, if any
     std::vector<Ref<PlayerScoreCell>> _cellsList;
 };

@@ -1,0 +1,142 @@
+#include "match/Leaderboard.h"
+
+#include <algorithm>
+
+#include "lobby/GameConnectionMenuController.h"
+#include "lobby/SessionController.h"
+#include "match/Constants.h"
+#include "match/GameController.h"
+#include "match/LeaderboardCellController.h"
+#include "match/PlayersComparer.h"
+#include "match/PlayersComparerGlobal.h"
+#include "match/UiColumn.h"
+#include "platform/engine/App.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Operations.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+constexpr const char* MainMenuScene = "MainMenuScene";
+
+}  // namespace
+
+void Leaderboard::Fields(FieldVisitor& fields) {
+    fields("_type", _type);
+    fields("_title", _title);
+    fields("_titleBackground", _titleBackground);
+    fields("_globalTitleBackgroundColor", _globalTitleBackgroundColor);
+    fields("_buttonText", _buttonText);
+    fields("_tableCellPrefab", _tableCellPrefab);
+    fields("_state", _state);
+}
+
+void Leaderboard::Bind(Operations& ops) {
+    ops.Call("NextClicked", &Leaderboard::NextClicked);
+}
+
+void Leaderboard::Start() {
+    UpdateLeaderboard(_type == LeaderboardType::InGame);
+}
+
+void Leaderboard::SortForView(OnlinePlayerList& players, bool isLocal) {
+    if (isLocal) {
+        std::stable_sort(players.begin(), players.end(), PlayersComparer{});
+    } else {
+        std::stable_sort(players.begin(), players.end(), PlayersComparerGlobal{});
+    }
+    std::reverse(players.begin(), players.end());
+}
+
+void Leaderboard::UpdateLeaderboard(bool isLocal) {
+    for (Transform* child : GetTransform().Children()) {
+        child->GetGameObject().Destroy();
+    }
+    OnlinePlayerList* players = GameServerSystem::GetPlayersList();
+    if (players == nullptr) {
+        Log::Error(
+            "Leaderboard: the room has no roster; load mini-games through the loading "
+            "scene");
+        return;
+    }
+    SortForView(*players, isLocal);  // stays in this client's roster, as every view's order
+    int place = 0;
+    for (const auto& player : *players) {
+        ++place;
+        GameObject* row = GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
+        auto* cell = row != nullptr ? row->GetComponent<LeaderboardCellController>() : nullptr;
+        if (cell == nullptr) {
+            Log::Error(
+                "Leaderboard: template \"{}\" made no LeaderboardCellController; give "
+                "_tableCellPrefab a template whose root has one",
+                _tableCellPrefab.Name);
+            if (row != nullptr) {
+                row->Destroy();
+            }
+            return;
+        }
+        row->GetTransform().SetParent(&GetTransform());
+        PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
+        const int seat = player->ID;
+        if (isLocal) {
+            cell->SetupLocal(player->Nickname, GameServerSystem::GetPlayerLocalScore(seat));
+        } else if (_type == LeaderboardType::InGame) {
+            cell->SetupGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
+                              GameServerSystem::GetPlayerLastGlobalScore(seat));
+        } else {
+            cell->SetupFinalGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
+                                   place);
+        }
+    }
+}
+
+void Leaderboard::NextClicked() {
+    if (_type == LeaderboardType::ResultScene) {
+        if (GameConnectionMenuController::IsBotGame() && Network::InRoom()) {
+            Network::Client()->LeaveRoom();  // OnLeftRoom opens the main menu
+        } else {
+            GetApp().LoadScene(MainMenuScene);
+        }
+        return;
+    }
+    if (_state == 0) {
+        _state = 1;
+        if (Text* title = _title.Get()) {
+            title->SetText(GlobalTitle);
+        }
+        if (Image* background = _titleBackground.Get()) {
+            background->SetColor(_globalTitleBackgroundColor);
+        }
+        UpdateLeaderboard(false);
+        return;
+    }
+    if (Text* caption = _buttonText.Get()) {
+        caption->SetText(WaitingCaption);
+    }
+    if (NetworkPlayer* local = Network::LocalPlayer()) {
+        local->SetCustomProperties(Hashtable{{Constants::PlayerReady, Value(true)}});
+    }
+}
+
+void Leaderboard::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) {
+    (void)player;
+    if (_type != LeaderboardType::InGame || !changed.Contains(Constants::PlayerReady) ||
+        !Network::IsMasterClient() || !SessionController::AreEverybodyReady()) {
+        return;
+    }
+    if (auto* controller = GetScene().FindObjectOfType<GameController>()) {
+        controller->NextGameMaster();  // moves the room on once
+    } else {
+        Log::Error(
+            "Leaderboard: the scene has no GameController to move the room on; add the "
+            "round controller");
+    }
+}
+
+void Leaderboard::OnLeftRoom() {
+    GetApp().LoadScene(MainMenuScene);
+}
