@@ -1,4 +1,5 @@
 #include "lobby/MainMenuPanelsController.h"
+#include "match/OnlinePlayerIdentificator.h"
 #include "match/Timer.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
@@ -150,6 +151,33 @@ TEST_F(RoundTest, NKeyOnTheMasterMovesTheRoomOn) {
               11);
     EXPECT_EQ(Scores(*_other, &GameServerSystem::GetPlayerLocalScore),
               (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+// A hero's seat is set by the master (or the hero's owner) on every client; another client's
+// "ChangeID" is refused.
+TEST_F(RoundTest, SeatOfAHeroIsSetOnlyByTheMasterOrTheOwner) {
+    auto seatOn = [](App& app) {
+        return app.GetScene().FindObjectOfType<OnlinePlayerIdentificator>()->ID();
+    };
+    for (App* app : {_master, _other}) {
+        App::Scope scope(*app);
+        GameObject& hero = app->GetScene().CreateObject("Hero");
+        hero.AddComponent<NetworkIdentity>().SetSceneViewId(50);
+        hero.AddComponent<OnlinePlayerIdentificator>();
+    }
+    {
+        App::Scope scope(*_master);
+        _master->GetScene().FindObjectOfType<OnlinePlayerIdentificator>()->SetID(3);
+    }
+    ASSERT_TRUE(RunUntil([&] { return seatOn(*_other) == 3; }));
+    EXPECT_EQ(seatOn(*_master), 3);
+    {
+        App::Scope scope(*_other);
+        _other->GetScene().FindObjectOfType<OnlinePlayerIdentificator>()->SetID(4);
+    }
+    _game.Sim().Run(0.5f);
+    EXPECT_EQ(seatOn(*_master), 3);
+    EXPECT_EQ(seatOn(*_other), 3);
 }
 
 // The clock shows one decimal while running and "0" at the end, never a negative number.
