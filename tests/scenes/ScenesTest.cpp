@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/fourfold/GameSimulation.h"
+#include "match/Constants.h"
+#include "match/GameController.h"
+#include "match/GameHintPanelController.h"
+#include "match/OnlinePlayer.h"
+#include "match/OnlinePlayerIdentificator.h"
+#include "platform/engine/App.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkRoom.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 30.0f;
+
+// The hero of seat `seat` still in play, or nullptr.
+GameObject* HeroOfSeat(Scene& scene, int seat) {
+    for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
+        auto* id = hero->GetComponent<OnlinePlayerIdentificator>();
+        if (id != nullptr && id->ID() == seat) {
+            return hero;
+        }
+    }
+    return nullptr;
+}
+
+// Taps the screen every fourth frame (7.5 taps a second).
+void TapAutopilot(App& app, int, ScriptedInput& input) {
+    if (app.GetTimeState().FrameCount % 4 == 0) {
+        input.Click({200, 200});
+    }
+}
+
+// Steers the stick of seat `seat` towards the nearest route point ahead of its hero.
+void StickAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 at = hero->GetTransform().Position().XY();
+    Vector2 best{at.x + 8.0f, at.y};
+    for (GameObject* point : app.GetScene().FindGameObjectsWithTag("BotMovePoint")) {
+        const Vector2 p = point->GetTransform().Position().XY();
+        if (p.x > at.x + 0.3f && p.x < best.x) {
+            best = p;
+        }
+    }
+    const Vector2 stick = (best - at).Normalized();
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
+struct ScenePlay {
+    const char* Scene;
+    std::function<void(App&, int seat, ScriptedInput&)> Autopilot;
+};
+
+void PrintTo(const ScenePlay& play, std::ostream* out) {
+    *out << play.Scene;
+}
+
+// Humans on their own clients (seats 1.., the first is the master) and bots in the other
+// seats of a room, playing one mini-game loaded for the whole room.
+class ScenesTest : public ::testing::TestWithParam<std::tuple<ScenePlay, int>> {
+protected:
+    void SetUp() override {
+        const int humans = std::get<1>(GetParam());
+        for (int seat = 1; seat <= humans; ++seat) {
+            App& app = _game.AddClient("human" + std::to_string(seat));
+            Client(app).Settings().AutomaticallySyncScene = true;
+            ASSERT_TRUE(Client(app).ConnectUsingSettings());
+            _humans.push_back(&app);
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (App* app : _humans) {
+                    if (!Client(*app).IsConnectedAndReady()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            3));
+        ASSERT_TRUE(Client(Master()).CreateRoom("1234", RoomOptions{}));
+        ASSERT_TRUE(RunUntil([&] { return Client(Master()).InRoom(); }, 3));
+        for (size_t i = 1; i < _humans.size(); ++i) {
+            ASSERT_TRUE(Client(*_humans[i]).JoinRoom("1234"));
+            ASSERT_TRUE(RunUntil([&] { return Client(*_humans[i]).InRoom(); }, 3));
+        }
+        for (int seat = 1; seat <= humans; ++seat) {
+            App::Scope scope(*_humans[seat - 1]);
+            OnlinePlayer::Register();
+            Client(*_humans[seat - 1])
+                .LocalPlayer()
+                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
+        }
+        App::Scope scope(Master());
+        GameController::ResetAllPlayersValuesPerWholeGame();
+        ValueArray roster;
+        for (int16_t seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+            auto player = std::make_shared<OnlinePlayer>();
+            player->ID = seat;
+            player->IsBot = seat > humans ? 1 : 0;
+            player->Nickname = (player->IsBot ? "bot " : "human ") + std::to_string(seat);
+            roster.push_back(Value::Custom(OnlinePlayer::TypeCode, player));
+        }
+        Client(Master()).CurrentRoom()->SetCustomProperties(
+            {{Constants::PlayersList, Value(roster)}});
+        _game.Sim().Run(0.2f);
+        Client(Master()).LoadLevel(Play().Scene);
+        _game.Sim().Run(0.3f);
+    }
+
+    static NetworkClient& Client(App& app) { return *app.Find<NetworkClient>(); }
+    static GameController* Controller(App& app) {
+        return app.GetScene().FindObjectOfType<GameController>();
+    }
+    static const ScenePlay& Play() { return std::get<0>(GetParam()); }
+    App& Master() { return *_humans.front(); }
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        return _game.Sim().RunUntil(condition, seconds);
+    }
+    // Whether `test` holds on every human's client.
+    bool Everywhere(const std::function<bool(App&)>& test) {
+        for (App* app : _humans) {
+            if (!test(*app)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    GameSimulation _game{Options()};
+    std::vector<App*> _humans;
+
+private:
+    static GameSimulation::Options Options() {
+        GameSimulation::Options options;
+        options.FrameTime = Frame;
+        return options;
+    }
+};
+
+TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
+    for (App* app : _humans) {
+        ASSERT_EQ(app->GetScene().Name(), Play().Scene);
+        ASSERT_NE(Controller(*app), nullptr);
+        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+        ASSERT_NE(hint, nullptr);
+        auto* button = hint->GetGameObject().GetComponentInChildren<Button>();
+        ASSERT_NE(button, nullptr);
+        App::Scope scope(*app);
+        button->Press();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+        EXPECT_TRUE(Everywhere([seat](App& app) { return HeroOfSeat(app.GetScene(), seat); }))
+            << "seat " << seat;
+    }
+
+    const bool ended = RunUntil(
+        [&] {
+            for (size_t i = 0; i < _humans.size(); ++i) {
+                Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+            }
+            return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
+        },
+        60);
+    ASSERT_TRUE(ended) << "the round did not end within 60 s";
+    EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
+    _game.Sim().Run(0.5f);  // the last eliminations reach every client
+    EXPECT_TRUE(Everywhere(
+        [](App& app) { return app.GetScene().FindGameObjectsWithTag("Player").size() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MiniGames, ScenesTest,
+    ::testing::Combine(::testing::Values(ScenePlay{"GameScene_ClickRaceShort", TapAutopilot},
+                                         ScenePlay{"GameScene_GhostRun", StickAutopilot}),
+                       ::testing::Values(1, 2)),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).Scene) + "_" +
+               std::to_string(std::get<1>(param.param)) + "Humans";
+    });
+
+}  // namespace
