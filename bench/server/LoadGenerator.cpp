@@ -94,9 +94,9 @@ Outcome Run(LoadTarget target, const Settings& settings) {
         workers.push_back(std::make_unique<LoadWorker>(target, server.Port(), perWorker,
                                                        static_cast<uint32_t>(i * perWorker)));
     }
-    std::printf("%6s %9s %9s %8s %8s %8s %10s %9s %8s %9s %7s\n", "rooms", "msg/s in", "msg/s out",
-                "p50 us", "p99 us", "max us", "body loss", "rpc lost", "cpu %", "KiB/room",
-                "rcvbuf");
+    std::printf("%6s %9s %9s %8s %8s %8s %10s %9s %8s %9s %7s %8s\n", "rooms", "msg/s in",
+                "msg/s out", "p50 us", "p99 us", "max us", "body loss", "rpc lost", "cpu %",
+                "KiB/room", "rcvbuf", "gen cores");
     size_t ready = 0;
     for (size_t rooms : settings.Steps) {
         for (size_t i = 0; i < workers.size(); ++i) {
@@ -125,7 +125,11 @@ Outcome Run(LoadTarget target, const Settings& settings) {
         }
         Sleep(0.1);
         uint64_t dropsBefore = ProcessProbe::UdpReceiveBufferErrors();
+        const ProcessProbe generator(getpid());
+        double generatorBefore = generator.CpuSeconds();
         double cpu = CpuFraction(probe, settings.Seconds);
+        // Cores the generator itself used: near its thread count, it is what limits the load.
+        double generatorCores = (generator.CpuSeconds() - generatorBefore) / settings.Seconds;
         Sleep(0.3);  // the last messages of the window land
         LoadStats stats;
         for (auto& worker : workers) {
@@ -142,10 +146,10 @@ Outcome Run(LoadTarget target, const Settings& settings) {
         double in = double(stats.BodySent + stats.RpcSent) / settings.Seconds;
         double out = double(stats.BodyReceived + stats.RpcReceived) / settings.Seconds;
         double p99 = stats.Quantile(0.99);
-        std::printf("%6zu %9.0f %9.0f %8.0f %8.0f %8.0f %9.4f%% %9lld %8.1f %9.2f %7llu\n", rooms,
-                    in, out, stats.Quantile(0.5), p99, stats.Quantile(1.0), 100.0 * bodyLoss,
+        std::printf("%6zu %9.0f %9.0f %8.0f %8.0f %8.0f %9.4f%% %9lld %8.1f %9.2f %7llu %8.2f\n",
+                    rooms, in, out, stats.Quantile(0.5), p99, stats.Quantile(1.0), 100.0 * bodyLoss,
                     static_cast<long long>(rpcLost), 100.0 * cpu, kibPerRoom,
-                    static_cast<unsigned long long>(drops));
+                    static_cast<unsigned long long>(drops), generatorCores);
         std::fflush(stdout);
         outcome.CpuPerStep.emplace_back(rooms, cpu);
         outcome.KiBPerRoom = kibPerRoom;

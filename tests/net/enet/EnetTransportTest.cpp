@@ -84,6 +84,33 @@ TEST_F(EnetTransportTest, BytesAndDisconnectCausesTravelBothWays) {
     EXPECT_EQ(second.Disconnected(), DisconnectCause::ClientRequest);
 }
 
+TEST_F(EnetTransportTest, OneBroadcastReachesEveryLivePeerOnItsChannel) {
+    StartServer({});
+    TestClient first;
+    TestClient second;
+    first.Connect("127.0.0.1", _server->Port());
+    second.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&first, &second}, [&] { return _handler.Connected.size() == 2; }, 3s, Service()));
+
+    // A peer that has gone (here: one never connected) is skipped; the others still get it.
+    const PeerId gone = _handler.Connected[0] + (1u << 20);
+    const std::vector<PeerId> peers = {_handler.Connected[0], gone, _handler.Connected[1]};
+    for (Channel channel : {Channel::Reliable, Channel::Unreliable}) {
+        _server->SendToMany(peers, channel, protocol::Encode(protocol::MasterChanged{3}));
+    }
+    ASSERT_TRUE(PumpUntil(
+        {&first, &second},
+        [&] { return first.Received().size() == 2 && second.Received().size() == 2; }, 3s,
+        Service()));
+    for (TestClient* client : {&first, &second}) {
+        for (const protocol::Message& message : client->Received()) {
+            ASSERT_TRUE(std::holds_alternative<protocol::MasterChanged>(message));
+            EXPECT_EQ(std::get<protocol::MasterChanged>(message).Actor, 3);
+        }
+    }
+}
+
 TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
     EnetServerOptions options;
     options.ConnectsPerSecond = 1;

@@ -94,3 +94,52 @@ TEST_F(RoomServiceHostTest, MalformedBytesDropOnlyTheirSender) {
     EXPECT_EQ(clients[1].Count<RoomPropertiesChanged>(), 1u);
     EXPECT_EQ(host.Service().FindRoom("room")->Members().size(), 2u);
 }
+
+namespace {
+
+// Records every call a host makes on its transport.
+struct RecordingTransport final : ServerTransport {
+    struct Batch {
+        std::vector<PeerId> Peers;
+        Channel Lane;
+        std::vector<uint8_t> Bytes;
+    };
+    std::vector<Batch> Batches;  // one per Send or SendToMany call
+
+    void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override {
+        Batches.push_back({{peer}, channel, {bytes.begin(), bytes.end()}});
+    }
+    void SendToMany(std::span<const PeerId> peers, Channel channel,
+                    std::span<const uint8_t> bytes) override {
+        Batches.push_back({{peers.begin(), peers.end()}, channel, {bytes.begin(), bytes.end()}});
+    }
+    void Disconnect(PeerId, DisconnectCause) override {}
+};
+
+}  // namespace
+
+TEST(RoomServiceHostBroadcast, ARelayIsEncodedOnceForEveryRecipient) {
+    RecordingTransport transport;
+    RoomServiceHost host(transport);
+    for (PeerId peer = 1; peer <= 3; ++peer) {
+        host.OnConnected(peer, "test");
+        host.OnReceived(peer, Channel::Reliable,
+                        Encode(Hello{Version, "u" + std::to_string(peer), "n", "1"}));
+        host.OnReceived(peer, Channel::Reliable,
+                        peer == 1 ? Encode(CreateRoom{"room", {}}) : Encode(JoinRoom{"room"}));
+    }
+    transport.Batches.clear();
+
+    BodySync body;
+    body.ViewId = 2001;
+    host.OnReceived(2, Channel::Unreliable, Encode(body));
+    ASSERT_EQ(transport.Batches.size(), 1u);
+    const RecordingTransport::Batch& batch = transport.Batches[0];
+    EXPECT_EQ(batch.Peers, (std::vector<PeerId>{1, 3}));
+    EXPECT_EQ(batch.Lane, Channel::Unreliable);
+    std::string error;
+    auto relayed = Decode(batch.Bytes, nullptr, error);
+    ASSERT_TRUE(relayed.has_value()) << error;
+    ASSERT_TRUE(std::holds_alternative<BodySyncRelay>(*relayed));
+    EXPECT_EQ(std::get<BodySyncRelay>(*relayed).Sender, 2);
+}
