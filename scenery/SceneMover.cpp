@@ -1,8 +1,8 @@
 #include "scenery/SceneMover.h"
 
-#include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
@@ -91,9 +91,4 @@ void SceneMover::SyncClient(Vector3 position, float speed, const RpcInfo& info) 
     }
     _speed = speed;
     _syncPosition = position;
-}
-
-SceneMover* SceneMover::Instance() {
-    App* app = App::Current();
-    return app != nullptr ? app->GetScene().FindObjectOfType<SceneMover>() : nullptr;
 }

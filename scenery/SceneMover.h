@@ -25,16 +25,12 @@ public:
     Vector3 GetDirection() const { return _direction; }
     // The current speed in world units per second.
     float GetSpeed() const { return _speed; }
-    bool IsMoving() const { return _isMoving; }
 
     // Master client: sends the current position and speed to the other clients.
     void SyncMaster();
     // Receiver of "SyncClient" (accepted from the master client only): takes over the speed
     // and remembers the position to catch up with.
     void SyncClient(Vector3 position, float speed, const RpcInfo& info);
-
-    // The single mover of the running app's scene, or nullptr.
-    static SceneMover* Instance();
 
 private:
     float _speed = 1.0f;
