@@ -37,6 +37,8 @@ public:
 
     // The leaderboard's button.
     void NextClicked();
+    // Which leaderboard this is.
+    LeaderboardType Type() const { return _type; }
     // 0: round view, 1: match view.
     int State() const { return _state; }
 
