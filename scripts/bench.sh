@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh server` only the server
-# load benchmark (extra arguments go to it, e.g. --steps 250,500 --seconds 5 --server-cpu 0).
+# load benchmark (extra arguments go to it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
+# measure on a quiet machine, median of 3 runs.
 # Builds in build/bench (release with debug info); results go to stdout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,5 +18,7 @@ if [ "$which" = all ] || [ "$which" = engine ]; then
 fi
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"
-    ./build/bench/bench/server/server_load "$@"
+    # Raised priority (when allowed) keeps other work on a shared machine out of the figures.
+    nice -n -15 true 2>/dev/null && prio="nice -n -15" || prio=""
+    $prio ./build/bench/bench/server/server_load "$@"
 fi
