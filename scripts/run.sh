@@ -18,6 +18,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     for a in "${args[@]}"; do
         case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
     done
-    [ "$choose" -eq 0 ] && args=(--headless --bots "${args[@]}")
+    # The default match plays the mini-game scenes that exist so far.
+    [ "$choose" -eq 0 ] && args=(--headless --bots \
+        --only GameScene_ClickRaceShort,GameScene_GhostRun "${args[@]}")
 fi
 exec ./build/release/app/fourfold/fourfold "${args[@]}"
