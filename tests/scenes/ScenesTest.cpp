@@ -59,13 +59,20 @@ void StickAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Leaves the stick and the screen alone: the bots must end the round by themselves.
+void IdleAutopilot(App&, int, ScriptedInput&) {}
+
 struct ScenePlay {
     const char* Scene;
+    const char* Style;
     std::function<void(App&, int seat, ScriptedInput&)> Autopilot;
+    // Whether the hero left in play is a human's: a race leaves the slowest hero, a run the
+    // last survivor, and the autopilots outplay the bots.
+    bool HumanLeft;
 };
 
 void PrintTo(const ScenePlay& play, std::ostream* out) {
-    *out << play.Scene;
+    *out << play.Scene << " " << play.Style;
 }
 
 // Humans on their own clients (seats 1.., the first is the master) and bots in the other
@@ -179,18 +186,30 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     ASSERT_TRUE(ended) << "the round did not end within 60 s";
     EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
     _game.Sim().Run(0.5f);  // the last eliminations reach every client
-    EXPECT_TRUE(Everywhere(
-        [](App& app) { return app.GetScene().FindGameObjectsWithTag("Player").size() == 1; }));
+    const int humans = std::get<1>(GetParam());
+    EXPECT_TRUE(Everywhere([&](App& app) {
+        std::vector<GameObject*> left = app.GetScene().FindGameObjectsWithTag("Player");
+        if (left.size() != 1) {
+            return false;
+        }
+        const int seat = left.front()->GetComponent<OnlinePlayerIdentificator>()->ID();
+        return (seat <= humans) == Play().HumanLeft;
+    }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MiniGames, ScenesTest,
-    ::testing::Combine(::testing::Values(ScenePlay{"GameScene_ClickRaceShort", TapAutopilot},
-                                         ScenePlay{"GameScene_GhostRun", StickAutopilot}),
-                       ::testing::Values(1, 2)),
-    [](const auto& param) {
-        return std::string(std::get<0>(param.param).Scene) + "_" +
-               std::to_string(std::get<1>(param.param)) + "Humans";
-    });
+const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, false};
+const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, true};
+const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
+const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
+
+INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
+                         ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
+                                           std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
+                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1)),
+                         [](const auto& param) {
+                             const ScenePlay& play = std::get<0>(param.param);
+                             return std::string(play.Scene) + "_" + play.Style + "_" +
+                                    std::to_string(std::get<1>(param.param)) + "Humans";
+                         });
 
 }  // namespace
