@@ -21,6 +21,7 @@
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Text.h"
 #include "tests/bots/FieldSetter.h"
 
 namespace {
@@ -169,6 +170,8 @@ TEST_F(SpawnSimulationTest, HumansCreateTheirOwnHeroesAndTheMasterDrivesTheBots)
             EXPECT_EQ(hero->GetComponent<BotController>() != nullptr, app == _master && seat >= 3)
                 << app->Name() << " seat " << seat;
             // The weapon is shown on every client, for the team-2 bot only.
+            EXPECT_EQ(Child(*hero, "Nickname").GetComponent<Text>()->GetText(),
+                      "seat " + std::to_string(seat));
             EXPECT_EQ(Child(*hero, "Weapon").ActiveSelf(), seat == 4)
                 << app->Name() << " seat " << seat;
         }
