@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "lobby/GameConnectionMenuController.h"
+#include "match/Constants.h"
+#include "match/GameNumberText.h"
+#include "match/Leaderboard.h"
+#include "match/LeaderboardCellController.h"
+#include "match/OnlinePlayer.h"
+#include "platform/engine/App.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/sequence/SequenceFixture.h"
+
+namespace {
+
+std::string ChildText(GameObject& row, const char* child) {
+    return row.GetTransform().Find(child)->GetGameObject().GetComponent<Text>()->GetText();
+}
+
+TEST(GameNumberTextTest, CaptionShowsNumbersAndDashForMissingKeys) {
+    struct Case {
+        Hashtable Properties;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {{{Constants::CurrentGameNumberProp, Value(int32_t{3})},
+          {Constants::MaxGameNumberProp, Value(int32_t{10})}},
+         "Game 3 / 10"},
+        {{{Constants::MaxGameNumberProp, Value(int32_t{10})}}, "Game - / 10"},
+        {{{Constants::CurrentGameNumberProp, Value("three")}}, "Game - / -"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameNumberText::Caption(c.Properties), c.Caption);
+    }
+}
+
+// One client in room 1234 whose roster and scores the test writes directly.
+class LeaderboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _app = &_match.AddPlayer("Ann");
+        _match.CreateRoom(*_app);
+    }
+
+    // Seats 1..4 named A..D, with these global scores.
+    void WriteRoster(const std::vector<int>& globals) {
+        App::Scope scope(*_app);
+        ValueArray roster;
+        Hashtable scores;
+        for (int seat = 1; seat <= 4; ++seat) {
+            auto entry = std::make_shared<OnlinePlayer>();
+            entry->ID = static_cast<int16_t>(seat);
+            entry->Nickname = std::string(1, static_cast<char>('A' + seat - 1));
+            entry->IsBot = seat > 1 ? 1 : 0;
+            roster.push_back(Value::Custom(OnlinePlayer::TypeCode, std::move(entry)));
+            scores.Set(Constants::GetPlayerGlobalScoreKey(seat),
+                       Value(int32_t{globals[static_cast<size_t>(seat - 1)]}));
+        }
+        scores.Set(Constants::PlayersList, Value(std::move(roster)));
+        Network::CurrentRoom()->SetCustomProperties(scores);
+    }
+
+    LeaderboardCellController& NewRow() {
+        App::Scope scope(*_app);
+        GameObject* row = _app->Instantiate("LeaderboardCell", Vector3{});
+        return *row->GetComponent<LeaderboardCellController>();
+    }
+
+    MatchFixture _match;
+    App* _app = nullptr;
+};
+
+TEST_F(LeaderboardTest, RowsShowScoresGainsAndNicknamesAsPlainText) {
+    LeaderboardCellController& global = NewRow();
+    global.SetupGlobal("<b>Ann</b>", 7, 2);
+    GameObject& row = global.GetGameObject();
+    EXPECT_EQ(ChildText(row, "Score"), "7 (+2)");
+    EXPECT_EQ(ChildText(row, "Nickname"), "<b>Ann</b>");
+    EXPECT_TRUE(
+        row.GetTransform().Find("Nickname")->GetGameObject().GetComponent<Text>()->PlainText());
+    global.SetupGlobal("Ann", 7, 0);
+    EXPECT_EQ(ChildText(row, "Score"), "7 (+0)");
+    global.SetupLocal("Ann", 4);
+    EXPECT_EQ(ChildText(row, "Score"), "4");
+}
+
+TEST_F(LeaderboardTest, FinalStandingsPlaceEqualScoresApartAndColourByPlace) {
+    WriteRoster({9, 4, 9, 1});
+    _match.Run(0.2f);
+    {
+        App::Scope scope(*_app);
+        _app->LoadScene("ResultScene");
+    }
+    _match.Run(0.2f);
+    Leaderboard* board = _app->GetScene().FindObjectOfType<Leaderboard>();
+    ASSERT_NE(board, nullptr);
+    const std::vector<Transform*>& rows = board->GetTransform().Children();
+    ASSERT_EQ(rows.size(), 4u);
+    // Stable ascending sort then reverse: of the two 9s the later seat (C) comes first.
+    const char* nicknames[] = {"C", "A", "B", "D"};
+    const char* scores[] = {"9", "9", "4", "1"};
+    const Color colours[] = {{0.95f, 0.75f, 0.2f, 1.0f},
+                             {0.75f, 0.78f, 0.82f, 1.0f},
+                             {0.8f, 0.5f, 0.3f, 1.0f},
+                             {0.22f, 0.24f, 0.3f, 1.0f}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        GameObject& row = rows[i]->GetGameObject();
+        EXPECT_EQ(ChildText(row, "Nickname"), nicknames[i]);
+        EXPECT_EQ(ChildText(row, "Score"), scores[i]);
+        Color colour = row.GetComponent<Image>()->GetColor();
+        EXPECT_FLOAT_EQ(colour.r, colours[i].r) << "row " << i;
+        EXPECT_FLOAT_EQ(colour.g, colours[i].g) << "row " << i;
+    }
+}
+
+TEST_F(LeaderboardTest, ResultButtonLeavesTheRoomOnlyAfterABotGame) {
+    for (bool botGame : {false, true}) {
+        if (!MatchFixture::ClientOf(*_app).InRoom()) {
+            _match.CreateRoom(*_app);
+        }
+        WriteRoster({1, 2, 3, 4});
+        {
+            App::Scope scope(*_app);
+            GameConnectionMenuController::SetIsBotGame(botGame);
+            _app->LoadScene("ResultScene");
+        }
+        _match.Run(0.2f);
+        {
+            App::Scope scope(*_app);
+            _app->GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
+        }
+        _match.Run(0.5f);
+        EXPECT_EQ(MatchFixture::SceneOf(*_app), "MainMenuScene") << "bot game " << botGame;
+        EXPECT_EQ(MatchFixture::ClientOf(*_app).InRoom(), !botGame) << "bot game " << botGame;
+    }
+}
+
+}  // namespace

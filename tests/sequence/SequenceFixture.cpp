@@ -1,0 +1,143 @@
+#include "tests/sequence/SequenceFixture.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include "match/GameController.h"
+#include "match/GameScenesController.h"
+#include "match/GameServerSystem.h"
+#include "match/OnlinePlayer.h"
+#include "platform/engine/App.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Random.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkClient.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A round controller that scores the round before its first frame: each seat gains 0..3
+// points from the master's seeded generator. No heroes, no hint panel.
+class InstantRound : public GameController {
+protected:
+    void PrepareMaster() override {
+        if (!Network::IsMasterClient()) {
+            return;
+        }
+        for (int seat = 1; seat <= 4; ++seat) {
+            const int points = Random::Range(0, 4);
+            GameServerSystem::AddLocalScore(seat, points);
+            GameServerSystem::AddGlobalScore(seat, points);
+            GameServerSystem::SetLastGlobalScore(seat, points);
+        }
+    }
+};
+
+std::string MakeAssets() {
+    ComponentRegistry::Global().Register<InstantRound>("InstantRound");
+    const fs::path source = FOURFOLD_ASSETS_DIR;
+    const fs::path root =
+        fs::temp_directory_path() / ("fourfold-sequence-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "templates");
+    fs::copy_file(source / "physics.json", root / "physics.json");
+    for (const char* scene : {"StartingGameLoadingScene", "ResultScene", "MainMenuScene"}) {
+        fs::copy_file(source / "scenes" / (std::string(scene) + ".json"),
+                      root / "scenes" / (std::string(scene) + ".json"));
+    }
+    for (const char* name : {"LeaderboardCell", "PlayerScoreCell"}) {
+        fs::copy_file(source / "templates" / (std::string(name) + ".json"),
+                      root / "templates" / (std::string(name) + ".json"));
+    }
+    const fs::path round = fs::path(FOURFOLD_SEQUENCE_TEST_ASSETS) / "InstantRound.json";
+    for (const std::string& scene : GameScenesController::AllScenes()) {
+        fs::copy_file(round, root / "scenes" / (scene + ".json"));
+    }
+    return root.string();
+}
+
+}  // namespace
+
+const std::string& InstantRoundAssets() {
+    static const std::string root = MakeAssets();
+    return root;
+}
+
+MatchFixture::MatchFixture(uint64_t seed)
+    : _sim([seed] {
+          GameSimulation::Options options;
+          options.Seed = seed;
+          options.FrameTime = 1.0f / 30.0f;
+          options.AssetRoot = InstantRoundAssets();
+          return options;
+      }()) {}
+
+NetworkClient& MatchFixture::ClientOf(App& app) {
+    return *app.Find<NetworkClient>();
+}
+
+const std::string& MatchFixture::SceneOf(App& app) {
+    return app.GetScene().Name();
+}
+
+App& MatchFixture::AddPlayer(const std::string& name) {
+    App& app = _sim.AddClient(name);
+    NetworkClient& client = ClientOf(app);
+    {
+        App::Scope scope(app);
+        client.Settings().NickName = name;
+        client.Settings().UserId = name;
+        client.Settings().AutomaticallySyncScene = true;
+        client.ConnectUsingSettings();
+        OnlinePlayer::Register();
+    }
+    RunUntil([&client] { return client.IsConnectedAndReady(); });
+    return app;
+}
+
+void MatchFixture::CreateRoom(App& app) {
+    NetworkClient& client = ClientOf(app);
+    RoomOptions options;
+    options.MaxPlayers = 4;
+    options.PublishUserId = true;
+    {
+        App::Scope scope(app);
+        client.CreateRoom("1234", options);
+    }
+    RunUntil([&client] { return client.InRoom(); });
+}
+
+void MatchFixture::JoinRoom(App& app) {
+    NetworkClient& client = ClientOf(app);
+    {
+        App::Scope scope(app);
+        client.JoinRoom("1234");
+    }
+    RunUntil([&client] { return client.InRoom(); });
+}
+
+void MatchFixture::LeaveRoom(App& app) {
+    NetworkClient& client = ClientOf(app);
+    {
+        App::Scope scope(app);
+        client.LeaveRoom();
+    }
+    RunUntil([&client] { return !client.InRoom(); });
+    Run(0.2f);
+}
+
+void MatchFixture::StartMatch(App& master) {
+    App::Scope scope(master);
+    Network::LoadLevel("StartingGameLoadingScene");
+}
+
+bool MatchFixture::RunUntil(const std::function<bool()>& condition, float seconds) {
+    return _sim.Sim().RunUntil(condition, seconds);
+}
+
+void MatchFixture::Run(float seconds) {
+    _sim.Sim().Run(seconds);
+}

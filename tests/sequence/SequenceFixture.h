@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fourfold/GameSimulation.h"
+
+class App;
+class NetworkClient;
+
+// An asset folder for match tests: the project's loading and result scenes, main menu, row
+// templates and physics settings, plus every mini-game name as a round that ends at once
+// (its controller awards seeded points; the leaderboard shows from the start).
+const std::string& InstantRoundAssets();
+
+// Clients on one loopback room service over InstantRoundAssets(), named by the test.
+class MatchFixture {
+public:
+    explicit MatchFixture(uint64_t seed = 1);
+
+    // A connected client with nickname `name` (ready for rooms).
+    App& AddPlayer(const std::string& name);
+    // `app` creates room "1234" (four seats, user ids published).
+    void CreateRoom(App& app);
+    // `app` joins room "1234".
+    void JoinRoom(App& app);
+    // `app` leaves its room.
+    void LeaveRoom(App& app);
+    // The master loads the loading scene for the room.
+    void StartMatch(App& master);
+
+    bool RunUntil(const std::function<bool()>& condition, float seconds = 10.0f);
+    void Run(float seconds);
+    GameSimulation& Sim() { return _sim; }
+
+    static NetworkClient& ClientOf(App& app);
+    // The app's current scene name.
+    static const std::string& SceneOf(App& app);
+
+private:
+    GameSimulation _sim;
+};
