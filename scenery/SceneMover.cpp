@@ -1,5 +1,7 @@
 #include "scenery/SceneMover.h"
 
+#include <cmath>
+
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -13,8 +15,8 @@ namespace {
 constexpr float SyncInterval = 0.25f;
 constexpr float CatchUpShare = 0.25f;
 
-// One axis of the catch-up: a coordinate behind `target` along `direction` closes a share of
-// the gap; ahead of it, or with no motion on the axis, it stays.
+// Whether a coordinate lags behind `target` along `direction`; an axis without motion never
+// lags, and one ahead of the target is never pulled back.
 bool Lags(float direction, float position, float target) {
     return (direction > 0.0f && position < target) || (direction < 0.0f && position > target);
 }
@@ -87,6 +89,11 @@ void SceneMover::SyncClient(Vector3 position, float speed, const RpcInfo& info) 
             "SceneMover: ignored SyncClient from actor {}: only the master client reports "
             "the scroll position",
             info.SenderActor);
+        return;
+    }
+    if (!std::isfinite(speed) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z)) {
+        Log::Error("SceneMover: ignored SyncClient with a non-finite position or speed");
         return;
     }
     _speed = speed;

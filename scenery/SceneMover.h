@@ -28,8 +28,8 @@ public:
 
     // Master client: sends the current position and speed to the other clients.
     void SyncMaster();
-    // Receiver of "SyncClient" (accepted from the master client only): takes over the speed
-    // and remembers the position to catch up with.
+    // Receiver of "SyncClient" (accepted from the master client only, with finite values):
+    // takes over the speed and remembers the position to catch up with.
     void SyncClient(Vector3 position, float speed, const RpcInfo& info);
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/fourfold/GameSimulation.h"
 #include "platform/engine/App.h"
 #include "platform/net/NetworkClient.h"
@@ -84,7 +86,7 @@ TEST_F(SceneMoverTest, LaggingClientClosesAQuarterOfTheGapLeadingClientIsNotPull
     EXPECT_LT(X(*_client), 10.0f + 60 * Frame);
 }
 
-TEST_F(SceneMoverTest, MasterIsNeverCorrectedAndRefusesReportsFromOthers) {
+TEST_F(SceneMoverTest, MasterIsNeverCorrectedAndReportsFromOthersOrNotFiniteAreRefused) {
     Mover(*_master).GetTransform().SetPosition({0, 0, 0});
     Mover(*_master).StartMoving();
     _game.Sim().Run(1.0f);
@@ -94,6 +96,12 @@ TEST_F(SceneMoverTest, MasterIsNeverCorrectedAndRefusesReportsFromOthers) {
     App::Scope scope(*_master);
     Mover(*_master).SyncClient({50, 0, 0}, 9.0f, RpcInfo{clientActor});
     EXPECT_FLOAT_EQ(Mover(*_master).GetSpeed(), 1.0f);
+
+    App::Scope clientScope(*_client);
+    const int masterActor = Client(*_master).LocalPlayer().ActorNumber();
+    Mover(*_client).SyncClient({NAN, 0, 0}, 9.0f, RpcInfo{masterActor});
+    Mover(*_client).SyncClient({50, 0, 0}, INFINITY, RpcInfo{masterActor});
+    EXPECT_FLOAT_EQ(Mover(*_client).GetSpeed(), 1.0f);
 }
 
 }  // namespace
