@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/ui/Button.h"
+#include "scenery/SceneMover.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ void PrintTo(const ScenePlay& play, std::ostream* out) {
 }
 
 // Humans on their own clients (seats 1.., the first is the master) and bots in the other
-// seats of a room, playing one mini-game loaded for the whole room.
+// seats of a room, playing one mini-game loaded for the whole room. Several humans play over a
+// network with delay, jitter and loss of unreliable packets.
 class ScenesTest : public ::testing::TestWithParam<std::tuple<ScenePlay, int>> {
 protected:
     void SetUp() override {
@@ -153,6 +156,11 @@ private:
     static GameSimulation::Options Options() {
         GameSimulation::Options options;
         options.FrameTime = Frame;
+        if (std::get<1>(GetParam()) > 1) {
+            options.Network.Delay = 0.06f;
+            options.Network.Jitter = 0.04f;
+            options.Network.Loss = 0.1f;
+        }
         return options;
     }
 };
@@ -184,6 +192,15 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
         },
         60);
     ASSERT_TRUE(ended) << "the round did not end within 60 s";
+    if (auto* scroll = Master().GetScene().FindObjectOfType<SceneMover>()) {
+        // Every client scrolls in step with the master, within the age of its last report.
+        const float masterX = scroll->GetTransform().Position().x;
+        EXPECT_TRUE(Everywhere([masterX](App& app) {
+            const float x =
+                app.GetScene().FindObjectOfType<SceneMover>()->GetTransform().Position().x;
+            return std::abs(x - masterX) < 2.0f;
+        }));
+    }
     EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
     _game.Sim().Run(0.5f);  // the last eliminations reach every client
     const int humans = std::get<1>(GetParam());
