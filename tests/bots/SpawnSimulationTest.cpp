@@ -210,6 +210,20 @@ TEST_F(SpawnSimulationTest, SpawnRequestFromAnotherThanTheMasterIsRefused) {
     EXPECT_TRUE(Heroes(*_other).empty());
 }
 
+TEST_F(SpawnSimulationTest, SeatWithoutAPositionIsSkipped) {
+    const size_t errorsBefore = Log::ErrorCount();
+    {
+        App::Scope scope(*_master);
+        // Four team-1 seats for three team-1 points: the last seat gets no position.
+        Spawner(*_master).SpawnAllHeroesMaster({{1, 1}, {2, 1}, {3, 1}, {4, 1}}, 0);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Heroes(*_other).size() == 3; }));
+    _game.Sim().Run(0.3f);
+    EXPECT_EQ(Heroes(*_master).size(), 3u);
+    EXPECT_EQ(Heroes(*_master).count(4), 0u);
+    EXPECT_GE(Log::ErrorCount() - errorsBefore, 2u);  // the missing point, the skipped seat
+}
+
 TEST_F(SpawnSimulationTest, OnlyTheMasterSpawns) {
     {
         App::Scope scope(*_other);
