@@ -566,7 +566,11 @@ bool SceneLoader::LoadScene(const std::string& name, Scene& scene) {
 
 GameObject* SceneLoader::LoadTemplate(const std::string& name, Scene& scene) {
     _errors.clear();
+    // A batch of its own (nested in the caller's, if any): components wake after every field
+    // of the instance is set, whoever calls.
+    scene.BeginBatch();
     GameObject* root = Builder(_assets, scene, _errors).BuildTemplate(name);
+    scene.EndBatch();
     Report();
     return root;
 }

@@ -7,7 +7,6 @@
 #include "heroes/CharacterMoveController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "platform/engine/App.h"
-#include "platform/engine/SceneLoader.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -32,11 +31,8 @@ protected:
     }
 
     GameObject& Spawn(const std::string& templateName, Vector2 feet) {
-        _app->GetScene().BeginBatch();
-        GameObject* hero = _app->Find<SceneLoader>()->LoadTemplate(templateName, _app->GetScene());
-        _app->GetScene().EndBatch();
+        GameObject* hero = _app->Instantiate(templateName, {feet.x, feet.y, 0.0f});
         EXPECT_NE(hero, nullptr);
-        hero->GetTransform().SetPosition({feet.x, feet.y, 0.0f});
         _game.Sim().Step();  // the hero wakes and starts
         return *hero;
     }
