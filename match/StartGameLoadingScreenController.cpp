@@ -6,6 +6,7 @@
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameScenesController.h"
+#include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
@@ -112,11 +113,23 @@ void StartGameLoadingScreenController::OnRoomPropertiesUpdate(const Hashtable& c
 void StartGameLoadingScreenController::OnPlayerPropertiesUpdate(NetworkPlayer& player,
                                                                 const Hashtable& changed) {
     (void)player;
-    if (_firstGameRequested || !changed.Contains(Constants::PlayerReady) ||
-        !Network::IsMasterClient() || !SessionController::AreEverybodyReady()) {
-        return;
+    if (changed.Contains(Constants::PlayerReady)) {
+        StartFirstGameWhenEverybodyIsReady();
     }
-    StartFirstGameMaster();
+}
+
+void StartGameLoadingScreenController::OnPlayerLeftRoom(NetworkPlayer& player) {
+    (void)player;
+    if (GameServerSystem::GetPlayersList() != nullptr) {  // only once the roster is out
+        StartFirstGameWhenEverybodyIsReady();
+    }
+}
+
+void StartGameLoadingScreenController::StartFirstGameWhenEverybodyIsReady() {
+    if (!_firstGameRequested && Network::IsMasterClient() &&
+        SessionController::AreEverybodyReady()) {
+        StartFirstGameMaster();
+    }
 }
 
 void StartGameLoadingScreenController::StartFirstGameMaster() {

@@ -23,6 +23,8 @@ public:
     void Start() override;
     void OnRoomPropertiesUpdate(const Hashtable& changed) override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
+    // A member who leaves before confirming no longer holds the others back.
+    void OnPlayerLeftRoom(NetworkPlayer& player) override;
 
     // Scenes that replace the draw list of this app's matches (a run's playlist); empty: the
     // full list of mini-games.
@@ -34,6 +36,7 @@ private:
     void PrepareMaster();
     void CreateOnlinePlayersList();
     void StartFirstGameMaster();
+    void StartFirstGameWhenEverybodyIsReady();
     static int ChosenGamesCount();
 
     bool _firstGameRequested = false;
