@@ -143,6 +143,31 @@ TEST(MatchStartTest, SeatsHumansByAscendingActorNumberAndFillsBots) {
     EXPECT_EQ(GameServerSystem::GetID(*MatchFixture::ClientOf(ben).CurrentRoom()->GetPlayer(7)), 3);
 }
 
+TEST(MatchStartTest, KeepsTheOwnersChoiceOfGamesWhenItIsValid) {
+    struct Case {
+        Value Chosen;
+        int Games;
+    };
+    const Case cases[] = {
+        {Value(), 10},           {Value(int32_t{5}), 5},   {Value(int32_t{22}), 22},
+        {Value(int32_t{0}), 10}, {Value(int32_t{99}), 10}, {Value("many"), 10}};
+    for (const Case& c : cases) {
+        MatchFixture match;
+        App& ann = match.AddPlayer("Ann");
+        match.CreateRoom(ann);
+        {
+            App::Scope scope(ann);
+            if (!c.Chosen.IsNull()) {
+                Network::CurrentRoom()->SetCustomProperties(
+                    Hashtable{{Constants::MaxGameNumberProp, c.Chosen}});
+            }
+        }
+        match.StartMatch(ann);
+        ASSERT_TRUE(match.RunUntil([&] { return InMiniGame(ann); }));
+        EXPECT_EQ(RoomInt(ann, Constants::MaxGameNumberProp), c.Games) << c.Chosen.ToString();
+    }
+}
+
 TEST_F(TwoHumansMatch, PlaysTenDifferentMiniGamesThenTheResultScene) {
     ASSERT_TRUE(PlayToResults(120.0f));
     ASSERT_EQ(_loads[0].size(), 12u);
