@@ -23,6 +23,8 @@ public:
     // Starts reading input (the round controller calls this when the round starts).
     void StartGame() override;
     bool IsGameStarted() const { return _isGameStarted; }
+    // How the scene's heroes are controlled.
+    PlayerControlType ControlType() const { return _controlType; }
 
     // The local player's hero; set by the spawner.
     Ref<CharacterMoveController> MoveController;

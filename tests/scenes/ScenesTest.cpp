@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
@@ -24,39 +25,21 @@ namespace {
 
 constexpr float Frame = 1.0f / 30.0f;
 
-// The hero of seat `seat` still in play, or nullptr.
-GameObject* HeroOfSeat(Scene& scene, int seat) {
-    for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
-        auto* id = hero->GetComponent<OnlinePlayerIdentificator>();
-        if (id != nullptr && id->ID() == seat) {
-            return hero;
-        }
-    }
-    return nullptr;
-}
-
 // Taps the screen every fourth frame (7.5 taps a second).
 void TapAutopilot(App& app, int, ScriptedInput& input) {
     if (app.GetTimeState().FrameCount % 4 == 0) {
-        input.Click({200, 200});
+        Autopilot::TapScreen(app.GetScene(), input);
     }
 }
 
 // Steers the stick of seat `seat` towards the nearest route point ahead of its hero.
 void StickAutopilot(App& app, int seat, ScriptedInput& input) {
-    GameObject* hero = HeroOfSeat(app.GetScene(), seat);
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
     if (hero == nullptr) {
         return;
     }
-    const Vector2 at = hero->GetTransform().Position().XY();
-    Vector2 best{at.x + 8.0f, at.y};
-    for (GameObject* point : app.GetScene().FindGameObjectsWithTag("BotMovePoint")) {
-        const Vector2 p = point->GetTransform().Position().XY();
-        if (p.x > at.x + 0.3f && p.x < best.x) {
-            best = p;
-        }
-    }
-    const Vector2 stick = (best - at).Normalized();
+    const Vector2 stick =
+        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY());
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
 }
@@ -179,8 +162,10 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     ASSERT_TRUE(RunUntil(
         [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
-        EXPECT_TRUE(Everywhere([seat](App& app) { return HeroOfSeat(app.GetScene(), seat); }))
-            << "seat " << seat;
+        EXPECT_TRUE(Everywhere([seat](App& app) {
+            return Autopilot::HeroOfSeat(app.GetScene(), seat);
+        })) << "seat "
+            << seat;
     }
 
     const bool ended = RunUntil(
