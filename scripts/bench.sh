@@ -12,10 +12,17 @@ jobs=$(nproc)
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURFOLD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"
 
-if [ "$which" = all ] || [ "$which" = engine ]; then
-    echo "== engine frame"
-    ./build/bench/bench/engine/engine_bench
-fi
+run_bench() {
+    local name=$1 binary=$2
+    if [ "$which" = all ] || [ "$which" = "$name" ]; then
+        echo "== $name"
+        "$binary" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    fi
+}
+run_bench engine ./build/bench/bench/engine/engine_bench
+run_bench physics ./build/bench/bench/physics/physics_bench
+run_bench heroes ./build/bench/bench/heroes/heroes_bench
+run_bench service ./build/bench/bench/service/service_bench
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"
     # Raised priority (when allowed) keeps other work on a shared machine out of the figures.
