@@ -106,14 +106,17 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook(&Component::_skipFixedUpdate, &Component::FixedUpdate);
+    RunHook<&Component::_skipFixedUpdate, &Component::FixedUpdate>();
 }
 
 void Scene::RunUpdate() {
-    RunHook(&Component::_skipUpdate, &Component::Update);
+    RunHook<&Component::_skipUpdate, &Component::Update>();
 }
 
-void Scene::RunHook(bool Component::*skipped, void (Component::*hook)()) {
+// The hook is a template argument, so each loop calls its hook directly (this loop is the
+// engine's hottest).
+template <bool Component::*Skipped, void (Component::*Hook)()>
+void Scene::RunHook() {
     // Index loops: objects created by a hook wait for the next frame, components added to an
     // object run in this pass.
     size_t count = _objects.size();
@@ -124,8 +127,8 @@ void Scene::RunHook(bool Component::*skipped, void (Component::*hook)()) {
         }
         for (size_t j = 0; j < object.Components().size(); ++j) {
             Component& c = *object.Components()[j];
-            if (!(c.*skipped) && c._started && c._enabled && c._onEnableCalled) {
-                (c.*hook)();
+            if (!(c.*Skipped) && c._started && c._enabled && c._onEnableCalled) {
+                (c.*Hook)();
             }
         }
     }

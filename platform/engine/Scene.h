@@ -95,7 +95,8 @@ private:
             }
         }
     }
-    void RunHook(bool Component::*skipped, void (Component::*hook)());
+    template <bool Component::*Skipped, void (Component::*Hook)()>
+    void RunHook();
 
     friend class Component;
     friend class GameObject;
