@@ -2,8 +2,10 @@
 
 #include "app/fourfold/ClientSetup.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/net/NetworkClient.h"
 
 GameSimulation::GameSimulation(Options options)
     : _options(std::move(options)),
@@ -29,4 +31,50 @@ ScriptedInput& GameSimulation::InputOf(App& app) {
         return *scripted;
     }
     return ScriptedInput::Install(app);
+}
+
+NetworkClient& GameSimulation::ClientOf(App& app) {
+    return *app.Find<NetworkClient>();
+}
+
+bool GameSimulation::GatherInRoom(const std::vector<App*>& apps, const std::string& roomName,
+                                  float maxSeconds) {
+    if (apps.empty()) {
+        return false;
+    }
+    for (App* app : apps) {
+        App::Scope scope(*app);
+        ClientOf(*app).Settings().AutomaticallySyncScene = true;
+        ClientOf(*app).ConnectUsingSettings();
+    }
+    auto all = [&apps](auto&& holds) {
+        for (App* app : apps) {
+            if (!holds(ClientOf(*app))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!_simulation.RunUntil(
+            [&] { return all([](NetworkClient& c) { return c.IsConnectedAndReady(); }); },
+            maxSeconds)) {
+        Log::Error("GatherInRoom: the clients did not all connect");
+        return false;
+    }
+    {
+        App::Scope scope(*apps.front());
+        ClientOf(*apps.front()).CreateRoom(roomName, RoomOptions{});
+    }
+    for (size_t i = 0; i < apps.size(); ++i) {
+        if (i > 0) {
+            App::Scope scope(*apps[i]);
+            ClientOf(*apps[i]).JoinRoom(roomName);
+        }
+        NetworkClient& client = ClientOf(*apps[i]);
+        if (!_simulation.RunUntil([&client] { return client.InRoom(); }, maxSeconds)) {
+            Log::Error("GatherInRoom: client {} did not get into room \"{}\"", i + 1, roomName);
+            return false;
+        }
+    }
+    return true;
 }

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Simulation.h"
 #include "platform/net/LoopbackNetwork.h"
 #include "platform/net/RoomServiceHost.h"
 
+class NetworkClient;
 class ScriptedInput;
 
 // Several client apps and one in-process room service, stepped in lockstep: the offline game
@@ -25,6 +27,13 @@ public:
 
     // A new client app on the loopback service.
     App& AddClient(std::string name);
+    // Connects every app (automatic scene sync on), creates room `roomName` on the first, which
+    // becomes its master, and joins the others in order; false, with a logged error, when a
+    // step does not happen within `maxSeconds` of simulated time.
+    bool GatherInRoom(const std::vector<App*>& apps, const std::string& roomName,
+                      float maxSeconds = 5.0f);
+    // The network client of an app made by AddClient.
+    static NetworkClient& ClientOf(App& app);
     // The scripted input source of a client (installed if it has another source).
     static ScriptedInput& InputOf(App& app);
 

@@ -5,7 +5,7 @@
 #include "heroes/PlayersSpawner.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "tests/bots/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Text.h"
-#include "tests/bots/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
+#include "tests/support/TestRoster.h"
 
 namespace {
 
@@ -37,19 +38,10 @@ protected:
         _master = &_game.AddClient("master");
         _other = &_game.AddClient("other");
         for (App* app : {_master, _other}) {
-            ASSERT_TRUE(Client(*app).ConnectUsingSettings());
-        }
-        ASSERT_TRUE(RunUntil([&] {
-            return Client(*_master).IsConnectedAndReady() && Client(*_other).IsConnectedAndReady();
-        }));
-        for (App* app : {_master, _other}) {
             App::Scope scope(*app);
             OnlinePlayer::Register();
         }
-        ASSERT_TRUE(Client(*_master).CreateRoom("1234", RoomOptions{}));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_master).InRoom(); }));
-        ASSERT_TRUE(Client(*_other).JoinRoom("1234"));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_other).InRoom(); }));
+        ASSERT_TRUE(_game.GatherInRoom({_master, _other}, "1234"));
         PublishRoster();
         for (App* app : {_master, _other}) {
             BuildScene(*app);
@@ -58,17 +50,10 @@ protected:
 
     void PublishRoster() {
         App::Scope scope(*_master);
-        ValueArray roster;
-        for (int16_t seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
-            auto player = std::make_shared<OnlinePlayer>();
-            player->ID = seat;
-            player->Nickname = "seat " + std::to_string(seat);
-            player->Skin = 2;
-            player->IsBot = seat <= 2 ? 0 : 1;
-            roster.push_back(Value::Custom(OnlinePlayer::TypeCode, player));
-        }
         Client(*_master).CurrentRoom()->SetCustomProperties(
-            {{Constants::PlayersList, Value(roster)}});
+            {{Constants::PlayersList,
+              TestRoster(
+                  2, [](int seat, bool) { return "seat " + std::to_string(seat); }, 2)}});
         Client(*_master).LocalPlayer().SetCustomProperties(
             {{Constants::OnlinePlayerID, int32_t{1}}});
         Client(*_master)

@@ -12,7 +12,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tests/scenery/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
 
 namespace {
 

@@ -26,16 +26,7 @@ protected:
     void SetUp() override {
         _master = &_game.AddClient("master");
         _client = &_game.AddClient("client");
-        for (App* app : {_master, _client}) {
-            ASSERT_TRUE(Client(*app).ConnectUsingSettings());
-        }
-        ASSERT_TRUE(RunUntil([&] {
-            return Client(*_master).IsConnectedAndReady() && Client(*_client).IsConnectedAndReady();
-        }));
-        ASSERT_TRUE(Client(*_master).CreateRoom("4321", RoomOptions{}));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_master).InRoom(); }));
-        ASSERT_TRUE(Client(*_client).JoinRoom("4321"));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_client).InRoom(); }));
+        ASSERT_TRUE(_game.GatherInRoom({_master, _client}, "4321"));
         Hashtable scores;
         scores.Set("local-score-1", Value(int32_t{0}));
         Client(*_master).CurrentRoom()->SetCustomProperties(scores);

@@ -2,7 +2,7 @@
 
 #include "lobby/HeroesDatabase.h"
 #include "platform/engine/App.h"
-#include "tests/scenery/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
 
 namespace {
 

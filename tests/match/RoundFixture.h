@@ -21,6 +21,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/net/NetworkClient.h"
+#include "tests/support/TestRoster.h"
 
 // Records the master's spawn request instead of spawning heroes.
 class StubSpawner : public Component, public RoundHeroSpawner {
@@ -51,32 +52,15 @@ protected:
         _master = &_game.AddClient("master");
         _other = &_game.AddClient("other");
         for (App* app : {_master, _other}) {
-            Client(*app).Settings().AutomaticallySyncScene = true;
-            ASSERT_TRUE(Client(*app).ConnectUsingSettings());
-        }
-        ASSERT_TRUE(RunUntil([&] {
-            return Client(*_master).IsConnectedAndReady() && Client(*_other).IsConnectedAndReady();
-        }));
-        for (App* app : {_master, _other}) {
             App::Scope scope(*app);
             OnlinePlayer::Register();
         }
-        ASSERT_TRUE(Client(*_master).CreateRoom("1234", RoomOptions{}));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_master).InRoom(); }));
-        ASSERT_TRUE(Client(*_other).JoinRoom("1234"));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_other).InRoom(); }));
+        ASSERT_TRUE(_game.GatherInRoom({_master, _other}, "1234"));
         App::Scope scope(*_master);
-        ValueArray roster;
-        for (int16_t seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
-            auto player = std::make_shared<OnlinePlayer>();
-            player->ID = seat;
-            player->Nickname =
-                seat <= 2 ? "human " + std::to_string(seat) : "Bot #" + std::to_string(seat);
-            player->IsBot = seat <= 2 ? 0 : 1;
-            roster.push_back(Value::Custom(OnlinePlayer::TypeCode, player));
-        }
         Client(*_master).CurrentRoom()->SetCustomProperties(
-            {{Constants::PlayersList, Value(roster)}});
+            {{Constants::PlayersList, TestRoster(2, [](int seat, bool isBot) {
+                  return (isBot ? "Bot #" : "human ") + std::to_string(seat);
+              })}});
         Client(*_master).LocalPlayer().SetCustomProperties(
             {{Constants::OnlinePlayerID, int32_t{1}}});
         NetworkPlayer* other =

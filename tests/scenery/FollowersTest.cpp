@@ -7,7 +7,7 @@
 #include "scenery/SceneMover.h"
 #include "scenery/SyncWithPlayer.h"
 #include "scenery/SyncWithScenePosition.h"
-#include "tests/scenery/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "scenery/SceneMover.h"
-#include "tests/scenery/FieldSetter.h"
+#include "tests/support/FieldSetter.h"
 
 namespace {
 
@@ -20,16 +20,7 @@ protected:
     void SetUp() override {
         _master = &_game.AddClient("master");
         _client = &_game.AddClient("client");
-        for (App* app : {_master, _client}) {
-            ASSERT_TRUE(Client(*app).ConnectUsingSettings());
-        }
-        ASSERT_TRUE(RunUntil([&] {
-            return Client(*_master).IsConnectedAndReady() && Client(*_client).IsConnectedAndReady();
-        }));
-        ASSERT_TRUE(Client(*_master).CreateRoom("1234", RoomOptions{}));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_master).InRoom(); }));
-        ASSERT_TRUE(Client(*_client).JoinRoom("1234"));
-        ASSERT_TRUE(RunUntil([&] { return Client(*_client).InRoom(); }));
+        ASSERT_TRUE(_game.GatherInRoom({_master, _client}, "1234"));
         for (App* app : {_master, _client}) {
             App::Scope scope(*app);
             GameObject& object = app->GetScene().CreateObject("SceneMover");

@@ -20,6 +20,7 @@
 #include "platform/net/NetworkRoom.h"
 #include "platform/ui/Button.h"
 #include "scenery/SceneMover.h"
+#include "tests/support/TestRoster.h"
 
 namespace {
 
@@ -68,27 +69,9 @@ protected:
     void SetUp() override {
         const int humans = std::get<1>(GetParam());
         for (int seat = 1; seat <= humans; ++seat) {
-            App& app = _game.AddClient("human" + std::to_string(seat));
-            Client(app).Settings().AutomaticallySyncScene = true;
-            ASSERT_TRUE(Client(app).ConnectUsingSettings());
-            _humans.push_back(&app);
+            _humans.push_back(&_game.AddClient("human" + std::to_string(seat)));
         }
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                for (App* app : _humans) {
-                    if (!Client(*app).IsConnectedAndReady()) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            3));
-        ASSERT_TRUE(Client(Master()).CreateRoom("1234", RoomOptions{}));
-        ASSERT_TRUE(RunUntil([&] { return Client(Master()).InRoom(); }, 3));
-        for (size_t i = 1; i < _humans.size(); ++i) {
-            ASSERT_TRUE(Client(*_humans[i]).JoinRoom("1234"));
-            ASSERT_TRUE(RunUntil([&] { return Client(*_humans[i]).InRoom(); }, 3));
-        }
+        ASSERT_TRUE(_game.GatherInRoom(_humans, "1234"));
         for (int seat = 1; seat <= humans; ++seat) {
             App::Scope scope(*_humans[seat - 1]);
             OnlinePlayer::Register();
@@ -98,16 +81,10 @@ protected:
         }
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
-        ValueArray roster;
-        for (int16_t seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
-            auto player = std::make_shared<OnlinePlayer>();
-            player->ID = seat;
-            player->IsBot = seat > humans ? 1 : 0;
-            player->Nickname = (player->IsBot ? "bot " : "human ") + std::to_string(seat);
-            roster.push_back(Value::Custom(OnlinePlayer::TypeCode, player));
-        }
         Client(Master()).CurrentRoom()->SetCustomProperties(
-            {{Constants::PlayersList, Value(roster)}});
+            {{Constants::PlayersList, TestRoster(humans, [](int seat, bool isBot) {
+                  return (isBot ? "bot " : "human ") + std::to_string(seat);
+              })}});
         _game.Sim().Run(0.2f);
         Client(Master()).LoadLevel(Play().Scene);
         _game.Sim().Run(0.3f);
