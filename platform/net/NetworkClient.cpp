@@ -592,11 +592,6 @@ void NetworkClient::ReleaseHeld() {
     if (_holdingForScene) {
         return;
     }
-    std::vector<protocol::Instantiation> deferred = std::move(_deferredObjects);
-    _deferredObjects.clear();
-    for (protocol::Instantiation& object : deferred) {
-        Spawn(object, false);
-    }
     RetryPendingRpcs();
     while (!_held.empty() && !_holdingForScene && _state != State::Disconnected) {
         protocol::Message message = std::move(_held.front());
@@ -615,7 +610,6 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     _lobbyNoticePending = false;
     _roomList.clear();
     _held.clear();
-    _deferredObjects.clear();
     _pendingRpcs.clear();
     _holdingForScene = false;
     if (_room != nullptr) {
@@ -697,7 +691,8 @@ void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     if (!carried.Empty()) {
         SendPlayerProperties(*_localPlayer, carried);
     }
-    _deferredObjects = joined.Objects;
+    // The lobby stops updating a member of a room, and sends a full list on return.
+    _roomList.clear();
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
     if (joined.Created) {

@@ -102,7 +102,7 @@ public:
     bool IsMasterClient() const;
     // The master client of the current room, or nullptr.
     NetworkPlayer* MasterClient() const;
-    // The rooms the lobby reported (names of removed rooms are dropped).
+    // The rooms the lobby reported since the client last entered it (removed ones dropped).
     const std::map<std::string, RoomInfo>& RoomList() const { return _roomList; }
 
     // Loads a scene: as master in a room with AutomaticallySyncScene, for the whole room;
@@ -167,7 +167,7 @@ private:
     void FlushPendingFor(int viewId);
     // Creates the instance `object` describes; with `allocate`, picks its view ids first.
     GameObject* Spawn(protocol::Instantiation& object, bool allocate);
-    // Creates deferred instances and runs held messages once no scene load is pending.
+    // Runs held messages (the room's cached objects among them) once no scene load is pending.
     void ReleaseHeld();
     void DropInstantiated();
     void LeaveRoomLocally();
@@ -194,6 +194,5 @@ private:
     std::deque<PendingRpc> _pendingRpcs;
     bool _holdingForScene = false;
     std::deque<protocol::Message> _held;
-    std::vector<protocol::Instantiation> _deferredObjects;  // created once the scene is loaded
     std::vector<Inbound> _inbox;
 };

@@ -144,7 +144,7 @@ constexpr auto Fields(Tag<OperationResult>) {
 constexpr auto Fields(Tag<JoinedRoom>) {
     return std::tuple{&JoinedRoom::Name,       &JoinedRoom::Created,     &JoinedRoom::Options,
                       &JoinedRoom::LocalActor, &JoinedRoom::MasterActor, &JoinedRoom::Players,
-                      &JoinedRoom::Scene,      &JoinedRoom::Objects};
+                      &JoinedRoom::Scene};
 }
 constexpr auto Fields(Tag<LeftRoom>) {
     return std::tuple{};

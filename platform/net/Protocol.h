@@ -18,10 +18,13 @@ class CustomTypes;
 namespace protocol {
 
 // Bumped on every change of the byte form; client and server refuse each other on a mismatch.
-constexpr uint16_t Version = 1;
+constexpr uint16_t Version = 2;
 
-// Limits on what a peer may send; larger input is refused as bad data.
-constexpr size_t MaxMessageBytes = 16 * 1024;
+// Limits on what a peer may send; larger input is refused as bad data. MaxMessageBytes leaves
+// room for a JoinedRoom of a room filled to the room service's limits (its properties, members
+// and names; RoomService checks the sum at compile time). What grows without such a bound (the
+// cached objects of a room, the room list) travels as a series of messages instead.
+constexpr size_t MaxMessageBytes = 64 * 1024;
 constexpr size_t MaxStringBytes = 1024;
 constexpr size_t MaxCollectionItems = 256;
 constexpr size_t MaxNestingDepth = 8;
@@ -156,8 +159,8 @@ struct JoinedRoom {
     int32_t LocalActor = 0;
     int32_t MasterActor = 0;
     std::vector<PlayerInfo> Players;
-    std::string Scene;                   // the room's synchronised scene ("" when none loaded yet)
-    std::vector<Instantiation> Objects;  // cached instantiations of the current scene
+    std::string Scene;  // the room's synchronised scene ("" when none loaded yet)
+    // The cached instantiations of the scene follow as Instantiated messages, in cache order.
 };
 struct LeftRoom {};
 struct PlayerEntered {
@@ -197,8 +200,12 @@ struct Destroyed {
 struct SceneLoad {
     std::string Name;
 };
+// Rooms in one RoomListUpdate at most; a longer list goes out as several updates, which the
+// receiver merges one after the other like any delta.
+constexpr size_t MaxRoomsPerUpdate = 200;
+
 struct RoomListUpdate {
-    std::vector<RoomInfo> Rooms;  // only the rooms that changed since the last update
+    std::vector<RoomInfo> Rooms;  // rooms whose entry changed (or every room, on entering)
 };
 struct FriendInfo {
     std::string UserId;

@@ -61,7 +61,6 @@ protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
         joined.Players.push_back(member.Info.Actor == actor ? member.Info : PublicInfo(member));
     }
     joined.Scene = _scene;
-    joined.Objects = _objects;
     return joined;
 }
 

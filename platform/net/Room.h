@@ -44,6 +44,8 @@ public:
     const protocol::RoomOptions& Options() const { return _options; }
     const std::string& Scene() const { return _scene; }
     const std::vector<RoomMember>& Members() const { return _members; }
+    // The cached network-instantiated objects of the scene, in the order they were added.
+    const std::vector<protocol::Instantiation>& Objects() const { return _objects; }
     bool IsEmpty() const { return _members.empty(); }
     bool IsFull() const { return _members.size() >= _options.MaxPlayers; }
     // Whether another actor number can be handed out (numbers are never reused in a room).
@@ -53,7 +55,7 @@ public:
     RoomMember* FindMember(int32_t actor);
     // The room's entry in the lobby's room list.
     protocol::RoomInfo Info() const;
-    // The room as `actor` joins it.
+    // The room as `actor` joins it; its cached objects go out separately (Objects()).
     protocol::JoinedRoom Snapshot(int32_t actor, bool created) const;
     // What the other members learn of `member`.
     protocol::PlayerInfo PublicInfo(const RoomMember& member) const;

@@ -1,10 +1,55 @@
 #include "platform/net/RoomService.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/engine/Log.h"
 
 using protocol::KindOf;
+
+namespace {
+
+// Bytes of the varint form of `n`.
+constexpr size_t VarintBytes(size_t n) {
+    size_t bytes = 1;
+    for (; n >= 0x80; n >>= 7) {
+        ++bytes;
+    }
+    return bytes;
+}
+
+// Bytes of a string field of at most `bytes` bytes.
+constexpr size_t StringBytes(size_t bytes) {
+    return VarintBytes(bytes) + bytes;
+}
+
+// The largest JoinedRoom that `limits` let a room reach. Room::EstimateBytes charges every
+// table entry and value at least its byte form, so the property tables of the room and its
+// members take at most MaxPropertyBytesPerRoom plus one item count each.
+constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
+    const size_t table = VarintBytes(limits.Room.MaxPropertiesPerTable);
+    const size_t player = 4 + 2 * StringBytes(limits.MaxUserBytes) + table;
+    const size_t options = 4 + table;
+    return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
+           VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
+           StringBytes(limits.MaxNameBytes) + limits.Room.MaxPropertyBytesPerRoom;
+}
+
+// The largest RoomListUpdate of MaxRoomsPerUpdate rooms under `limits`.
+constexpr size_t MaxRoomListUpdateBytes(const RoomServiceLimits& limits) {
+    const size_t room = StringBytes(limits.MaxNameBytes) + 4;
+    return 1 + VarintBytes(protocol::MaxRoomsPerUpdate) + protocol::MaxRoomsPerUpdate * room;
+}
+
+// With the default limits: 37,154 bytes for a JoinedRoom (16 members with 128-byte user ids
+// and nicknames, 64-byte names, 32 KiB of properties) and 13,803 for a RoomListUpdate.
+static_assert(MaxJoinedRoomBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
+              "a full room's JoinedRoom must fit one message");
+static_assert(MaxRoomListUpdateBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
+              "a RoomListUpdate of MaxRoomsPerUpdate rooms must fit one message");
+static_assert(protocol::MaxRoomsPerUpdate <= protocol::MaxCollectionItems);
+
+}  // namespace
 
 // Routes each message kind to its handler; kinds that only the service sends close the peer.
 class RoomService::Dispatch {
@@ -38,9 +83,7 @@ public:
     void operator()(const protocol::JoinLobby&) {
         _session.InLobby = true;
         if (_session.CurrentRoom == nullptr) {
-            _s._lobby.insert(_peer);
-            _s.PublishRoomList();
-            _s.SendRoomList(_peer, _s._roomList.Snapshot());
+            _s.EnterLobby(_peer);
         }
     }
 
@@ -98,9 +141,7 @@ public:
             _s.Leave(_session);
             _s.Send(_peer, protocol::LeftRoom{});
             if (_session.InLobby) {
-                _s._lobby.insert(_peer);
-                _s.PublishRoomList();
-                _s.SendRoomList(_peer, _s._roomList.Snapshot());
+                _s.EnterLobby(_peer);
             }
         }
     }
@@ -335,7 +376,17 @@ void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channe
 }
 
 RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
-    : _output(output), _limits(limits) {}
+    : _output(output), _limits(limits) {
+    const size_t joined = MaxJoinedRoomBytes(_limits);
+    const size_t list = MaxRoomListUpdateBytes(_limits);
+    if (std::max(joined, list) > protocol::MaxMessageBytes) {
+        Log::Error(
+            "Room service limits allow a JoinedRoom of {} bytes and a room-list update of {} "
+            "bytes, over the message limit of {}; lower MaxPlayersPerRoom, MaxUserBytes, "
+            "MaxNameBytes or MaxPropertyBytesPerRoom",
+            joined, list, protocol::MaxMessageBytes);
+    }
+}
 
 RoomService::~RoomService() = default;
 
@@ -420,21 +471,36 @@ void RoomService::NoteListing(const Room& room) {
     _roomList.Note(room.Info(), room.Options().IsVisible && !room.IsEmpty());
 }
 
+void RoomService::EnterLobby(PeerId peer) {
+    _lobby.insert(peer);
+    PublishRoomList();  // the others' pending changes first, so the snapshot is what they know
+    const PeerId peers[] = {peer};
+    SendRoomList(peers, _roomList.Snapshot());
+}
+
 void RoomService::PublishRoomList() {
     if (!_roomList.HasPending()) {
         return;
     }
     std::vector<protocol::RoomInfo> changes = _roomList.TakeChanges();
-    if (changes.empty()) {
+    if (changes.empty() || _lobby.empty()) {
         return;
     }
-    for (PeerId peer : _lobby) {
-        SendRoomList(peer, changes);
-    }
+    const std::vector<PeerId> peers(_lobby.begin(), _lobby.end());
+    SendRoomList(peers, changes);
 }
 
-void RoomService::SendRoomList(PeerId peer, std::vector<protocol::RoomInfo> rooms) {
-    Send(peer, protocol::RoomListUpdate{std::move(rooms)});
+void RoomService::SendRoomList(std::span<const PeerId> peers,
+                               const std::vector<protocol::RoomInfo>& rooms) {
+    size_t first = 0;
+    do {
+        const size_t count = std::min(protocol::MaxRoomsPerUpdate, rooms.size() - first);
+        const auto begin = rooms.begin() + static_cast<std::ptrdiff_t>(first);
+        const protocol::Message update =
+            protocol::RoomListUpdate{{begin, begin + static_cast<std::ptrdiff_t>(count)}};
+        _output.SendToMany(peers, ChannelOf(update), update);
+        first += count;
+    } while (first < rooms.size());
 }
 
 void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,
@@ -487,6 +553,9 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     _lobby.erase(peer);
     session.CurrentRoom = &room;
     Send(peer, room.Snapshot(session.Actor, created));
+    for (const protocol::Instantiation& object : room.Objects()) {
+        Send(peer, protocol::Instantiated{object});
+    }
     SendToRoom(room, protocol::PlayerEntered{room.PublicInfo(room.Members().back())},
                session.Actor);
     NoteListing(room);

@@ -66,15 +66,17 @@ struct RoomServiceLimits {
 //   Owner 0), which outlive it. Only the owner or the master destroys an object. When a member
 //   leaves, the objects it owns are destroyed: the others get Destroyed for each, then
 //   PlayerLeft, then MasterChanged when the master left.
-// - LoadScene (master only) sets the room's scene and drops the cache of instantiations; late
-//   joiners get the scene and the cached objects in JoinedRoom.
+// - LoadScene (master only) sets the room's scene and drops the cache of instantiations; a late
+//   joiner gets the scene in JoinedRoom and then each cached object as an Instantiated, in the
+//   order they were instantiated, before any other message.
 // - SetRoomFlags, LoadScene and CloseConnection are for the master only (NotMaster otherwise).
 //   RoomFlagsChanged goes to every member. A closed connection gets Disconnecting{ClosedByMaster};
 //   the master gets OperationResult Ok.
 // - Lobby: JoinLobby answers with every listed (visible) room; afterwards, while the peer is
 //   in the lobby and not in a room, each update holds only the rooms whose entry changed. A
 //   peer that leaves its room returns to the lobby with a full list again. Hidden rooms are
-//   reported as removed.
+//   reported as removed. A list of more than MaxRoomsPerUpdate rooms goes out as several
+//   consecutive updates; the receiver merges each into what it knows.
 // - JoinRandomRoom picks the oldest open, visible room with a free seat.
 class RoomService {
 public:
@@ -116,8 +118,12 @@ private:
     // Forgets the peer (it leaves its room) and closes its connection with `cause`.
     void Drop(PeerId peer, DisconnectCause cause, const std::string& reason);
     void NoteListing(const Room& room);
+    // Puts `peer` in the lobby and sends it every listed room.
+    void EnterLobby(PeerId peer);
     void PublishRoomList();
-    void SendRoomList(PeerId peer, std::vector<protocol::RoomInfo> rooms);
+    // Sends `rooms` to `peers` in updates of at most MaxRoomsPerUpdate rooms (one update when
+    // there are none).
+    void SendRoomList(std::span<const PeerId> peers, const std::vector<protocol::RoomInfo>& rooms);
 
     // Creates a room (name checked against the existing ones) and puts the peer in it.
     void CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,

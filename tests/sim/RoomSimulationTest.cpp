@@ -145,21 +145,31 @@ TEST_F(RoomSimulationTest, EachTargetReachesItsClientsWithTheSenderStamped) {
     }
 }
 
-TEST_F(RoomSimulationTest, LateJoinerCreatesCachedObjectsInTheRoomsScene) {
+// More cached objects than one message holds; the joiner loads the room's scene first.
+TEST_F(RoomSimulationTest, LateJoinerCreatesEveryCachedObjectInTheRoomsScene) {
+    constexpr int Count = 300;
     JoinRoom(2);
     Client(0).LoadLevel("Game");
     ASSERT_TRUE(RunUntil([&] { return AppAt(1).GetScene().Name() == "Game"; }));
-    GameObject* made = Client(0).Instantiate("probe", {3, 4, 0}, Quaternion::Identity());
-    ASSERT_NE(made, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return Client(1).FindIdentity(1001) != nullptr; }));
+    for (int i = 0; i < Count; ++i) {
+        const ValueArray data(16, Value(i));
+        ASSERT_NE(Client(0).Instantiate("probe", {float(i), 4, 0}, Quaternion::Identity(), data),
+                  nullptr);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Client(1).FindIdentity(1000 + Count) != nullptr; }));
 
     ASSERT_TRUE(Client(2).JoinRoom("1234"));
-    ASSERT_TRUE(RunUntil([&] { return Client(2).FindIdentity(1001) != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Client(2).FindIdentity(1000 + Count) != nullptr; }));
     EXPECT_EQ(AppAt(2).GetScene().Name(), "Game");
-    NetworkIdentity& copy = *Client(2).FindIdentity(1001);
-    EXPECT_EQ(copy.OwnerActor(), 1);
-    EXPECT_FALSE(copy.IsMine());
-    EXPECT_EQ(copy.GetTransform().Position(), Vector3(3, 4, 0));
+    for (int i = 0; i < Count; ++i) {
+        NetworkIdentity* copy = Client(2).FindIdentity(1001 + i);
+        ASSERT_NE(copy, nullptr) << i;
+        EXPECT_EQ(copy->OwnerActor(), 1);
+        EXPECT_FALSE(copy->IsMine());
+        EXPECT_EQ(copy->GetTransform().Position(), Vector3(float(i), 4, 0));
+        EXPECT_EQ(copy->InstantiationData(), ValueArray(16, Value(i)));
+        EXPECT_EQ(&copy->GetGameObject().GetScene(), &AppAt(2).GetScene()) << i;
+    }
 }
 
 TEST_F(RoomSimulationTest, CallsSentRightAfterASceneLoadReachTheNewScene) {

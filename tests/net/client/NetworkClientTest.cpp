@@ -267,6 +267,46 @@ TEST_F(NetworkClientTest, DisconnectCausesReachTheCallbacks) {
     }
 }
 
+// A list split over several updates adds up; a member of a room gets no updates, so the list
+// it knew is dropped and the full list on its return is all that exists.
+TEST_F(NetworkClientTest, RoomListUpdatesMergeAndRestartAfterARoom) {
+    auto rooms = [](int first, int count) {
+        protocol::RoomListUpdate update;
+        for (int i = first; i < first + count; ++i) {
+            update.Rooms.push_back({"room-" + std::to_string(i), 1, 4, true, false});
+        }
+        return update;
+    };
+    Connect();
+    ASSERT_TRUE(_client->JoinLobby());
+    _transport->Push(rooms(0, 200));
+    _transport->Push(rooms(200, 100));
+    Step();
+    EXPECT_EQ(_client->RoomList().size(), 300u);
+    protocol::RoomListUpdate gone = rooms(7, 1);
+    gone.Rooms[0].Removed = true;
+    _transport->Push(gone);
+    Step();
+    EXPECT_EQ(_client->RoomList().size(), 299u);
+    EXPECT_FALSE(_client->RoomList().contains("room-7"));
+
+    ASSERT_TRUE(_client->JoinRoom("room-0"));
+    protocol::JoinedRoom joined;
+    joined.Name = "room-0";
+    joined.LocalActor = 1;
+    joined.Players.push_back({1, "", "me", {}});
+    _transport->Push(joined);
+    Step();
+    ASSERT_TRUE(_client->InRoom());
+    EXPECT_TRUE(_client->RoomList().empty());
+    ASSERT_TRUE(_client->LeaveRoom());
+    _transport->Push(protocol::LeftRoom{});
+    _transport->Push(rooms(298, 2));
+    Step();
+    EXPECT_EQ(_client->RoomList().size(), 2u);
+    EXPECT_TRUE(_client->RoomList().contains("room-299"));
+}
+
 TEST_F(NetworkClientTest, FailedJoinsReachTheirCallbacks) {
     auto kind = [](const protocol::Message& m) { return static_cast<uint8_t>(m.index()); };
     struct Case {

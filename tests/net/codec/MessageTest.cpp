@@ -118,10 +118,10 @@ TEST(MessageTest, GreetingOfAnotherVersionYieldsItsVersion) {
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(std::get<Hello>(*decoded).ProtocolVersion, 7);
 
-    std::vector<uint8_t> welcome = {17, 0x02, 0x00, 0x01};
+    std::vector<uint8_t> welcome = {17, 0x09, 0x00, 0x01};
     decoded = DecodeBytes(welcome, error);
     ASSERT_TRUE(decoded) << error;
-    EXPECT_EQ(std::get<Welcome>(*decoded).ProtocolVersion, 2);
+    EXPECT_EQ(std::get<Welcome>(*decoded).ProtocolVersion, 9);
 }
 
 TEST(MessageTest, UnencodableMessageIsEmptyAndLogged) {

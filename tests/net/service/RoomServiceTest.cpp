@@ -1,3 +1,5 @@
+#include <set>
+
 #include "tests/net/service/RoomServiceFixture.h"
 
 using namespace protocol;
@@ -128,19 +130,51 @@ TEST_F(RoomServiceTest, LateJoinerGetsSceneAndCachedObjectsUntilTheNextSceneLoad
     EXPECT_EQ(out.To<Instantiated>(3).size(), 2u);
 
     Join(4, "r");
-    const auto joined = out.To<JoinedRoom>(4).at(0);
-    EXPECT_EQ(joined.Scene, "StartingGameLoadingScene");
-    ASSERT_EQ(joined.Objects.size(), 2u);
-    EXPECT_EQ(joined.Objects[0].Owner, 0);
-    EXPECT_EQ(joined.Objects[1].Owner, 2);
-    EXPECT_EQ(joined.Objects[1].ViewIds, (std::vector<int32_t>{2001, 2002}));
+    EXPECT_EQ(out.To<JoinedRoom>(4).at(0).Scene, "StartingGameLoadingScene");
+    // The cached objects follow the JoinedRoom at once, in cache order.
+    std::vector<size_t> kinds;
+    for (const auto& sent : out.SentMessages) {
+        if (sent.Peer == 4) {
+            kinds.push_back(sent.Message.index());
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<size_t>{KindOf<Welcome>(), KindOf<JoinedRoom>(),
+                                          KindOf<Instantiated>(), KindOf<Instantiated>()}));
+    const auto cached = out.To<Instantiated>(4);
+    EXPECT_EQ(cached[0].Object.Owner, 0);
+    EXPECT_EQ(cached[1].Object.Owner, 2);
+    EXPECT_EQ(cached[1].Object.ViewIds, (std::vector<int32_t>{2001, 2002}));
 
     Send(1, LoadScene{"GameScene_Run"});
     Send(4, LeaveRoom{});
     Join(5, "r");
-    const auto later = out.To<JoinedRoom>(5).at(0);
-    EXPECT_EQ(later.Scene, "GameScene_Run");
-    EXPECT_TRUE(later.Objects.empty());
+    EXPECT_EQ(out.To<JoinedRoom>(5).at(0).Scene, "GameScene_Run");
+    EXPECT_TRUE(out.To<Instantiated>(5).empty());
+}
+
+// About 31 KiB of room properties and 300 cached objects: more than one message could hold.
+TEST_F(RoomServiceTest, LateJoinerOfAFullRoomGetsItAllInMessagesThatEncode) {
+    RoomOptions options = MakeOptions(4);
+    for (int key = 0; key < 30; ++key) {
+        options.CustomProperties.Set(std::to_string(key), std::string(MaxStringBytes, 'p'));
+    }
+    Create(1, "r", options);
+    ASSERT_EQ(out.To<JoinedRoom>(1).size(), 1u);
+    for (int32_t i = 0; i < 300; ++i) {
+        Instantiation object = Object({1001 + i}, std::string(64, 't'));
+        object.Data = ValueArray(16, Value(i));
+        Send(1, Instantiate{std::move(object)});
+    }
+    ASSERT_TRUE(out.To<OperationResult>(1).empty());
+    Join(2, "r");
+
+    ASSERT_FALSE(Encode(out.To<JoinedRoom>(2).at(0)).empty());
+    const auto cached = out.To<Instantiated>(2);
+    ASSERT_EQ(cached.size(), 300u);
+    for (int32_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(cached[static_cast<size_t>(i)].Object.ViewIds[0], 1001 + i);
+        EXPECT_FALSE(Encode(cached[static_cast<size_t>(i)]).empty());
+    }
 }
 
 TEST_F(RoomServiceTest, InstantiationOutsideTheSendersViewIdRangeIsRefused) {
@@ -249,6 +283,37 @@ TEST_F(RoomServiceTest, RoomListUpdatesCarryOnlyTheRoomsThatChanged) {
     EXPECT_EQ(only(5).Name, "b");
     // Peers that never joined the lobby get no room list.
     EXPECT_TRUE(out.To<RoomListUpdate>(1).empty());
+}
+
+TEST_F(RoomServiceTest, ALongRoomListArrivesInSeveralUpdatesThatEncode) {
+    constexpr PeerId Rooms = 300;
+    for (PeerId peer = 1; peer <= Rooms; ++peer) {
+        Create(peer, std::string(64 - 4, 'r') + std::to_string(1000 + peer));
+    }
+    Connect(999);
+    Send(999, JoinLobby{});
+
+    std::set<std::string> names;
+    const auto updates = out.To<RoomListUpdate>(999);
+    ASSERT_EQ(updates.size(), 2u);
+    for (const RoomListUpdate& update : updates) {
+        EXPECT_LE(update.Rooms.size(), MaxRoomsPerUpdate);
+        EXPECT_FALSE(Encode(update).empty());
+        for (const RoomInfo& room : update.Rooms) {
+            EXPECT_FALSE(room.Removed);
+            names.insert(room.Name);
+        }
+    }
+    EXPECT_EQ(names.size(), Rooms);
+
+    // An empty lobby still answers with one (empty) update.
+    for (PeerId peer = 1; peer <= Rooms; ++peer) {
+        Send(peer, LeaveRoom{});
+    }
+    Connect(998);
+    Send(998, JoinLobby{});
+    ASSERT_EQ(out.To<RoomListUpdate>(998).size(), 1u);
+    EXPECT_TRUE(out.To<RoomListUpdate>(998)[0].Rooms.empty());
 }
 
 TEST_F(RoomServiceTest, RandomJoinFillsTheOldestOpenVisibleRoomOrCreatesOne) {
