@@ -473,7 +473,7 @@ void RoomService::NoteListing(const Room& room) {
 
 void RoomService::EnterLobby(PeerId peer) {
     _lobby.insert(peer);
-    PublishRoomList();  // the others' pending changes first, so the snapshot is what they know
+    PublishRoomList();  // pending changes first, so the snapshot matches what the lobby was told
     const PeerId peers[] = {peer};
     SendRoomList(peers, _roomList.Snapshot());
 }
