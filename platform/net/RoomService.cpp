@@ -41,12 +41,20 @@ constexpr size_t MaxRoomListUpdateBytes(const RoomServiceLimits& limits) {
     return 1 + VarintBytes(protocol::MaxRoomsPerUpdate) + protocol::MaxRoomsPerUpdate * room;
 }
 
+// The largest FriendList: every asked id of a possible user, with its flag and room name.
+constexpr size_t MaxFriendListBytes(const RoomServiceLimits& limits) {
+    const size_t entry = StringBytes(limits.MaxUserBytes) + 1 + StringBytes(limits.MaxNameBytes);
+    return 1 + VarintBytes(protocol::MaxCollectionItems) + protocol::MaxCollectionItems * entry;
+}
+
 // With the default limits: 37,154 bytes for a JoinedRoom (16 members with 128-byte user ids
 // and nicknames, 64-byte names, 32 KiB of properties) and 13,803 for a RoomListUpdate.
 static_assert(MaxJoinedRoomBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
               "a full room's JoinedRoom must fit one message");
 static_assert(MaxRoomListUpdateBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
               "a RoomListUpdate of MaxRoomsPerUpdate rooms must fit one message");
+static_assert(MaxFriendListBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
+              "an answer to the largest FindFriends must fit one message");
 static_assert(protocol::MaxRoomsPerUpdate <= protocol::MaxCollectionItems);
 
 }  // namespace
@@ -268,6 +276,11 @@ public:
     void operator()(const protocol::FindFriends& find) {
         protocol::FriendList list;
         for (const std::string& userId : find.UserIds) {
+            // No user can hold a longer id; leaving such ids out keeps the answer within one
+            // message (256 ids of at most MaxUserBytes, each with a flag and a room name).
+            if (userId.size() > _s._limits.MaxUserBytes) {
+                continue;
+            }
             protocol::FriendInfo info{userId, false, ""};
             for (const auto& [peer, session] : _s._sessions) {
                 if (session.Greeted && session.UserId == userId) {

@@ -340,7 +340,8 @@ TEST_F(RoomServiceTest, RandomJoinFillsTheOldestOpenVisibleRoomOrCreatesOne) {
 TEST_F(RoomServiceTest, FriendLookupReportsOnlineUsersAndTheirRooms) {
     ThreeInRoom();
     Connect(4);
-    Send(4, FindFriends{{"user-2", "user-4", "nobody"}});
+    // An id longer than any user's is left out of the answer, which so always fits a message.
+    Send(4, FindFriends{{"user-2", "user-4", "nobody", std::string(600, 'x')}});
     const auto friends = out.To<FriendList>(4).at(0).Friends;
     ASSERT_EQ(friends.size(), 3u);
     EXPECT_TRUE(friends[0].IsOnline);
