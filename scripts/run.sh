@@ -12,14 +12,17 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/release -j "$jobs" --target fourfold
 
 args=("$@")
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    # No display: play headless unless the arguments already choose what to do.
-    choose=0
-    for a in "${args[@]}"; do
-        case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
-    done
-    # The default match plays the mini-game scenes that exist so far.
-    [ "$choose" -eq 0 ] && args=(--headless --bots \
-        --only GameScene_ClickRaceShort,GameScene_GhostRun "${args[@]}")
+# Without arguments that choose what to do, play a headless match: without a display that is
+# the main job; with one, it stands in until the game window exists. The default match plays
+# the mini-game scenes that exist so far.
+choose=0
+for a in "${args[@]}"; do
+    case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
+done
+if [ "$choose" -eq 0 ]; then
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        echo "The game window is not built yet; playing a headless match instead." >&2
+    fi
+    args=(--headless --bots --only GameScene_ClickRaceShort,GameScene_GhostRun "${args[@]}")
 fi
 exec ./build/release/app/fourfold/fourfold "${args[@]}"
