@@ -15,25 +15,24 @@ bool ByteReader::ReadLittle(uint64_t& v, size_t size) {
     return true;
 }
 
-bool ByteReader::ReadU8(uint8_t& v) {
+template <class T>
+bool ByteReader::ReadNarrow(T& v) {
     uint64_t raw = 0;
-    bool ok = ReadLittle(raw, 1);
-    v = static_cast<uint8_t>(raw);
+    bool ok = ReadLittle(raw, sizeof(T));
+    v = static_cast<T>(raw);
     return ok;
+}
+
+bool ByteReader::ReadU8(uint8_t& v) {
+    return ReadNarrow(v);
 }
 
 bool ByteReader::ReadU16(uint16_t& v) {
-    uint64_t raw = 0;
-    bool ok = ReadLittle(raw, 2);
-    v = static_cast<uint16_t>(raw);
-    return ok;
+    return ReadNarrow(v);
 }
 
 bool ByteReader::ReadU32(uint32_t& v) {
-    uint64_t raw = 0;
-    bool ok = ReadLittle(raw, 4);
-    v = static_cast<uint32_t>(raw);
-    return ok;
+    return ReadNarrow(v);
 }
 
 bool ByteReader::ReadU64(uint64_t& v) {

@@ -49,6 +49,9 @@ public:
 
 private:
     bool ReadLittle(uint64_t& v, size_t size);
+    // ReadLittle into an unsigned integer of T's size.
+    template <class T>
+    bool ReadNarrow(T& v);
 
     std::span<const uint8_t> _bytes;
     size_t _baseOffset = 0;
