@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 bool ByteReader::ReadLittle(uint64_t& v, size_t size) {
     std::span<const uint8_t> bytes;
@@ -39,39 +40,34 @@ bool ByteReader::ReadU64(uint64_t& v) {
     return ReadLittle(v, 8);
 }
 
-bool ByteReader::ReadI16(int16_t& v) {
-    uint16_t raw = 0;
-    bool ok = ReadU16(raw);
-    v = static_cast<int16_t>(raw);
+template <class T>
+bool ByteReader::ReadBitsOf(T& v) {
+    uint64_t raw = 0;
+    bool ok = ReadLittle(raw, sizeof(T));
+    using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t,
+                                        std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+    v = std::bit_cast<T>(static_cast<Unsigned>(raw));
     return ok;
+}
+
+bool ByteReader::ReadI16(int16_t& v) {
+    return ReadBitsOf(v);
 }
 
 bool ByteReader::ReadI32(int32_t& v) {
-    uint32_t raw = 0;
-    bool ok = ReadU32(raw);
-    v = static_cast<int32_t>(raw);
-    return ok;
+    return ReadBitsOf(v);
 }
 
 bool ByteReader::ReadI64(int64_t& v) {
-    uint64_t raw = 0;
-    bool ok = ReadU64(raw);
-    v = static_cast<int64_t>(raw);
-    return ok;
+    return ReadBitsOf(v);
 }
 
 bool ByteReader::ReadF32(float& v) {
-    uint32_t raw = 0;
-    bool ok = ReadU32(raw);
-    v = std::bit_cast<float>(raw);
-    return ok;
+    return ReadBitsOf(v);
 }
 
 bool ByteReader::ReadF64(double& v) {
-    uint64_t raw = 0;
-    bool ok = ReadU64(raw);
-    v = std::bit_cast<double>(raw);
-    return ok;
+    return ReadBitsOf(v);
 }
 
 bool ByteReader::ReadVarU32(uint32_t& v) {

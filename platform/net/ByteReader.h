@@ -52,6 +52,9 @@ private:
     // ReadLittle into an unsigned integer of T's size.
     template <class T>
     bool ReadNarrow(T& v);
+    // ReadLittle, then the bits taken as T (a signed integer or a float of 2, 4 or 8 bytes).
+    template <class T>
+    bool ReadBitsOf(T& v);
 
     std::span<const uint8_t> _bytes;
     size_t _baseOffset = 0;
