@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/PhysicsCallbacks.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace {
 
 // Records each trigger contact as "<own object> <- <other object>".
-class ContactLog : public Component {
+class ContactLog : public Component, public PhysicsCallbacks {
 public:
     explicit ContactLog(std::vector<std::string>& log) : _log(&log) {}
     void OnTriggerEnter2D(Collider2D& other) override {
@@ -65,7 +66,7 @@ TEST_F(TriggerTest, TwoTriggersAndDisabledOrDestroyedReceivers) {
 
 TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
     // A hero eliminated on contact switches its own collider off inside the callback.
-    class Eliminate : public Component {
+    class Eliminate : public Component, public PhysicsCallbacks {
     public:
         void OnTriggerEnter2D(Collider2D&) override {
             GetComponent<Collider2D>()->SetEnabled(false);
