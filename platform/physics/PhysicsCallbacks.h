@@ -6,10 +6,10 @@ class Collider2D;
 // hears of the contacts of its object:
 // - OnTriggerEnter2D: after a physics step (the world stepped and moving bodies wrote their
 //   Transforms), once per new contact between a trigger collider and another collider whose
-//   layers collide, kinematic bodies included. Both objects hear of it: first the components of
-//   the first collider's object, then those of the other; `other` is the collider of the other
-//   object. Where a collider sits on a child of its Rigidbody2D's object, that object hears of
-//   it too, after the collider's own object. A lasting overlap is one contact.
+//   layers collide, kinematic bodies included. Both objects hear of it, one after the other;
+//   `other` is the collider of the other object. Where a collider sits on a child of its
+//   Rigidbody2D's object, that object hears of it too, right after the collider's own object.
+//   A lasting overlap is one contact.
 // Notices go to the enabled components of active objects, in the order the components were
 // added to their object, on the main thread (App::Current() is the world's app). A callback may
 // add components, disable colliders or destroy objects: components added during delivery are

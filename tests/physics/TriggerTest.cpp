@@ -81,6 +81,33 @@ TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
     EXPECT_EQ(hero.GetComponent<Collider2D>()->Fixture(), nullptr);
 }
 
+TEST_F(TriggerTest, ContactsReachCallbackComponentsAndTheBodysObject) {
+    // Only components that take physics callbacks hear, each in the order it was added; a
+    // collider on a child of a body is heard on the child, then on the body's object.
+    class Plain : public Component {};
+    GameObject& coin = Logged("coin", {.Position = {5.0f, 0.0f}, .Trigger = true});
+    coin.AddComponent<Plain>();
+    coin.AddComponent<ContactLog>(log);
+    Scene& scene = app.GetScene();
+    scene.BeginBatch();
+    GameObject& hero = scene.CreateObject("hero");
+    hero.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    hero.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+    hero.AddComponent<ContactLog>(log);
+    GameObject& feet = scene.CreateObject("feet");
+    feet.GetTransform().SetParent(&hero.GetTransform(), false);
+    feet.AddComponent<BoxCollider2D>();
+    feet.AddComponent<ContactLog>(log);
+    scene.EndBatch();
+    Steps(1);
+    std::vector<std::string> sorted = log;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"coin <- feet", "coin <- feet", "feet <- coin",
+                                                "hero <- coin"}));
+    auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry); };
+    EXPECT_LT(at("feet <- coin"), at("hero <- coin"));
+}
+
 TEST_F(TriggerTest, KinematicTriggerMeetsStaticAndKinematicColliders) {
     Logged("obstacle", {.Position = {3.0f, 0.0f}});
     Logged("mover", {.Position = {3.0f, 2.0f}, .Body = BodyType2D::Kinematic});
