@@ -1,13 +1,32 @@
-# The game's own code: one library over the game folders. The folders lean on each other the
-# way the game's parts do (the round controller uses the session controller, the session
-# controller the room keys), so they build as one library; platform/ never sees them.
-file(GLOB_RECURSE FOURFOLD_GAME_SOURCES CONFIGURE_DEPENDS
-    ${FOURFOLD_ROOT}/match/*.cpp ${FOURFOLD_ROOT}/lobby/*.cpp ${FOURFOLD_ROOT}/heroes/*.cpp
-    ${FOURFOLD_ROOT}/scenery/*.cpp ${FOURFOLD_ROOT}/minigames/*.cpp)
-if(FOURFOLD_GAME_SOURCES)
-    add_library(fourfold_game ${FOURFOLD_GAME_SOURCES})
-    target_include_directories(fourfold_game PUBLIC ${FOURFOLD_ROOT})
-    target_link_libraries(fourfold_game PUBLIC fourfold_engine fourfold_netclient fourfold_physics
-        fourfold_ui fourfold_render fourfold_input fourfold_audio fourfold_services
-        fourfold_device)
-endif()
+# The game's own code: one library per game folder, over platform/ and the game folders it builds
+# on (docs/architecture.md gives the order; scripts/check-includes.sh holds the includes to it).
+# match/ and lobby/ share one library: the session controller and the room keys use each other.
+# A folder without sources yet makes no library. Only the app links them all.
+set(FOURFOLD_GAME_LIBRARIES)
+function(fourfold_add_game_library name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+    set(sources)
+    foreach(folder ${ARG_FOLDERS})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${FOURFOLD_ROOT}/${folder}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+        add_library(${name} ${sources})
+        target_include_directories(${name} PUBLIC ${FOURFOLD_ROOT})
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+        set(FOURFOLD_GAME_LIBRARIES ${FOURFOLD_GAME_LIBRARIES} ${name} PARENT_SCOPE)
+    endif()
+endfunction()
+
+fourfold_add_game_library(fourfold_match_lobby FOLDERS match lobby
+    LIBS fourfold_engine fourfold_netclient fourfold_ui fourfold_input fourfold_render
+         fourfold_device)
+fourfold_add_game_library(fourfold_scenery FOLDERS scenery
+    LIBS fourfold_match_lobby fourfold_engine fourfold_netclient fourfold_render)
+fourfold_add_game_library(fourfold_heroes FOLDERS heroes
+    LIBS fourfold_scenery fourfold_match_lobby fourfold_engine fourfold_netclient
+         fourfold_physics fourfold_ui fourfold_input fourfold_render)
+fourfold_add_game_library(fourfold_minigames FOLDERS minigames
+    LIBS fourfold_heroes fourfold_scenery fourfold_match_lobby fourfold_engine
+         fourfold_netclient fourfold_physics fourfold_ui fourfold_input fourfold_render
+         fourfold_audio fourfold_services fourfold_device)

@@ -6,6 +6,7 @@
 #include "match/RoundParts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/physics/PhysicsCallbacks.h"
 
 class CharacterMoveController;
 class Collider2D;
@@ -14,7 +15,7 @@ class Collider2D;
 // round starts; then, every physics step, it hands its strategy the centre of the bot's first
 // collider and the bot's move controller. Contacts with "BotJumpArea" triggers make the bot
 // jump after the area's delay with the area's multiplier.
-class BotController : public Component, public RoundBot {
+class BotController : public Component, public RoundBot, public PhysicsCallbacks {
 public:
     // Looks up the bot's move controller and first collider.
     void Start() override;

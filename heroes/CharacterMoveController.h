@@ -4,6 +4,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/physics/PhysicsCallbacks.h"
 
 class AnimationController;
 class Collider2D;
@@ -14,7 +15,7 @@ struct RpcInfo;
 // Moves one hero: a collision-tested direct move that slides along walls, a force, a jump
 // with ground, rising and cool-down tests, pickups and hazards by the tag of what the hero
 // touches, and elimination through the remote call "DestroyCharacter".
-class CharacterMoveController : public Component {
+class CharacterMoveController : public Component, public PhysicsCallbacks {
 public:
     // Jump impulse per unit of multiplier.
     static constexpr float DefaultJumpPower = 45.0f;

@@ -11,7 +11,7 @@ dir=${FUZZ_BUILD_DIR:-build/fuzz}
 mkdir -p "$dir/obj" "$dir/seeds" "$dir/corpus"
 
 sources=(
-    platform/net/Value.cpp
+    platform/engine/Value.cpp
     platform/net/ByteReader.cpp
     platform/net/ByteWriter.cpp
     platform/net/CustomTypes.cpp

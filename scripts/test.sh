@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test suite: builds with warnings as errors and runs every test twice, plainly and under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then a bounded fuzz run of the decoders.
+# The test suite: checks the include order (scripts/check-includes.sh), builds with warnings as
+# errors and runs every test twice, plainly and under AddressSanitizer + UndefinedBehaviorSanitizer;
+# then a bounded fuzz run of the decoders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +16,8 @@ build_and_test() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
+echo "== include order"
+bash scripts/check-includes.sh
 echo "== plain build and tests"
 build_and_test build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== asset check"

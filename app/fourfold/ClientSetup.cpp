@@ -11,6 +11,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsSettings.h"
+#include "platform/render/CameraView.h"
 #include "platform/ui/UiEvents.h"
 
 void SetUpClient(App& app, ClientSetup setup) {
@@ -26,6 +27,7 @@ void SetUpClient(App& app, ClientSetup setup) {
     SceneLoader::Install(app, root);
     app.SetFallbackScene("MainMenuScene");
     Physics2D::Install(app, PhysicsSettings::LoadFile(root + "/physics.json"));
+    CameraView::Install(app);
     ScriptedInput::Install(app);
     UiEvents::Install(app);
     if (setup.Transport) {

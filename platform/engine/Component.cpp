@@ -17,8 +17,6 @@ void Component::Update() {
     _skipUpdate = true;
 }
 
-void Component::OnTriggerEnter2D(Collider2D&) {}
-
 void Component::Bind(Operations&) {}
 
 void Component::Fields(FieldVisitor&) {}

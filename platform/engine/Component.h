@@ -6,7 +6,6 @@
 #include "platform/engine/Routine.h"
 
 class App;
-class Collider2D;
 class FieldVisitor;
 class GameObject;
 class Operations;
@@ -23,9 +22,6 @@ class Transform;
 // - Start: once, before the component's first FixedUpdate or Update, on the first frame in which
 //   it is enabled and active.
 // - FixedUpdate: every physics step (0.02 s of scaled time), before the physics world steps.
-// - OnTriggerEnter2D: after a physics step, once per new contact between a trigger collider and
-//   another collider, on the components of both objects; `other` is the collider of the other
-//   object. Delivered only to enabled components of active objects.
 // - Update: once per frame, after the frame's physics steps.
 // - OnDisable: when the component stops being enabled and active (disabled, object deactivated,
 //   or before OnDestroy).
@@ -45,7 +41,6 @@ public:
     virtual void Start() {}
     virtual void FixedUpdate();
     virtual void Update();
-    virtual void OnTriggerEnter2D(Collider2D& other);
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

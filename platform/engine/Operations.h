@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/net/Value.h"
+#include "platform/engine/Value.h"
 
 class Component;
 

@@ -5,8 +5,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
+#include "platform/engine/WorldView.h"
 
 Input& Input::Install(App& app) {
     if (Input* existing = app.Find<Input>()) {
@@ -111,17 +110,16 @@ const Input::Switch& Input::KeyState(KeyCode key) const {
 }
 
 Vector2 Input::PointerWorldPosition() const {
-    if (const Camera* camera = Camera::MainIn(_app->GetScene())) {
-        return camera->ScreenToWorld(_pointerPosition);
+    if (const WorldView* view = _app->Find<WorldView>()) {
+        return view->ScreenToWorld(_pointerPosition);
     }
-    if (!_reportedNoCamera) {
-        _reportedNoCamera = true;
+    if (!_reportedNoView) {
+        _reportedNoView = true;
         Log::Error(
-            "The pointer's world position was read in a scene without a camera; "
-            "add a Camera (tagged \"MainCamera\"). Using a view centred on the origin.");
+            "The pointer's world position was read in an app without a world view; install "
+            "one at start-up (CameraView::Install(app)). Reads are the origin.");
     }
-    return Camera::ScreenToWorld(_pointerPosition, Vector2::Zero(), Camera::DefaultSize,
-                                 Screen::Of(*_app).Size());
+    return Vector2::Zero();
 }
 
 const Input* Input::Current() {

@@ -47,7 +47,7 @@ public:
     bool PointerUp() const { return _pointer.Up; }
     // Where the pointer is (or was last), in screen points.
     Vector2 PointerPosition() const { return _pointerPosition; }
-    // The same in world units, through the main camera (a default view when there is none).
+    // The same in world units, through the app's WorldView (the origin, logged once, without).
     Vector2 PointerWorldPosition() const;
     // Text typed during this frame (UTF-8).
     const std::string& TypedText() const { return _typed; }
@@ -91,5 +91,5 @@ private:
     Switch _pointer;
     Vector2 _pointerPosition;
     std::string _typed;
-    mutable bool _reportedNoCamera = false;
+    mutable bool _reportedNoView = false;
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Value.h"
 #include "platform/net/NetworkTypes.h"
-#include "platform/net/Value.h"
 
 class NetworkPlayer;
 

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Value.h"
 #include "platform/net/NetworkTypes.h"
-#include "platform/net/Value.h"
 
 class NetworkClient;
 class NetworkPlayer;

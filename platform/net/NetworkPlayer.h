@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/engine/Value.h"
 #include "platform/net/NetworkTypes.h"
-#include "platform/net/Value.h"
 
 class NetworkClient;
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/net/Value.h"
+#include "platform/engine/Value.h"
 
 class CustomTypes;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/Value.h"
 #include "platform/net/ByteReader.h"
 #include "platform/net/ByteWriter.h"
-#include "platform/net/Value.h"
 
 class CustomTypes;
 

@@ -33,7 +33,7 @@ public:
     void OnDisable() override;
     void Fields(FieldVisitor& fields) override;
 
-    // A trigger reports contacts (OnTriggerEnter2D) but never blocks anything.
+    // A trigger reports contacts (PhysicsCallbacks::OnTriggerEnter2D) but never blocks anything.
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger);
     // Shape offset from the object's position, in the object's local units.

@@ -21,8 +21,7 @@ class TriggerContacts;
 //      targets applied),
 //   2. the world steps (contacts are only gathered),
 //   3. moving bodies write their position (and rotation, unless locked) to their Transform,
-//   4. new trigger contacts (a trigger with any collider of a layer that collides with its
-//      own, kinematic bodies included) are delivered as OnTriggerEnter2D to both objects.
+//   4. new trigger contacts are delivered to both objects (see PhysicsCallbacks).
 class Physics2D {
 public:
     explicit Physics2D(PhysicsSettings settings = {});

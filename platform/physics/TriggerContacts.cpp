@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsCallbacks.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 
@@ -11,14 +12,15 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
-// Hands `other` to the enabled components of `object`, in the order they were added. A
-// callback may add components or disable others; both are honoured.
+// Hands `other` to the enabled physics-callback components of `object`, in the order they were
+// added. A callback may add components or disable others; both are honoured.
 void DeliverTo(GameObject& object, Collider2D& other) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& component = *components[i];
-        if (component.IsActiveAndEnabled()) {
-            component.OnTriggerEnter2D(other);
+        auto* callbacks = dynamic_cast<PhysicsCallbacks*>(&component);
+        if (callbacks != nullptr && component.IsActiveAndEnabled()) {
+            callbacks->OnTriggerEnter2D(other);
         }
     }
 }

@@ -13,7 +13,7 @@ class PhysicsSettings;
 // The world's contact filter and listener (internal to this module). Pairs of colliders whose
 // layers do not collide never touch. Trigger contacts that begin during a step (Box2D reports
 // them while the world is locked, sometimes more than once) are queued once per pair and
-// delivered after the step, as OnTriggerEnter2D, to the enabled components of both objects.
+// delivered after the step to both objects (PhysicsCallbacks.h: who hears of them, in what order).
 // A pair stays "touching" until Box2D ends the contact, so a lasting overlap is delivered once.
 class TriggerContacts : public b2ContactFilter, public b2ContactListener {
 public:

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WorldView.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/Camera.h"
 
 namespace {
 
@@ -114,24 +115,20 @@ TEST(InputWithoutApp, ReadsAreNeutral) {
     EXPECT_LE(Log::ErrorCount(), errors + 1);  // said once, not once per read
 }
 
-TEST_F(InputTest, PointerWorldPositionGoesThroughTheMainCamera) {
-    {
-        App::Scope scope(app);
-        GameObject& cameraObject = app.GetScene().CreateObject("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.GetTransform().SetPosition({10, 2, -10});
-        cameraObject.AddComponent<Camera>();
-    }
+TEST_F(InputTest, PointerWorldPositionGoesThroughTheAppsWorldView) {
+    struct HalfScale : WorldView {
+        Vector2 ScreenToWorld(Vector2 screen) const override {
+            return screen * 0.5f + Vector2{1, 2};
+        }
+    };
     script.MovePointer({960, 540});
     app.Step(0.02f);
-    Vector2 centre = input.PointerWorldPosition();
-    EXPECT_NEAR(centre.x, 10.0f, 1e-4f);
-    EXPECT_NEAR(centre.y, 2.0f, 1e-4f);
-    script.MovePointer({0, 0});
-    app.Step(0.02f);
-    Vector2 corner = input.PointerWorldPosition();
-    EXPECT_NEAR(corner.x, 10.0f - 5.5f * 1920.0f / 1080.0f, 1e-4f);
-    EXPECT_NEAR(corner.y, 2.0f + 5.5f, 1e-4f);
+    size_t errors = Log::ErrorCount();
+    EXPECT_EQ(input.PointerWorldPosition(), Vector2::Zero());  // no view yet: the origin
+    EXPECT_EQ(input.PointerWorldPosition(), Vector2::Zero());
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);  // said once, not once per read
+    app.Install<WorldView>(std::make_unique<HalfScale>());
+    EXPECT_EQ(input.PointerWorldPosition(), Vector2(481, 272));
 }
 
 }  // namespace

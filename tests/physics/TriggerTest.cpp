@@ -2,12 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/PhysicsCallbacks.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace {
 
 // Records each trigger contact as "<own object> <- <other object>".
-class ContactLog : public Component {
+class ContactLog : public Component, public PhysicsCallbacks {
 public:
     explicit ContactLog(std::vector<std::string>& log) : _log(&log) {}
     void OnTriggerEnter2D(Collider2D& other) override {
@@ -65,7 +66,7 @@ TEST_F(TriggerTest, TwoTriggersAndDisabledOrDestroyedReceivers) {
 
 TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
     // A hero eliminated on contact switches its own collider off inside the callback.
-    class Eliminate : public Component {
+    class Eliminate : public Component, public PhysicsCallbacks {
     public:
         void OnTriggerEnter2D(Collider2D&) override {
             GetComponent<Collider2D>()->SetEnabled(false);
@@ -78,6 +79,33 @@ TEST_F(TriggerTest, CallbacksMayDisableCollidersSafely) {
     Steps(3);
     EXPECT_EQ(log.size(), 2u);  // both bombs heard of the hero
     EXPECT_EQ(hero.GetComponent<Collider2D>()->Fixture(), nullptr);
+}
+
+TEST_F(TriggerTest, ContactsReachCallbackComponentsAndTheBodysObject) {
+    // Only components that take physics callbacks hear, each in the order it was added; a
+    // collider on a child of a body is heard on the child, then on the body's object.
+    class Plain : public Component {};
+    GameObject& coin = Logged("coin", {.Position = {5.0f, 0.0f}, .Trigger = true});
+    coin.AddComponent<Plain>();
+    coin.AddComponent<ContactLog>(log);
+    Scene& scene = app.GetScene();
+    scene.BeginBatch();
+    GameObject& hero = scene.CreateObject("hero");
+    hero.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    hero.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+    hero.AddComponent<ContactLog>(log);
+    GameObject& feet = scene.CreateObject("feet");
+    feet.GetTransform().SetParent(&hero.GetTransform(), false);
+    feet.AddComponent<BoxCollider2D>();
+    feet.AddComponent<ContactLog>(log);
+    scene.EndBatch();
+    Steps(1);
+    std::vector<std::string> sorted = log;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"coin <- feet", "coin <- feet", "feet <- coin",
+                                                "hero <- coin"}));
+    auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry); };
+    EXPECT_LT(at("feet <- coin"), at("hero <- coin"));
 }
 
 TEST_F(TriggerTest, KinematicTriggerMeetsStaticAndKinematicColliders) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/render/Screen.h"
 
 namespace {
@@ -37,6 +39,25 @@ TEST_F(CameraTest, ScreenAndWorldConvertBothWays) {
     Vector2 world = camera.ScreenToWorld(screen);
     EXPECT_NEAR(world.x, 8.5f, 1e-4f);
     EXPECT_NEAR(world.y, 4.5f, 1e-4f);
+}
+
+TEST_F(CameraTest, WorldViewGoesThroughTheMainCameraElseADefaultView) {
+    CameraView& view = CameraView::Install(app);
+    EXPECT_EQ(app.Find<WorldView>(), &view);
+    size_t errors = Log::ErrorCount();
+    // No camera: a default view centred on the origin, said once.
+    Vector2 corner = view.ScreenToWorld({0, 0});
+    EXPECT_NEAR(corner.x, -5.5f * 1920.0f / 1080.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 5.5f, 1e-4f);
+    view.ScreenToWorld({0, 0});
+    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    Make("Main Camera", "MainCamera").GetTransform().SetPosition({10, 2, -10});
+    Vector2 centre = view.ScreenToWorld({960, 540});
+    EXPECT_NEAR(centre.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 2.0f, 1e-4f);
+    corner = view.ScreenToWorld({0, 0});
+    EXPECT_NEAR(corner.x, 10.0f - 5.5f * 1920.0f / 1080.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 2.0f + 5.5f, 1e-4f);
 }
 
 TEST_F(CameraTest, BadSizesAreRefused) {

@@ -6,7 +6,7 @@
 
 #include "match/Constants.h"
 #include "match/OnlinePlayer.h"
-#include "platform/net/Value.h"
+#include "platform/engine/Value.h"
 
 // The "players-list" value of a four-seat match for tests that skip the loading scene: seats
 // 1..humans are humans, the others bots; `nickname` names each seat, every seat has `skin`.

@@ -1,4 +1,4 @@
-#include "platform/net/Value.h"
+#include "platform/engine/Value.h"
 
 #include <sstream>
 
