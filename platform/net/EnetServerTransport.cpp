@@ -162,9 +162,7 @@ void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uin
 
 void EnetServerTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
                                      std::span<const uint8_t> bytes) {
-    if (bytes.size() > protocol::MaxMessageBytes) {
-        Log::Error("Not sending {} bytes to {} peers: over the {} byte message limit", bytes.size(),
-                   peers.size(), protocol::MaxMessageBytes);
+    if (!IsSendablePacket(bytes, "ENet server")) {
         return;
     }
     _targets.clear();
