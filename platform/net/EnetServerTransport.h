@@ -57,6 +57,7 @@ public:
 
 private:
     // Per peer slot: the id handed out while connected and the cause of a close in progress.
+    // Connected: the handler knows the peer as connected (it may still be closing in ENet).
     struct Slot {
         uint32_t Serial = 0;
         bool Connected = false;
@@ -65,6 +66,11 @@ private:
 
     static int InterceptThunk(ENetHost* host, ENetEvent* event);
     bool InterceptDatagram();
+    // Notes the peer in slot `index` when its datagram (`commands`: after the header, of that
+    // session) announces a packet over the message limit.
+    void NoteOversize(uint16_t index, uint16_t session, std::span<const uint8_t> commands);
+    // Closes every noted peer with BadData at once and tells the handler.
+    void DropOversized();
     PeerId IdOf(size_t index) const;
     ENetPeer* Find(PeerId peer);
     void Dispatch(ENetEvent& event);
@@ -76,4 +82,5 @@ private:
     size_t _connected = 0;
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
+    std::vector<size_t> _oversized;   // slots noted by NoteOversize, closed by DropOversized
 };
