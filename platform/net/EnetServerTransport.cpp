@@ -245,6 +245,14 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
     Slot& slot = _slots[index];
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            // With fewer channels every message of the unreliable one would be lost unnoticed.
+            if (event.peer->channelCount < EnetSupport::ChannelCount) {
+                Log::Error("Refusing the connect from {}: it asked for {} channels, not {}",
+                           EnetSupport::ToString(event.peer->address), event.peer->channelCount,
+                           EnetSupport::ChannelCount);
+                enet_peer_disconnect(event.peer, static_cast<uint32_t>(DisconnectCause::BadData));
+                break;
+            }
             slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
             slot.Connected = true;
             slot.Closing = DisconnectCause::None;

@@ -136,12 +136,12 @@ namespace {
 // An ENet client without the transport's limits: it sends what no Fourfold client would.
 class RawEnetClient {
 public:
-    explicit RawEnetClient(uint16_t port) {
+    explicit RawEnetClient(uint16_t port, size_t channels = EnetSupport::ChannelCount) {
         _host = enet_host_create(nullptr, 1, EnetSupport::ChannelCount, 0, 0);
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
         address.port = port;
-        _peer = enet_host_connect(_host, &address, EnetSupport::ChannelCount, 0);
+        _peer = enet_host_connect(_host, &address, channels, 0);
     }
     ~RawEnetClient() { enet_host_destroy(_host); }
     RawEnetClient(const RawEnetClient&) = delete;
@@ -207,6 +207,21 @@ TEST_F(EnetTransportTest, APacketOverTheMessageLimitDropsItsSenderAtOnce) {
     EXPECT_EQ(_handler.Received[0].second.size(), protocol::MaxMessageBytes);
     EXPECT_TRUE(other.Connected());
     EXPECT_EQ(_handler.Disconnected.size(), 1u) << "the drop is reported once";
+}
+
+TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
+    StartServer({});
+    RawEnetClient raw(_server->Port(), 1);
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return raw.DisconnectData.has_value(); }, 3s,
+        [&] {
+            _server->Service(1);
+            raw.Poll();
+        }));
+    EXPECT_EQ(*raw.DisconnectData, static_cast<uint32_t>(DisconnectCause::BadData));
+    EXPECT_TRUE(_handler.Connected.empty());
+    EXPECT_TRUE(_handler.Disconnected.empty());
+    EXPECT_EQ(_server->ConnectedPeers(), 0u);
 }
 
 TEST(EnetClientTransport, UnknownHostNameIsReported) {
