@@ -26,6 +26,9 @@ struct EnetServerOptions {
 // The server side of the ENet transport. Channel 0 is reliable and ordered, channel 1
 // unreliable and sequenced. Everything runs on the thread that calls Service: events reach the
 // handler from inside Service, and what the handler sends is flushed before Service returns.
+// A connect that asks for fewer than both channels is refused (BadData) before the handler
+// hears of it; a peer that announces a packet over protocol::MaxMessageBytes, which ENet would
+// refuse without acknowledging, is closed at once (BadData) and reported as disconnected.
 class EnetServerTransport final : public ServerTransport {
 public:
     explicit EnetServerTransport(EnetServerOptions options);

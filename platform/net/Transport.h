@@ -59,6 +59,8 @@ public:
     virtual ~ServerHandler() = default;
     virtual void OnConnected(PeerId peer, const std::string& address) = 0;
     virtual void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> bytes) = 0;
+    // The peer is gone: nothing more arrives from it and sends to it are skipped. A transport
+    // may report a peer it closed itself (BadData: it broke the transport's limits).
     virtual void OnDisconnected(PeerId peer, DisconnectCause cause) = 0;
 };
 
