@@ -162,18 +162,18 @@ void EnetServerTransport::NoteOversize(uint16_t index, uint16_t session,
         return;
     }
     if (EnetSupport::LargestFragmentedPacket(commands) > _host->maximumPacketSize) {
-        _oversized.push_back(index);
+        _oversized.push_back(IdOf(index));
     }
 }
 
 void EnetServerTransport::DropOversized() {
-    for (size_t index : _oversized) {
-        Slot& slot = _slots[index];
-        if (!slot.Connected || slot.Closing != DisconnectCause::None) {
+    for (PeerId id : _oversized) {
+        ENetPeer* target = Find(id);
+        Slot& slot = _slots[id & SlotMask];
+        if (target == nullptr || slot.Closing != DisconnectCause::None) {
             continue;
         }
-        const PeerId id = IdOf(index);
-        ENetPeer& peer = _host->peers[index];
+        ENetPeer& peer = *target;
         Log::Error("Closing connection {} from {}: it sent a packet over the {} byte message limit",
                    id, EnetSupport::ToString(peer.address), protocol::MaxMessageBytes);
         // At once, without what was queued for it; the handler forgets the peer now, so the

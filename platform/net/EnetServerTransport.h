@@ -85,5 +85,5 @@ private:
     size_t _connected = 0;
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
-    std::vector<size_t> _oversized;   // slots noted by NoteOversize, closed by DropOversized
+    std::vector<PeerId> _oversized;   // noted by NoteOversize, closed by DropOversized
 };
