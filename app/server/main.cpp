@@ -44,7 +44,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4095))
         ->capture_default_str();
     cli.add_option("--connect-rate", options.ConnectsPerSecond,
-                   "Connect attempts per second allowed from one address (0: no limit)")
+                   "Connect attempts per second allowed from one address, after its burst "
+                   "(0: no limit)")
+        ->capture_default_str();
+    cli.add_option("--connect-burst", options.ConnectBurst,
+                   "Connect attempts one address may make at once before the rate applies")
+        ->check(CLI::Range(1u, 1000000u))
         ->capture_default_str();
     cli.add_flag("--quiet", quiet, "Log errors only");
     CLI11_PARSE(cli, argc, argv);

@@ -68,9 +68,7 @@ void EnetClientTransport::Send(Channel channel, std::span<const uint8_t> bytes) 
         Log::Error("Send of {} bytes dropped: not connected to a server", bytes.size());
         return;
     }
-    if (bytes.size() > protocol::MaxMessageBytes) {
-        Log::Error("Send of {} bytes dropped: over the {} byte message limit", bytes.size(),
-                   protocol::MaxMessageBytes);
+    if (!IsSendablePacket(bytes, "ENet client")) {
         return;
     }
     ENetPacket* packet =

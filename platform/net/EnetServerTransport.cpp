@@ -105,6 +105,9 @@ int EnetServerTransport::InterceptThunk(ENetHost* host, ENetEvent*) {
 }
 
 // True when the datagram is a connect attempt over its address's rate and must be dropped.
+// Notes a connected peer whose datagram announces a packet over the message limit: ENet would
+// refuse that fragment without acknowledging it, and the sender's reliable channel would stall
+// until it timed out.
 bool EnetServerTransport::InterceptDatagram() {
     const uint8_t* data = _host->receivedData;
     size_t length = _host->receivedDataLength;
@@ -113,15 +116,19 @@ bool EnetServerTransport::InterceptDatagram() {
     }
     uint16_t peerField = static_cast<uint16_t>((data[0] << 8) | data[1]);
     uint16_t flags = peerField & ENET_PROTOCOL_HEADER_FLAG_MASK;
-    uint16_t peerId = peerField & ~(flags | ENET_PROTOCOL_HEADER_SESSION_MASK);
-    // Only datagrams addressed to no peer yet can carry a CONNECT that claims a slot.
-    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID || (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)) {
-        return false;
-    }
+    uint16_t session = peerField & ENET_PROTOCOL_HEADER_SESSION_MASK;
+    uint16_t peerId = peerField & ~(flags | session);
     size_t headerSize = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
-    if (length <= headerSize) {
+    // No compressor is set: ENet drops compressed datagrams itself.
+    if (length <= headerSize || (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)) {
         return false;
     }
+    if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        NoteOversize(peerId, session >> ENET_PROTOCOL_HEADER_SESSION_SHIFT,
+                     {data + headerSize, length - headerSize});
+        return false;
+    }
+    // Only datagrams addressed to no peer yet can carry a CONNECT that claims a slot.
     if ((data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return false;
     }
@@ -138,6 +145,47 @@ bool EnetServerTransport::InterceptDatagram() {
             return true;
     }
     return true;
+}
+
+void EnetServerTransport::NoteOversize(uint16_t index, uint16_t session,
+                                       std::span<const uint8_t> commands) {
+    if (index >= _slots.size() || !_slots[index].Connected ||
+        _slots[index].Closing != DisconnectCause::None) {
+        return;
+    }
+    // The datagram counts only when ENet would take it as this peer's.
+    const ENetPeer& peer = _host->peers[index];
+    if (peer.address.host != _host->receivedAddress.host ||
+        peer.address.port != _host->receivedAddress.port ||
+        (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID &&
+         session != peer.incomingSessionID)) {
+        return;
+    }
+    if (EnetSupport::LargestFragmentedPacket(commands) > _host->maximumPacketSize) {
+        _oversized.push_back(IdOf(index));
+    }
+}
+
+void EnetServerTransport::DropOversized() {
+    for (PeerId id : _oversized) {
+        ENetPeer* target = Find(id);
+        Slot& slot = _slots[id & SlotMask];
+        if (target == nullptr || slot.Closing != DisconnectCause::None) {
+            continue;
+        }
+        ENetPeer& peer = *target;
+        Log::Error("Closing connection {} from {}: it sent a packet over the {} byte message limit",
+                   id, EnetSupport::ToString(peer.address), protocol::MaxMessageBytes);
+        // At once, without what was queued for it; the handler forgets the peer now, so the
+        // disconnect's completion is not reported again.
+        enet_peer_disconnect(&peer, static_cast<uint32_t>(DisconnectCause::BadData));
+        slot.Connected = false;
+        --_connected;
+        if (_handler != nullptr) {
+            _handler->OnDisconnected(id, DisconnectCause::BadData);
+        }
+    }
+    _oversized.clear();
 }
 
 PeerId EnetServerTransport::IdOf(size_t index) const {
@@ -162,9 +210,7 @@ void EnetServerTransport::Send(PeerId peer, Channel channel, std::span<const uin
 
 void EnetServerTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
                                      std::span<const uint8_t> bytes) {
-    if (bytes.size() > protocol::MaxMessageBytes) {
-        Log::Error("Not sending {} bytes to {} peers: over the {} byte message limit", bytes.size(),
-                   peers.size(), protocol::MaxMessageBytes);
+    if (!IsSendablePacket(bytes, "ENet server")) {
         return;
     }
     _targets.clear();
@@ -194,10 +240,19 @@ void EnetServerTransport::Disconnect(PeerId peer, DisconnectCause cause) {
 }
 
 void EnetServerTransport::Dispatch(ENetEvent& event) {
+    DropOversized();  // before anything else the pass brought
     size_t index = static_cast<size_t>(event.peer - _host->peers);
     Slot& slot = _slots[index];
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
+            // With fewer channels every message of the unreliable one would be lost unnoticed.
+            if (event.peer->channelCount < EnetSupport::ChannelCount) {
+                Log::Error("Refusing the connect from {}: it asked for {} channels, not {}",
+                           EnetSupport::ToString(event.peer->address), event.peer->channelCount,
+                           EnetSupport::ChannelCount);
+                enet_peer_disconnect(event.peer, static_cast<uint32_t>(DisconnectCause::BadData));
+                break;
+            }
             slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
             slot.Connected = true;
             slot.Closing = DisconnectCause::None;
@@ -246,6 +301,7 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
     ServicingScope scope(this);
     int dispatched = EnetSupport::ServicePass(_host, timeoutMs, _options.GatherMicros, EventBudget,
                                               [this](ENetEvent& event) { Dispatch(event); });
+    DropOversized();
     if (dispatched < 0) {
         Log::Error("ENet service failed on port {}; the socket may have been closed", Port());
         return 0;

@@ -26,6 +26,9 @@ struct EnetServerOptions {
 // The server side of the ENet transport. Channel 0 is reliable and ordered, channel 1
 // unreliable and sequenced. Everything runs on the thread that calls Service: events reach the
 // handler from inside Service, and what the handler sends is flushed before Service returns.
+// A connect that asks for fewer than both channels is refused (BadData) before the handler
+// hears of it; a peer that announces a packet over protocol::MaxMessageBytes, which ENet would
+// refuse without acknowledging, is closed at once (BadData) and reported as disconnected.
 class EnetServerTransport final : public ServerTransport {
 public:
     explicit EnetServerTransport(EnetServerOptions options);
@@ -57,6 +60,7 @@ public:
 
 private:
     // Per peer slot: the id handed out while connected and the cause of a close in progress.
+    // Connected: the handler knows the peer as connected (it may still be closing in ENet).
     struct Slot {
         uint32_t Serial = 0;
         bool Connected = false;
@@ -65,6 +69,11 @@ private:
 
     static int InterceptThunk(ENetHost* host, ENetEvent* event);
     bool InterceptDatagram();
+    // Notes the peer in slot `index` when its datagram (`commands`: after the header, of that
+    // session) announces a packet over the message limit.
+    void NoteOversize(uint16_t index, uint16_t session, std::span<const uint8_t> commands);
+    // Closes every noted peer with BadData at once and tells the handler.
+    void DropOversized();
     PeerId IdOf(size_t index) const;
     ENetPeer* Find(PeerId peer);
     void Dispatch(ENetEvent& event);
@@ -76,4 +85,5 @@ private:
     size_t _connected = 0;
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
+    std::vector<PeerId> _oversized;   // noted by NoteOversize, closed by DropOversized
 };

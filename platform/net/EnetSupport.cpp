@@ -2,8 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -106,4 +108,39 @@ DisconnectCause EnetSupport::CauseFromData(uint32_t data) {
         return static_cast<DisconnectCause>(data);
     }
     return DisconnectCause::Timeout;
+}
+
+uint32_t EnetSupport::LargestFragmentedPacket(std::span<const uint8_t> commands) {
+    uint32_t largest = 0;
+    size_t at = 0;
+    while (at < commands.size()) {
+        const uint8_t number = commands[at] & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t size =
+            number < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(number) : 0;
+        if (size == 0 || size > commands.size() - at) {
+            break;
+        }
+        ENetProtocol command;
+        std::memcpy(&command, commands.data() + at, size);
+        at += size;
+        switch (number) {
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+                at += ENET_NET_TO_HOST_16(command.sendReliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+                at += ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+                at += ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                largest = std::max(largest, ENET_NET_TO_HOST_32(command.sendFragment.totalLength));
+                at += ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+                break;
+            default:
+                break;
+        }
+    }
+    return largest;
 }

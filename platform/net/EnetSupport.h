@@ -52,4 +52,8 @@ public:
     static uint32_t PacketFlags(Channel channel);
     // The cause carried by a disconnect's data; unknown values read as Timeout.
     static DisconnectCause CauseFromData(uint32_t data);
+    // The largest total length that a fragment among `commands` (a datagram after its header)
+    // announces for its packet; 0 when none does. Stops at the first malformed command, as ENet
+    // does when it reads the datagram.
+    static uint32_t LargestFragmentedPacket(std::span<const uint8_t> commands);
 };

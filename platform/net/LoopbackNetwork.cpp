@@ -211,7 +211,7 @@ public:
     }
 
     void Send(Channel channel, std::span<const uint8_t> bytes) override {
-        if (!IsConnected()) {
+        if (!IsConnected() || !IsSendablePacket(bytes, "Loopback client")) {
             return;
         }
         _hub->Schedule(DataPacket(_id, Direction::ToServer, channel, bytes));
@@ -337,6 +337,9 @@ void LoopbackNetwork::Send(PeerId peer, Channel channel, std::span<const uint8_t
     auto client = _hub->Peers.find(peer);
     if (client == _hub->Peers.end()) {
         return;  // closed already; a server may answer a peer that is just gone
+    }
+    if (!IsSendablePacket(bytes, "Loopback server")) {
+        return;
     }
     _hub->Schedule(DataPacket(client->second, Direction::ToClient, channel, bytes));
 }

@@ -458,13 +458,18 @@ std::optional<Message> OtherVersionGreeting(size_t kind, std::span<const uint8_t
     return Message(Welcome{.ProtocolVersion = version});
 }
 
+// Writes the kind byte and the fields of `message`; a fault is left in `out`.
+void Write(ByteWriter& out, const Message& message, const CustomTypes* types) {
+    out.WriteU8(static_cast<uint8_t>(message.index()));
+    FieldWriter fields(out, types);
+    std::visit([&](const auto& m) { fields.Put(m); }, message);
+}
+
 }  // namespace
 
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types) {
     ByteWriter out;
-    out.WriteU8(static_cast<uint8_t>(message.index()));
-    FieldWriter fields(out, types);
-    std::visit([&](const auto& m) { fields.Put(m); }, message);
+    Write(out, message, types);
     if (!out.Failed() && out.Size() > MaxMessageBytes) {
         out.Fail("the message takes " + std::to_string(out.Size()) + " bytes, over the limit of " +
                  std::to_string(MaxMessageBytes) + "; send less in one message");
@@ -474,6 +479,12 @@ std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types) {
         return {};
     }
     return out.Take();
+}
+
+std::optional<size_t> EncodedSize(const Message& message, const CustomTypes* types) {
+    ByteWriter out;
+    Write(out, message, types);
+    return out.Failed() ? std::nullopt : std::optional<size_t>(out.Size());
 }
 
 std::optional<Message> Decode(std::span<const uint8_t> bytes, const CustomTypes* types,

@@ -252,6 +252,11 @@ constexpr uint8_t KindOf() {
 // record that `types` cannot serialise), and the reason is logged.
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types = nullptr);
 
+// The bytes that the byte form of `message` takes, also past MaxMessageBytes; nullopt when it
+// cannot be encoded at all. Logs nothing: it lets a sender check a message before committing to
+// it.
+std::optional<size_t> EncodedSize(const Message& message, const CustomTypes* types = nullptr);
+
 // Decodes one message from untrusted bytes. Never reads past `bytes`, never crashes: on any
 // fault (truncation, unknown kind or tag, limits exceeded, trailing bytes) it returns the
 // reason in `error` and nullopt. Custom values whose code `types` knows are decoded to their

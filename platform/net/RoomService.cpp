@@ -156,32 +156,48 @@ public:
 
     void operator()(const protocol::SetRoomProperties& set) {
         const uint8_t kind = KindOf<protocol::SetRoomProperties>();
-        std::string error;
         if (!InRoom(kind)) {
             return;
         }
-        if (!_session.CurrentRoom->SetRoomProperties(set.Properties, _s._limits.Room, error)) {
+        Room& room = *_session.CurrentRoom;
+        const protocol::Message notice =
+            protocol::RoomPropertiesChanged{_session.Actor, set.Properties};
+        if (!Fits(kind, notice)) {
+            return;
+        }
+        std::string error;
+        if (!room.SetRoomProperties(set.Properties, _s._limits.Room, error)) {
             Fail(kind, protocol::ErrorCode::InvalidArguments, error);
             return;
         }
-        _s.SendToRoom(*_session.CurrentRoom,
-                      protocol::RoomPropertiesChanged{_session.Actor, set.Properties});
+        _s.SendToRoom(room, notice);
     }
 
     void operator()(const protocol::SetPlayerProperties& set) {
         const uint8_t kind = KindOf<protocol::SetPlayerProperties>();
-        std::string error;
         if (!InRoom(kind)) {
             return;
         }
+        Room& room = *_session.CurrentRoom;
         const int32_t actor = set.Actor == 0 ? _session.Actor : set.Actor;
-        if (!_session.CurrentRoom->SetPlayerProperties(actor, set.Properties, _s._limits.Room,
-                                                       error)) {
+        if (actor != _session.Actor && !_s.IsMaster(_session) &&
+            room.FindMember(actor) != nullptr) {
+            Fail(kind, protocol::ErrorCode::NotMaster,
+                 fmt::format("only actor {} itself or the master client may write its properties",
+                             actor));
+            return;
+        }
+        const protocol::Message notice =
+            protocol::PlayerPropertiesChanged{_session.Actor, actor, set.Properties};
+        if (!Fits(kind, notice)) {
+            return;
+        }
+        std::string error;
+        if (!room.SetPlayerProperties(actor, set.Properties, _s._limits.Room, error)) {
             Fail(kind, protocol::ErrorCode::InvalidArguments, error);
             return;
         }
-        _s.SendToRoom(*_session.CurrentRoom,
-                      protocol::PlayerPropertiesChanged{_session.Actor, actor, set.Properties});
+        _s.SendToRoom(room, notice);
     }
 
     void operator()(const protocol::SetRoomFlags& flags) {
@@ -369,6 +385,20 @@ private:
             return false;
         }
         return true;
+    }
+    // Whether `notice`, the broadcast of a change, fits one message; otherwise the change is
+    // refused. A notice carries a few bytes more than its request (the sender), so a request
+    // that decoded may still make a notice over the limit.
+    bool Fits(uint8_t kind, const protocol::Message& notice) {
+        const std::optional<size_t> bytes = protocol::EncodedSize(notice);
+        if (bytes && *bytes <= protocol::MaxMessageBytes) {
+            return true;
+        }
+        Fail(kind, protocol::ErrorCode::InvalidArguments,
+             fmt::format("the change notice would pass the message limit of {} bytes; send "
+                         "fewer or shorter keys",
+                         protocol::MaxMessageBytes));
+        return false;
     }
     void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
         if (RoomMember* member = room.FindMember(actor)) {

@@ -51,8 +51,10 @@ struct RoomServiceLimits {
 // - Actor numbers run 1, 2, 3, ... per room and are never reused in it. The master client is
 //   the member with the lowest actor number; when it leaves, every member gets MasterChanged.
 // - Room and player property changes go to every member, the writer included, in the order the
-//   service applies them, also when a value is unchanged. A null value removes its key. Any
-//   member may write any member's player properties (actor 0: the writer's own).
+//   service applies them, also when a value is unchanged. A null value removes its key. A
+//   player's properties are written by the player itself (actor 0: the writer's own) or by the
+//   master client; others get NotMaster. A change whose notice would pass MaxMessageBytes is
+//   refused with InvalidArguments; a refused change is applied nowhere.
 // - Remote calls: All reaches every member, the sender included (the sender must not run the
 //   call locally as well); Others every member but the sender; MasterClient the master (also
 //   when it is the sender); Player the one member (dropped when it has left). The sender is

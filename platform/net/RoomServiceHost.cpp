@@ -29,15 +29,20 @@ void RoomServiceHost::OnDisconnected(PeerId peer, DisconnectCause /*cause*/) {
     _service.OnDisconnected(peer);
 }
 
+// A message that does not encode is not sent at all (Encode logged why): no empty packet.
 void RoomServiceHost::Send(PeerId peer, Channel channel, const protocol::Message& message) {
     const std::vector<uint8_t> bytes = protocol::Encode(message);
-    _transport.Send(peer, channel, bytes);
+    if (!bytes.empty()) {
+        _transport.Send(peer, channel, bytes);
+    }
 }
 
 void RoomServiceHost::SendToMany(std::span<const PeerId> peers, Channel channel,
                                  const protocol::Message& message) {
     const std::vector<uint8_t> bytes = protocol::Encode(message);
-    _transport.SendToMany(peers, channel, bytes);
+    if (!bytes.empty()) {
+        _transport.SendToMany(peers, channel, bytes);
+    }
 }
 
 void RoomServiceHost::Close(PeerId peer, DisconnectCause cause) {

@@ -1,5 +1,8 @@
 #include "platform/net/Transport.h"
 
+#include "platform/engine/Log.h"
+#include "platform/net/Protocol.h"
+
 void ServerTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
                                  std::span<const uint8_t> bytes) {
     for (PeerId peer : peers) {
@@ -31,4 +34,18 @@ const char* ToString(DisconnectCause cause) {
             return "RateLimited";
     }
     return "Unknown";
+}
+
+bool IsSendablePacket(std::span<const uint8_t> bytes, const char* sender) {
+    if (bytes.empty()) {
+        Log::Error("{}: not sending an empty packet; a message holds at least its kind byte",
+                   sender);
+        return false;
+    }
+    if (bytes.size() > protocol::MaxMessageBytes) {
+        Log::Error("{}: not sending {} bytes: over the {} byte message limit", sender, bytes.size(),
+                   protocol::MaxMessageBytes);
+        return false;
+    }
+    return true;
 }

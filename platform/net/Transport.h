@@ -34,6 +34,11 @@ enum class DisconnectCause : uint8_t {
 
 const char* ToString(DisconnectCause cause);
 
+// Whether `bytes` may go out as one packet: 1 to protocol::MaxMessageBytes bytes (a message is
+// never empty: it starts with its kind). Logs an error naming `sender` when not. Every transport
+// checks each packet with it before queuing it.
+bool IsSendablePacket(std::span<const uint8_t> bytes, const char* sender);
+
 // The server side of a transport, as the room service sees it.
 class ServerTransport {
 public:
@@ -54,6 +59,8 @@ public:
     virtual ~ServerHandler() = default;
     virtual void OnConnected(PeerId peer, const std::string& address) = 0;
     virtual void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> bytes) = 0;
+    // The peer is gone: nothing more arrives from it and sends to it are skipped. A transport
+    // may report a peer it closed itself (BadData: it broke the transport's limits).
     virtual void OnDisconnected(PeerId peer, DisconnectCause cause) = 0;
 };
 

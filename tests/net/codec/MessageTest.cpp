@@ -132,3 +132,15 @@ TEST(MessageTest, UnencodableMessageIsEmptyAndLogged) {
     EXPECT_TRUE(Encode(RpcEvent{1, 1, "M", big}).empty());  // over the message limit
     EXPECT_EQ(Log::ErrorCount(), errors + 3);
 }
+
+TEST(MessageTest, EncodedSizeMeasuresAlsoPastTheLimitAndLogsNothing) {
+    const size_t errors = Log::ErrorCount();
+    const Message small = SendRpc{1001, "PlayerAnswer", {Value(3), Value(2)}, RpcTarget::Player, 1};
+    EXPECT_EQ(EncodedSize(small), Encode(small).size());
+    ValueArray big(MaxCollectionItems, Value(std::string(MaxStringBytes, 'a')));
+    const std::optional<size_t> over = EncodedSize(RpcEvent{1, 1, "M", big});
+    ASSERT_TRUE(over.has_value());
+    EXPECT_GT(*over, MaxMessageBytes);
+    EXPECT_EQ(EncodedSize(JoinRoom{std::string(MaxStringBytes + 1, 'a')}), std::nullopt);
+    EXPECT_EQ(Log::ErrorCount(), errors);
+}

@@ -1,6 +1,8 @@
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include "platform/net/EnetServerTransport.h"
+#include "platform/net/EnetSupport.h"
 #include "tests/net/enet/TestClient.h"
 
 using namespace std::chrono_literals;
@@ -127,6 +129,99 @@ TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
     EXPECT_EQ(*second.Disconnected(), DisconnectCause::ConnectFailed);
     EXPECT_EQ(_handler.Connected.size(), 1u) << "the refused connect never took a slot";
     EXPECT_TRUE(first.Connected());
+}
+
+namespace {
+
+// An ENet client without the transport's limits: it sends what no Fourfold client would.
+class RawEnetClient {
+public:
+    explicit RawEnetClient(uint16_t port, size_t channels = EnetSupport::ChannelCount) {
+        _host = enet_host_create(nullptr, 1, EnetSupport::ChannelCount, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        _peer = enet_host_connect(_host, &address, channels, 0);
+    }
+    ~RawEnetClient() { enet_host_destroy(_host); }
+    RawEnetClient(const RawEnetClient&) = delete;
+    RawEnetClient& operator=(const RawEnetClient&) = delete;
+
+    void Send(size_t bytes, uint32_t flags) {
+        const std::vector<uint8_t> data(bytes, 0x06);
+        enet_peer_send(_peer, 0, enet_packet_create(data.data(), data.size(), flags));
+        enet_host_flush(_host);
+    }
+    void Poll() {
+        ENetEvent event;
+        while (enet_host_service(_host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                Connected = true;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                DisconnectData = event.data;
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    bool Connected = false;
+    std::optional<uint32_t> DisconnectData;
+
+private:
+    ENetHost* _host = nullptr;
+    ENetPeer* _peer = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EnetTransportTest, APacketOverTheMessageLimitDropsItsSenderAtOnce) {
+    StartServer({});
+    RawEnetClient raw(_server->Port());
+    TestClient other;
+    auto serviceAll = [&] {
+        _server->Service(1);
+        raw.Poll();
+    };
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return raw.Connected && _handler.Connected.size() == 1; }, 3s, serviceAll));
+    const PeerId rawPeer = _handler.Connected[0];
+    other.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&other}, [&] { return _handler.Connected.size() == 2; }, 3s, serviceAll));
+
+    // ENet refuses such a packet without acknowledging it: the sender's channel would stall.
+    raw.Send(protocol::MaxMessageBytes + 1, ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_TRUE(PumpUntil(
+        {&other}, [&] { return raw.DisconnectData.has_value(); }, 3s, serviceAll));
+    EXPECT_EQ(*raw.DisconnectData, static_cast<uint32_t>(DisconnectCause::BadData));
+    EXPECT_EQ(
+        _handler.Disconnected,
+        (std::vector<std::pair<PeerId, DisconnectCause>>{{rawPeer, DisconnectCause::BadData}}));
+    EXPECT_EQ(_server->ConnectedPeers(), 1u);
+
+    // A packet at the limit still arrives whole from a well-behaved client.
+    other.SendBytes(Channel::Reliable, std::vector<uint8_t>(protocol::MaxMessageBytes, 1));
+    ASSERT_TRUE(PumpUntil(
+        {&other}, [&] { return _handler.Received.size() == 1; }, 3s, serviceAll));
+    EXPECT_EQ(_handler.Received[0].second.size(), protocol::MaxMessageBytes);
+    EXPECT_TRUE(other.Connected());
+    EXPECT_EQ(_handler.Disconnected.size(), 1u) << "the drop is reported once";
+}
+
+TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
+    StartServer({});
+    RawEnetClient raw(_server->Port(), 1);
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return raw.DisconnectData.has_value(); }, 3s,
+        [&] {
+            _server->Service(1);
+            raw.Poll();
+        }));
+    EXPECT_EQ(*raw.DisconnectData, static_cast<uint32_t>(DisconnectCause::BadData));
+    EXPECT_TRUE(_handler.Connected.empty());
+    EXPECT_TRUE(_handler.Disconnected.empty());
+    EXPECT_EQ(_server->ConnectedPeers(), 0u);
 }
 
 TEST(EnetClientTransport, UnknownHostNameIsReported) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/net/LoopbackNetwork.h"
+#include "platform/net/Protocol.h"
 
 namespace {
 
@@ -196,4 +198,27 @@ TEST_F(LoopbackNetworkTest, ClientDisconnectReachesTheServerAndClientsMayOutlive
     Send(*client, Channel::Reliable, 1);
     client->Poll(log.Events());
     EXPECT_FALSE(client->IsConnected());
+}
+
+TEST_F(LoopbackNetworkTest, EmptyAndOversizePacketsAreRefusedInBothDirections) {
+    Make({});
+    auto client = network->CreateClient();
+    ClientLog log;
+    client->Connect("localhost", 5055);
+    Run(*client, log);
+    ASSERT_EQ(server->Connected.size(), 1u);
+    const PeerId peer = server->Connected[0];
+
+    const std::vector<uint8_t> empty;
+    const std::vector<uint8_t> oversize(protocol::MaxMessageBytes + 1, 1);
+    const size_t errorsBefore = Log::ErrorCount();
+    for (const std::vector<uint8_t>* bytes : {&empty, &oversize}) {
+        client->Send(Channel::Reliable, *bytes);
+        network->Send(peer, Channel::Reliable, *bytes);
+    }
+    Run(*client, log, 2);
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 4);
+    EXPECT_TRUE(server->Received.empty());
+    EXPECT_TRUE(log.Received.empty());
+    EXPECT_TRUE(client->IsConnected());
 }

@@ -131,3 +131,74 @@ TEST_F(RoomServiceErrorsTest, BadHandshakesAndServerKindsDropOnlyThatPeer) {
         EXPECT_EQ(t.service.FindRoom("r")->Members().size(), 1u);
     }
 }
+
+TEST_F(RoomServiceErrorsTest, PropertyChangesWhoseNoticeWouldPassTheMessageLimitAreRefused) {
+    struct Case {
+        bool Player;
+        size_t RequestBytes;
+        bool Accepted;  // the notice carries 4 bytes more: the sender
+    };
+    const Case cases[] = {{false, MaxMessageBytes - 4, true}, {false, MaxMessageBytes - 3, false},
+                          {false, MaxMessageBytes, false},    {true, MaxMessageBytes - 4, true},
+                          {true, MaxMessageBytes - 3, false}, {true, MaxMessageBytes, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.Player ? "player " : "room ") << c.RequestBytes);
+        RoomServiceHarness t;
+        t.Create(1, "r");
+        t.Join(2, "r");
+        const Hashtable entries = NullEntries(c.Player, c.RequestBytes);
+        const Message request = c.Player ? Message(SetPlayerProperties{2, entries})
+                                         : Message(SetRoomProperties{entries});
+        ASSERT_EQ(Encode(request).size(), c.RequestBytes);
+        const Hashtable keptValue{{entries.begin()->first, 1}};
+        t.Send(2, c.Player ? Message(SetPlayerProperties{2, keptValue})
+                           : Message(SetRoomProperties{keptValue}));
+        t.out.Clear();
+
+        t.Send(2, request);
+        const Room& room = *t.service.FindRoom("r");
+        const Hashtable& table =
+            c.Player ? room.Members()[1].Info.Properties : room.Options().CustomProperties;
+        EXPECT_EQ(table.Contains(entries.begin()->first), !c.Accepted);
+        if (c.Accepted) {
+            EXPECT_TRUE(t.Codes(2).empty());
+            for (const auto& sent : t.out.SentMessages) {
+                EXPECT_EQ(Encode(sent.Message).size(), MaxMessageBytes);
+            }
+            EXPECT_EQ(t.out.SentMessages.size(), 2u);
+        } else {
+            EXPECT_EQ(t.Codes(2), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
+            EXPECT_EQ(t.out.SentMessages.size(), 1u) << "only the answer goes out";
+        }
+    }
+}
+
+TEST_F(RoomServiceErrorsTest, OnlyThePlayerAndTheMasterWriteAPlayersProperties) {
+    struct Case {
+        PeerId Writer;
+        int32_t Actor;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {2, 2, true},  {2, 0, true},  // the player itself, by number or as actor 0
+        {1, 2, true},  {1, 3, true},  // the master
+        {2, 3, false}, {3, 2, false}, {3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "peer " << c.Writer << " writes actor " << c.Actor);
+        RoomServiceHarness t;
+        t.ThreeInRoom();
+        t.Send(c.Writer, SetPlayerProperties{c.Actor, Hashtable{{"skin", 4}}});
+        const int32_t target = c.Actor == 0 ? static_cast<int32_t>(c.Writer) : c.Actor;
+        const Room& room = *t.service.FindRoom("r");
+        EXPECT_EQ(room.Members()[static_cast<size_t>(target - 1)].Info.Properties.Contains("skin"),
+                  c.Accepted);
+        if (c.Accepted) {
+            EXPECT_TRUE(t.Codes(c.Writer).empty());
+            EXPECT_EQ(t.out.To<PlayerPropertiesChanged>(3).size(), 1u);
+        } else {
+            EXPECT_EQ(t.Codes(c.Writer), std::vector<ErrorCode>{ErrorCode::NotMaster});
+            EXPECT_EQ(t.out.SentMessages.size(), 1u) << "only the answer goes out";
+        }
+    }
+}

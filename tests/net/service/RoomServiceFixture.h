@@ -18,6 +18,23 @@ inline protocol::RoomOptions MakeOptions(uint8_t maxPlayers, bool visible = true
     return options;
 }
 
+// 256 null entries whose SetPlayerProperties (`player`) or SetRoomProperties encodes in exactly
+// `requestBytes` bytes. Null values cost nothing against the property budget, so only the
+// message limit bounds such a request.
+inline Hashtable NullEntries(bool player, size_t requestBytes) {
+    constexpr size_t Count = 256;
+    // kind, the actor of a player request, 2-byte count; per entry a 2-byte key length and tag.
+    const size_t keyBytes = requestBytes - (player ? 5 : 1) - 2 - Count * 3;
+    Hashtable table;
+    for (size_t i = 0; i < Count; ++i) {
+        const size_t length = keyBytes / Count + (i < keyBytes % Count ? 1 : 0);
+        std::string key = "k" + std::to_string(1000 + i);
+        key.resize(length, 'x');
+        table.Set(key, Value());
+    }
+    return table;
+}
+
 // Records what the service sends, per peer, in order.
 class RecordingOutput : public RoomServiceOutput {
 public:

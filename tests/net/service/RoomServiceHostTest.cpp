@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/LoopbackNetwork.h"
 #include "platform/net/RoomServiceHost.h"
+#include "tests/net/service/RoomServiceFixture.h"
 
 using namespace protocol;
 
@@ -93,6 +94,31 @@ TEST_F(RoomServiceHostTest, MalformedBytesDropOnlyTheirSender) {
     EXPECT_EQ(clients[0].Count<RoomPropertiesChanged>(), 1u);
     EXPECT_EQ(clients[1].Count<RoomPropertiesChanged>(), 1u);
     EXPECT_EQ(host.Service().FindRoom("room")->Members().size(), 2u);
+}
+
+TEST_F(RoomServiceHostTest, AChangeWhoseNoticeCannotBeSentIsAnsweredAndReachesNobody) {
+    clients.reserve(2);
+    for (int i = 0; i < 2; ++i) {
+        AddClient();
+    }
+    Step();
+    clients[0].Send(Hello{Version, "u0", "n", "1"});
+    clients[0].Send(CreateRoom{"room", {}});
+    clients[1].Send(Hello{Version, "u1", "n", "1"});
+    clients[1].Send(JoinRoom{"room"});
+    Step();
+    ASSERT_EQ(clients[1].Count<JoinedRoom>(), 1u);
+
+    // Every packet a client gets must decode (RawClient::Poll checks): none is empty.
+    clients[1].Send(SetRoomProperties{NullEntries(false, MaxMessageBytes)});
+    clients[1].Send(SetPlayerProperties{0, NullEntries(true, MaxMessageBytes)});
+    Step();
+    EXPECT_EQ(clients[1].Count<OperationResult>(), 2u);
+    for (const RawClient& client : clients) {
+        EXPECT_EQ(client.Count<RoomPropertiesChanged>(), 0u);
+        EXPECT_EQ(client.Count<PlayerPropertiesChanged>(), 0u);
+        EXPECT_TRUE(client.Disconnects.empty());
+    }
 }
 
 namespace {
