@@ -187,12 +187,46 @@ void NetworkClient::LoadLevel(const std::string& name) {
 
 // ---- properties ----
 
+void NetworkClient::ApplyChange(Hashtable& target, const std::string& key, const Value& value) {
+    if (value.IsNull()) {
+        target.Remove(key);
+    } else {
+        target.Set(key, value);
+    }
+}
+
 void NetworkClient::ApplyChanges(Hashtable& target, const Hashtable& changes) {
     for (const auto& [key, value] : changes) {
-        if (value.IsNull()) {
-            target.Remove(key);
-        } else {
-            target.Set(key, value);
+        ApplyChange(target, key, value);
+    }
+}
+
+void NetworkClient::NoteWrite(std::deque<PendingWrite>& writes, int actor,
+                              const Hashtable& changes) {
+    PendingWrite& write = writes.emplace_back(PendingWrite{actor, {}});
+    for (const auto& [key, value] : changes) {
+        write.Keys.push_back(key);
+        ++_pendingKeys[{actor, key}];
+    }
+}
+
+void NetworkClient::SettleWrite(std::deque<PendingWrite>& writes) {
+    if (writes.empty()) {
+        return;
+    }
+    for (const std::string& key : writes.front().Keys) {
+        auto it = _pendingKeys.find({writes.front().Actor, key});
+        if (it != _pendingKeys.end() && --it->second == 0) {
+            _pendingKeys.erase(it);
+        }
+    }
+    writes.pop_front();
+}
+
+void NetworkClient::ApplyEcho(Hashtable& target, int actor, const Hashtable& changes) const {
+    for (const auto& [key, value] : changes) {
+        if (!_pendingKeys.contains({actor, key})) {
+            ApplyChange(target, key, value);
         }
     }
 }
@@ -213,6 +247,7 @@ bool NetworkClient::SendPlayerProperties(NetworkPlayer& player, const Hashtable&
     if (!Send(protocol::SetPlayerProperties{player.ActorNumber(), changes})) {
         return false;
     }
+    NoteWrite(_pendingPlayerWrites, player.ActorNumber(), changes);
     ApplyChanges(player._properties, changes);
     return true;
 }
@@ -224,6 +259,7 @@ bool NetworkClient::SendRoomProperties(const Hashtable& changes) {
     if (!Send(protocol::SetRoomProperties{changes})) {
         return false;
     }
+    NoteWrite(_pendingRoomWrites, 0, changes);
     ApplyChanges(_room->_properties, changes);
     return true;
 }
@@ -629,6 +665,9 @@ void NetworkClient::LeaveRoomLocally() {
     }
     _room.reset();
     _localPlayer->_actor = 0;
+    _pendingRoomWrites.clear();
+    _pendingPlayerWrites.clear();
+    _pendingKeys.clear();
 }
 
 std::shared_ptr<NetworkPlayer> NetworkClient::FindPlayer(int actor) const {
@@ -660,6 +699,11 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
             Notify([&](NetworkCallbacks& c) { c.OnJoinRandomFailed(code, message); });
         }
         return;
+    }
+    if (op == KindOf<protocol::SetRoomProperties>()) {
+        SettleWrite(_pendingRoomWrites);  // refused: its keys follow the room again
+    } else if (op == KindOf<protocol::SetPlayerProperties>()) {
+        SettleWrite(_pendingPlayerWrites);
     }
     if (op == KindOf<protocol::LeaveRoom>() && _state == State::Leaving) {
         _state = _room != nullptr ? State::InRoom : State::Ready;
@@ -751,12 +795,18 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                 }
             } else if constexpr (std::is_same_v<T, protocol::RoomPropertiesChanged>) {
                 if (_room != nullptr) {
-                    ApplyChanges(_room->_properties, m.Properties);
+                    if (m.Sender == LocalActor()) {
+                        SettleWrite(_pendingRoomWrites);
+                    }
+                    ApplyEcho(_room->_properties, 0, m.Properties);
                     Notify([&](NetworkCallbacks& c) { c.OnRoomPropertiesUpdate(m.Properties); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerPropertiesChanged>) {
+                if (_room != nullptr && m.Sender == LocalActor()) {
+                    SettleWrite(_pendingPlayerWrites);
+                }
                 if (auto player = FindPlayer(m.Actor)) {
-                    ApplyChanges(player->_properties, m.Properties);
+                    ApplyEcho(player->_properties, m.Actor, m.Properties);
                     Notify([&](NetworkCallbacks& c) {
                         c.OnPlayerPropertiesUpdate(*player, m.Properties);
                     });

@@ -147,6 +147,11 @@ private:
         protocol::RpcEvent Event;
         double Since = 0.0;
     };
+    // An own property write the room has not answered yet: the room's (Actor 0) or a player's.
+    struct PendingWrite {
+        int Actor = 0;
+        std::vector<std::string> Keys;
+    };
     struct Inbound {
         enum class Kind { Connected, Message, Disconnected } What = Kind::Message;
         protocol::Message Body;
@@ -173,7 +178,13 @@ private:
     void LeaveRoomLocally();
     std::shared_ptr<NetworkPlayer> FindPlayer(int actor) const;
     int NextViewId();
+    static void ApplyChange(Hashtable& target, const std::string& key, const Value& value);
     static void ApplyChanges(Hashtable& target, const Hashtable& changes);
+    // Own writes: recorded when sent, settled (oldest first) by their echo or refusal.
+    void NoteWrite(std::deque<PendingWrite>& writes, int actor, const Hashtable& changes);
+    void SettleWrite(std::deque<PendingWrite>& writes);
+    // Applies a change the room made, except keys that an own later write still overrides.
+    void ApplyEcho(Hashtable& target, int actor, const Hashtable& changes) const;
     // Runs `notice` on every enabled NetworkCallbacks component, in creation order.
     void Notify(const std::function<void(NetworkCallbacks&)>& notice);
 
@@ -189,6 +200,11 @@ private:
     std::shared_ptr<NetworkPlayer> _localPlayer;
     std::unique_ptr<NetworkRoom> _room;
     std::map<std::string, RoomInfo> _roomList;
+    // Every change the room sends before the echo of an own write was applied before that
+    // write, so a key with an own write pending keeps its local value until the last echo.
+    std::deque<PendingWrite> _pendingRoomWrites;
+    std::deque<PendingWrite> _pendingPlayerWrites;
+    std::map<std::pair<int, std::string>, int> _pendingKeys;  // (actor, key) -> writes pending
     std::map<int, Handle> _identities;  // view id -> NetworkIdentity component
     int _lastViewNumber = 0;
     std::deque<PendingRpc> _pendingRpcs;
