@@ -54,12 +54,8 @@ public:
     // Sends a remote call with prepared arguments (targetActor: for RpcTarget::Player).
     void SendRpc(const std::string& method, RpcTarget target, int targetActor, ValueArray args);
 
-    // Runs a received call on the receivers of this object's components; false (logged) when
-    // no component binds `method` for these argument types.
-    bool Dispatch(const std::string& method, const ValueArray& args, const RpcInfo& info);
-
 private:
-    friend class NetworkClient;
+    friend class NetworkInstantiator;
 
     static int PlayerActor(const NetworkPlayer& player);
     NetworkClient* Client() const;
