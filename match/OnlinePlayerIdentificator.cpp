@@ -11,7 +11,7 @@ void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
 }
 
 void OnlinePlayerIdentificator::Bind(Operations& ops) {
-    ops.Rpc("ChangeID", &OnlinePlayerIdentificator::ChangeID);
+    ops.Rpc("ChangeID", &OnlinePlayerIdentificator::ChangeID, From::MasterOrOwner);
 }
 
 void OnlinePlayerIdentificator::SetID(int value) {
@@ -25,17 +25,6 @@ void OnlinePlayerIdentificator::SetID(int value) {
     }
 }
 
-void OnlinePlayerIdentificator::ChangeID(int newID, const RpcInfo& info) {
-    auto* identity = GetComponent<NetworkIdentity>();
-    NetworkRoom* room = Network::CurrentRoom();
-    bool fromOwner = identity != nullptr && identity->OwnerActor() == info.SenderActor;
-    bool fromMaster = room != nullptr && room->MasterClientId() == info.SenderActor;
-    if (!fromOwner && !fromMaster) {
-        Log::Error(
-            "OnlinePlayerIdentificator: \"ChangeID\" from actor {} refused; only the "
-            "master client or the hero's owner sets a hero's seat",
-            info.SenderActor);
-        return;
-    }
+void OnlinePlayerIdentificator::ChangeID(int newID) {
     _id = newID;
 }

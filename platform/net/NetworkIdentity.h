@@ -18,7 +18,8 @@ class NetworkPlayer;
 // on the master client. Network-instantiated objects get their view ids and owner from
 // NetworkClient::Instantiate. A remote call names an operation and carries plain values; on
 // each target it runs every receiver bound under that name for exactly those argument types
-// (Operations::Rpc) on the components of this object, with the sender in RpcInfo.
+// (Operations::Rpc) on the components of this object, with the sender in RpcInfo, when the
+// sender is one the receiver's declared authority (From) admits.
 class NetworkIdentity : public Component {
 public:
     void Awake() override;
@@ -40,7 +41,7 @@ public:
     const ValueArray& InstantiationData() const { return _instantiationData; }
 
     // Sends the remote call `method` to `target` (All: runs here at once and goes to the
-    // others).
+    // others). Where it runs here, it counts as a call from the local player.
     template <class... A>
     void RPC(const std::string& method, RpcTarget target, A&&... args) {
         SendRpc(method, target, 0, ValueArray{Value(std::forward<A>(args))...});

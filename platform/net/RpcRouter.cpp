@@ -27,6 +27,20 @@ std::string DescribeTypes(const ValueArray& args) {
     return out + ")";
 }
 
+const char* Describe(From from) {
+    switch (from) {
+        case From::Anyone:
+            return "any member";
+        case From::Master:
+            return "the master client";
+        case From::Owner:
+            return "the object's owner";
+        case From::MasterOrOwner:
+            return "the master client or the object's owner";
+    }
+    return "nobody";
+}
+
 }  // namespace
 
 RpcRouter::RpcRouter(App& app, ClientConnection& connection, RoomMirror& room, ViewRegistry& views)
@@ -133,12 +147,31 @@ void RpcRouter::RetryPending() {
     }
 }
 
+bool RpcRouter::Allows(From from, bool fromMaster, bool fromOwner) {
+    switch (from) {
+        case From::Anyone:
+            return true;
+        case From::Master:
+            return fromMaster;
+        case From::Owner:
+            return fromOwner;
+        case From::MasterOrOwner:
+            return fromMaster || fromOwner;
+    }
+    return false;
+}
+
 void RpcRouter::Dispatch(NetworkIdentity& identity, const std::string& method,
                          const ValueArray& args, int sender) {
     Handle self = identity.GetHandle();
     GameObject& object = identity.GetGameObject();
     const int viewId = identity.ViewId();
+    const NetworkRoom* room = _room->Room();
+    const bool fromMaster = room != nullptr && room->MasterClientId() == sender;
+    // Scene objects belong to the room, for which the master client acts.
+    const bool fromOwner = identity.IsSceneObject() ? fromMaster : identity.OwnerActor() == sender;
     bool found = false;
+    bool refused = false;
     // Receivers may add or remove components: walk a snapshot of handles.
     std::vector<Handle> components;
     for (const auto& component : object.Components()) {
@@ -154,6 +187,16 @@ void RpcRouter::Dispatch(NetworkIdentity& identity, const std::string& method,
             continue;
         }
         found = true;
+        if (!Allows(receiver->Authority, fromMaster, fromOwner)) {
+            if (!refused) {
+                Log::Error(
+                    "Refused remote call \"{}\" on \"{}\" (view id {}) from actor {}: only {} "
+                    "may call it",
+                    method, object.Name(), viewId, sender, Describe(receiver->Authority));
+            }
+            refused = true;
+            continue;
+        }
         receiver->Invoke(*component, args, RpcInfo{sender});
     }
     if (!found && HandleTable<Component>::Global().Get(self) != nullptr) {

@@ -14,8 +14,9 @@ class RoomMirror;
 class ViewRegistry;
 
 // A network client's remote calls: it sends them to their targets (running them here at once
-// when this client is one), dispatches each call to the receivers of the object's components,
-// and keeps calls for objects not created yet until they are.
+// when this client is one), checks who sent each call against the authority its receiver
+// declares (From), dispatches it to the receivers of the object's components, and keeps calls
+// for objects not created yet until they are.
 class RpcRouter {
 public:
     // Calls for objects not created yet wait this long at most, and this many at most.
@@ -44,9 +45,13 @@ private:
     };
 
     // Runs the call on every receiver of the object's components bound under `method` for
-    // these argument types; a call that no component binds gets a logged line.
+    // these argument types that `sender` may reach; a refused sender gets one logged line, and
+    // so does a call that no component binds.
     void Dispatch(NetworkIdentity& identity, const std::string& method, const ValueArray& args,
                   int sender);
+    // Whether a receiver declared `from` takes a call from a sender who is (or is not) the
+    // master client and the object's owner.
+    static bool Allows(From from, bool fromMaster, bool fromOwner);
 
     App* _app;
     ClientConnection* _connection;
