@@ -6,7 +6,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
 
 void InterfaceController::Fields(FieldVisitor& fields) {
     fields("_countDown", _countDown);

@@ -3,7 +3,6 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 
 void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
