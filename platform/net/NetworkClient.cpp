@@ -17,9 +17,9 @@ using protocol::KindOf;
 NetworkClient::NetworkClient(App& app, std::unique_ptr<ClientTransport> transport)
     : _app(&app),
       _connection(std::move(transport), _types),
-      _room(*this, _connection),
-      _rpcs(app, _connection, _room, _views),
-      _instances(app, _connection, _room, _views, _rpcs) {}
+      _mirror(*this, _connection),
+      _rpcs(app, _connection, _mirror, _views),
+      _instances(app, _connection, _mirror, _views, _rpcs) {}
 
 NetworkClient& NetworkClient::Install(App& app, std::unique_ptr<ClientTransport> transport) {
     NetworkClient& client = app.Install(std::make_unique<NetworkClient>(app, std::move(transport)));
@@ -38,7 +38,7 @@ bool NetworkClient::Connect(const std::string& host, uint16_t port) {
     if (!_connection.Connect(host, port)) {
         return false;
     }
-    _room.SetLocalIdentity(_settings.UserId, _settings.NickName);
+    _mirror.SetLocalIdentity(_settings.UserId, _settings.NickName);
     return true;
 }
 
@@ -125,7 +125,7 @@ bool NetworkClient::CloseConnection(const NetworkPlayer& player) {
 
 void NetworkClient::SetNickName(const std::string& nickName) {
     _settings.NickName = nickName;
-    _room.SetLocalNickName(nickName);
+    _mirror.SetLocalNickName(nickName);
     if (IsConnected()) {
         _connection.Send(protocol::NicknameChange{nickName});
     }
@@ -142,15 +142,15 @@ void NetworkClient::LoadLevel(const std::string& name) {
 // ---- properties, objects and remote calls ----
 
 bool NetworkClient::SendPlayerProperties(NetworkPlayer& player, const Hashtable& changes) {
-    return _room.SendPlayerProperties(player, changes);
+    return _mirror.SendPlayerProperties(player, changes);
 }
 
 bool NetworkClient::SendRoomProperties(const Hashtable& changes) {
-    return _room.SendRoomProperties(changes);
+    return _mirror.SendRoomProperties(changes);
 }
 
 void NetworkClient::SendRoomFlags(std::optional<bool> isOpen, std::optional<bool> isVisible) {
-    _room.SendRoomFlags(isOpen, isVisible);
+    _mirror.SendRoomFlags(isOpen, isVisible);
 }
 
 GameObject* NetworkClient::Instantiate(const std::string& name, Vector3 position,
@@ -249,7 +249,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
     }
-    _room.ClearRoomList();
+    _mirror.ClearRoomList();
     _hold.Clear();
     _rpcs.Clear();
     if (InRoom()) {
@@ -262,7 +262,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
 void NetworkClient::LeaveRoomLocally() {
     _instances.DropAll();
     _rpcs.Clear();
-    _room.Leave();
+    _mirror.Leave();
 }
 
 void NetworkClient::HandleOperationResult(const protocol::OperationResult& result) {
@@ -287,7 +287,7 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
         }
         return;
     }
-    _room.WriteRefused(op);
+    _mirror.WriteRefused(op);
     if (op == KindOf<protocol::LeaveRoom>() && _connection.GetState() == State::Leaving) {
         _connection.SetState(InRoom() ? State::InRoom : State::Ready);
     }
@@ -301,7 +301,7 @@ void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     }
     _connection.SetState(State::InRoom);
     _instances.RestartViewIds();
-    _room.Enter(joined);
+    _mirror.Enter(joined);
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
     if (joined.Created) {
@@ -342,29 +342,29 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     Notify([](NetworkCallbacks& c) { c.OnLeftRoom(); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerEntered>) {
-                if (auto player = _room.AddPlayer(m.Player)) {
+                if (auto player = _mirror.AddPlayer(m.Player)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerEnteredRoom(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerLeft>) {
-                if (auto player = _room.RemovePlayer(m.Actor)) {
+                if (auto player = _mirror.RemovePlayer(m.Actor)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::MasterChanged>) {
-                if (auto player = _room.SwitchMaster(m.Actor)) {
+                if (auto player = _mirror.SwitchMaster(m.Actor)) {
                     Notify([&](NetworkCallbacks& c) { c.OnMasterClientSwitched(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::RoomPropertiesChanged>) {
-                if (_room.ApplyRoomProperties(m)) {
+                if (_mirror.ApplyRoomProperties(m)) {
                     Notify([&](NetworkCallbacks& c) { c.OnRoomPropertiesUpdate(m.Properties); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerPropertiesChanged>) {
-                if (auto player = _room.ApplyPlayerProperties(m)) {
+                if (auto player = _mirror.ApplyPlayerProperties(m)) {
                     Notify([&](NetworkCallbacks& c) {
                         c.OnPlayerPropertiesUpdate(*player, m.Properties);
                     });
                 }
             } else if constexpr (std::is_same_v<T, protocol::RoomFlagsChanged>) {
-                _room.ApplyFlags(m);
+                _mirror.ApplyFlags(m);
             } else if constexpr (std::is_same_v<T, protocol::RpcEvent>) {
                 _rpcs.Receive(m);
             } else if constexpr (std::is_same_v<T, protocol::Instantiated>) {
@@ -374,12 +374,12 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
             } else if constexpr (std::is_same_v<T, protocol::SceneLoad>) {
                 HandleSceneLoad(m.Name);
             } else if constexpr (std::is_same_v<T, protocol::RoomListUpdate>) {
-                _room.ApplyRoomList(m.Rooms);
+                _mirror.ApplyRoomList(m.Rooms);
                 Notify([&](NetworkCallbacks& c) { c.OnRoomListUpdate(m.Rooms); });
             } else if constexpr (std::is_same_v<T, protocol::FriendList>) {
                 Notify([&](NetworkCallbacks& c) { c.OnFriendListUpdate(m.Friends); });
             } else if constexpr (std::is_same_v<T, protocol::NicknameChanged>) {
-                _room.Rename(m.Actor, m.Nickname);
+                _mirror.Rename(m.Actor, m.Nickname);
             } else if constexpr (std::is_same_v<T, protocol::Disconnecting>) {
                 DisconnectCause cause =
                     m.Cause <= static_cast<uint8_t>(DisconnectCause::RateLimited)

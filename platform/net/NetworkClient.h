@@ -85,7 +85,7 @@ public:
     // Connected and accepted, with no room operation under way.
     bool IsConnectedAndReady() const { return _connection.IsConnectedAndReady(); }
     bool InLobby() const { return _connection.InLobby(); }
-    bool InRoom() const { return _room.Room() != nullptr; }
+    bool InRoom() const { return _mirror.Room() != nullptr; }
 
     // Joins the default lobby: room-list updates arrive from then on.
     bool JoinLobby();
@@ -104,14 +104,14 @@ public:
     // Changes the nickname shown to other players.
     void SetNickName(const std::string& nickName);
 
-    NetworkPlayer& LocalPlayer() { return _room.LocalPlayer(); }
+    NetworkPlayer& LocalPlayer() { return _mirror.LocalPlayer(); }
     // The current room, or nullptr outside one.
-    NetworkRoom* CurrentRoom() const { return _room.Room(); }
-    bool IsMasterClient() const { return _room.IsMasterClient(); }
+    NetworkRoom* CurrentRoom() const { return _mirror.Room(); }
+    bool IsMasterClient() const { return _mirror.IsMasterClient(); }
     // The master client of the current room, or nullptr.
-    NetworkPlayer* MasterClient() const { return _room.MasterClient(); }
+    NetworkPlayer* MasterClient() const { return _mirror.MasterClient(); }
     // The rooms the lobby reported since the client last entered it (removed ones dropped).
-    const std::map<std::string, RoomInfo>& RoomList() const { return _room.RoomList(); }
+    const std::map<std::string, RoomInfo>& RoomList() const { return _mirror.RoomList(); }
 
     // Loads a scene: as master in a room with AutomaticallySyncScene, for the whole room;
     // otherwise for this client only.
@@ -138,7 +138,7 @@ public:
     // The live identity with that view id, or nullptr.
     NetworkIdentity* FindIdentity(int viewId) const { return _views.Find(viewId); }
     // The actor number of this client in the room (0 outside one).
-    int LocalActor() const { return _room.LocalActor(); }
+    int LocalActor() const { return _mirror.LocalActor(); }
 
     // --- Used by NetworkPlayer and NetworkRoom. ---
     bool SendPlayerProperties(NetworkPlayer& player, const Hashtable& changes);
@@ -168,7 +168,7 @@ private:
     NetworkSettings _settings;
     CustomTypes _types;
     ClientConnection _connection;
-    RoomMirror _room;
+    RoomMirror _mirror;
     ViewRegistry _views;
     RpcRouter _rpcs;
     NetworkInstantiator _instances;

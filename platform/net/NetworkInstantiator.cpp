@@ -28,16 +28,16 @@ void CollectIdentities(GameObject& object, std::vector<NetworkIdentity*>& out) {
 
 }  // namespace
 
-NetworkInstantiator::NetworkInstantiator(App& app, ClientConnection& connection, RoomMirror& room,
+NetworkInstantiator::NetworkInstantiator(App& app, ClientConnection& connection, RoomMirror& mirror,
                                          ViewRegistry& views, RpcRouter& rpcs)
-    : _app(&app), _connection(&connection), _room(&room), _views(&views), _rpcs(&rpcs) {}
+    : _app(&app), _connection(&connection), _mirror(&mirror), _views(&views), _rpcs(&rpcs) {}
 
 GameObject* NetworkInstantiator::Instantiate(const std::string& name, Vector3 position,
                                              Quaternion rotation, ValueArray data) {
-    if (!NetworkRequire(_room->Room() != nullptr, "Instantiate", "join a room first")) {
+    if (!NetworkRequire(_mirror->Room() != nullptr, "Instantiate", "join a room first")) {
         return nullptr;
     }
-    protocol::Instantiation object{_room->LocalActor(), name, position, rotation, {},
+    protocol::Instantiation object{_mirror->LocalActor(), name, position, rotation, {},
                                    std::move(data)};
     GameObject* root = Spawn(object, true);
     if (root != nullptr) {
@@ -53,7 +53,7 @@ bool NetworkInstantiator::Destroy(GameObject& object) {
             "pass an object with a NetworkIdentity (use GameObject::Destroy for others)")) {
         return false;
     }
-    if (!NetworkRequire(identity->IsMine() || _room->IsMasterClient(), "Destroy",
+    if (!NetworkRequire(identity->IsMine() || _mirror->IsMasterClient(), "Destroy",
                         "only the owner or the master client may destroy a network object")) {
         return false;
     }
@@ -63,7 +63,7 @@ bool NetworkInstantiator::Destroy(GameObject& object) {
 }
 
 void NetworkInstantiator::Create(protocol::Instantiation object) {
-    if (_room->Room() != nullptr) {
+    if (_mirror->Room() != nullptr) {
         Spawn(object, false);
     }
 }
@@ -83,7 +83,7 @@ void NetworkInstantiator::DropAll() {
 int NetworkInstantiator::NextViewId() {
     for (int tries = 0; tries < ViewIdsPerActor - 1; ++tries) {
         _lastViewNumber = _lastViewNumber % (ViewIdsPerActor - 1) + 1;
-        int id = _room->LocalActor() * ViewIdsPerActor + _lastViewNumber;
+        int id = _mirror->LocalActor() * ViewIdsPerActor + _lastViewNumber;
         if (!_views->Taken(id)) {
             return id;
         }

@@ -18,7 +18,7 @@ class ViewRegistry;
 // destroyed everywhere by their owner or the master.
 class NetworkInstantiator {
 public:
-    NetworkInstantiator(App& app, ClientConnection& connection, RoomMirror& room,
+    NetworkInstantiator(App& app, ClientConnection& connection, RoomMirror& mirror,
                         ViewRegistry& views, RpcRouter& rpcs);
 
     // See NetworkClient::Instantiate.
@@ -44,7 +44,7 @@ private:
 
     App* _app;
     ClientConnection* _connection;
-    RoomMirror* _room;
+    RoomMirror* _mirror;
     ViewRegistry* _views;
     RpcRouter* _rpcs;
     int _lastViewNumber = 0;

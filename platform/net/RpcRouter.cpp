@@ -43,12 +43,13 @@ const char* Describe(From from) {
 
 }  // namespace
 
-RpcRouter::RpcRouter(App& app, ClientConnection& connection, RoomMirror& room, ViewRegistry& views)
-    : _app(&app), _connection(&connection), _room(&room), _views(&views) {}
+RpcRouter::RpcRouter(App& app, ClientConnection& connection, RoomMirror& mirror,
+                     ViewRegistry& views)
+    : _app(&app), _connection(&connection), _mirror(&mirror), _views(&views) {}
 
 void RpcRouter::Send(NetworkIdentity& identity, const std::string& method, ValueArray args,
                      RpcTarget target, int targetActor) {
-    NetworkRoom* room = _room->Room();
+    NetworkRoom* room = _mirror->Room();
     if (!NetworkRequire(room != nullptr, "RPC", "join a room before sending remote calls")) {
         return;
     }
@@ -68,7 +69,7 @@ void RpcRouter::Send(NetworkIdentity& identity, const std::string& method, Value
         case RpcTarget::Others:
             break;
         case RpcTarget::MasterClient:
-            runHere = _room->IsMasterClient();
+            runHere = _mirror->IsMasterClient();
             send = !runHere;
             break;
         case RpcTarget::Player:
@@ -76,7 +77,7 @@ void RpcRouter::Send(NetworkIdentity& identity, const std::string& method, Value
                                 "the target player is not in the room")) {
                 return;
             }
-            runHere = targetActor == _room->LocalActor();
+            runHere = targetActor == _mirror->LocalActor();
             send = !runHere;
             break;
     }
@@ -86,7 +87,7 @@ void RpcRouter::Send(NetworkIdentity& identity, const std::string& method, Value
         return;
     }
     if (runHere) {
-        Dispatch(identity, method, args, _room->LocalActor());
+        Dispatch(identity, method, args, _mirror->LocalActor());
     }
 }
 
@@ -166,7 +167,7 @@ void RpcRouter::Dispatch(NetworkIdentity& identity, const std::string& method,
     Handle self = identity.GetHandle();
     GameObject& object = identity.GetGameObject();
     const int viewId = identity.ViewId();
-    const NetworkRoom* room = _room->Room();
+    const NetworkRoom* room = _mirror->Room();
     const bool fromMaster = room != nullptr && room->MasterClientId() == sender;
     // Scene objects belong to the room, for which the master client acts.
     const bool fromOwner = identity.IsSceneObject() ? fromMaster : identity.OwnerActor() == sender;

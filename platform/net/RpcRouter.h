@@ -23,7 +23,7 @@ public:
     static constexpr double PendingRpcSeconds = 5.0;
     static constexpr size_t MaxPendingRpcs = 256;
 
-    RpcRouter(App& app, ClientConnection& connection, RoomMirror& room, ViewRegistry& views);
+    RpcRouter(App& app, ClientConnection& connection, RoomMirror& mirror, ViewRegistry& views);
 
     // Sends remote call `method` of `identity`; runs it here at once when this client is a
     // target, as a call from the local player.
@@ -55,7 +55,7 @@ private:
 
     App* _app;
     ClientConnection* _connection;
-    RoomMirror* _room;
+    RoomMirror* _mirror;
     ViewRegistry* _views;
     std::deque<PendingRpc> _pending;
 };
