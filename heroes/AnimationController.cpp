@@ -15,7 +15,7 @@ void AnimationController::Fields(FieldVisitor& fields) {
 }
 
 void AnimationController::Bind(Operations& ops) {
-    ops.Rpc("SetupRPC", &AnimationController::SetupRPC);
+    ops.Rpc("SetupRPC", &AnimationController::SetupRPC, From::MasterOrOwner);
 }
 
 void AnimationController::Start() {

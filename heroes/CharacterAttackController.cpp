@@ -11,7 +11,7 @@ void CharacterAttackController::Fields(FieldVisitor& fields) {
 }
 
 void CharacterAttackController::Bind(Operations& ops) {
-    ops.Rpc("GrabWeapon", &CharacterAttackController::GrabWeapon);
+    ops.Rpc("GrabWeapon", &CharacterAttackController::GrabWeapon, From::MasterOrOwner);
     ops.Call("AttackAnimation", &CharacterAttackController::AttackAnimation);
 }
 

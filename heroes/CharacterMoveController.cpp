@@ -51,7 +51,7 @@ void CharacterMoveController::Fields(FieldVisitor& fields) {
 }
 
 void CharacterMoveController::Bind(Operations& ops) {
-    ops.Rpc("DestroyCharacter", &CharacterMoveController::DestroyCharacter);
+    ops.Rpc("DestroyCharacter", &CharacterMoveController::DestroyCharacter, From::MasterOrOwner);
 }
 
 Rigidbody2D* CharacterMoveController::Body() {
@@ -184,18 +184,7 @@ void CharacterMoveController::DestroyCharacterAll() {
     _networkView->RPC("DestroyCharacter", RpcTarget::All);
 }
 
-void CharacterMoveController::DestroyCharacter(const RpcInfo& info) {
-    auto* identity = GetComponent<NetworkIdentity>();
-    NetworkRoom* room = Network::CurrentRoom();
-    const bool fromOwner = identity != nullptr && identity->OwnerActor() == info.SenderActor;
-    const bool fromMaster = room != nullptr && room->MasterClientId() == info.SenderActor;
-    if (!fromOwner && !fromMaster) {
-        Log::Error(
-            "CharacterMoveController: \"DestroyCharacter\" from actor {} refused; only "
-            "the master client or the hero's owner eliminates a hero",
-            info.SenderActor);
-        return;
-    }
+void CharacterMoveController::DestroyCharacter() {
     if (Network::IsMasterClient()) {
         if (auto* controller = GetScene().FindObjectOfType<GameController>()) {
             controller->CharacterDisabled(SeatID());

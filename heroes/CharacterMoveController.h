@@ -10,7 +10,6 @@ class AnimationController;
 class Collider2D;
 class NetworkIdentity;
 class Rigidbody2D;
-struct RpcInfo;
 
 // Moves one hero: a collision-tested direct move that slides along walls, a force, a jump
 // with ground, rising and cool-down tests, pickups and hazards by the tag of what the hero
@@ -48,8 +47,8 @@ public:
     // Whether the hero is still in play.
     bool IsEnabled() const { return _enabled; }
     // Receiver of "DestroyCharacter": eliminates the hero (reported to the round controller on
-    // the master). Accepted only from the room's master client or the hero's owner.
-    void DestroyCharacter(const RpcInfo& info);
+    // the master). Declared for the room's master client or the hero's owner.
+    void DestroyCharacter();
 
     // Scale of every move of this hero; set in the template.
     float Speed = 1.0f;

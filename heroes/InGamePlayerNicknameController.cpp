@@ -11,7 +11,7 @@ void InGamePlayerNicknameController::Fields(FieldVisitor& fields) {
 }
 
 void InGamePlayerNicknameController::Bind(Operations& ops) {
-    ops.Rpc("SetupRPC", &InGamePlayerNicknameController::SetupRPC);
+    ops.Rpc("SetupRPC", &InGamePlayerNicknameController::SetupRPC, From::MasterOrOwner);
 }
 
 void InGamePlayerNicknameController::SetupAllPlayers(const std::string& nickname, int team) {

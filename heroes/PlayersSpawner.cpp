@@ -60,12 +60,6 @@ std::optional<Vector3> PointAt(const std::vector<Ref<Transform>>& points, size_t
     return point->Position();
 }
 
-// Whether the remote call came from the room's master client.
-bool FromMaster(const RpcInfo& info) {
-    const NetworkPlayer* master = Network::MasterClient();
-    return master != nullptr && master->ActorNumber() == info.SenderActor;
-}
-
 }  // namespace
 
 void PlayersSpawner::Fields(FieldVisitor& fields) {
@@ -80,7 +74,7 @@ void PlayersSpawner::Fields(FieldVisitor& fields) {
 }
 
 void PlayersSpawner::Bind(Operations& ops) {
-    ops.Rpc("SpawnLocalPlayerHero", &PlayersSpawner::SpawnLocalPlayerHero);
+    ops.Rpc("SpawnLocalPlayerHero", &PlayersSpawner::SpawnLocalPlayerHero, From::Master);
 }
 
 std::unique_ptr<BotMoveLogic> PlayersSpawner::CreateMoveLogic(BotMoveLogicType type, int team) {
@@ -220,15 +214,7 @@ void PlayersSpawner::SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
     }
 }
 
-void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon,
-                                          const RpcInfo& info) {
-    if (!FromMaster(info)) {
-        Log::Error(
-            "PlayersSpawner: \"SpawnLocalPlayerHero\" from actor {} refused; only the "
-            "master client places heroes",
-            info.SenderActor);
-        return;
-    }
+void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon) {
     const NetworkPlayer* local = Network::LocalPlayer();
     const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
     const auto player = GameServerSystem::GetOnlinePlayer(seat);

@@ -14,7 +14,6 @@
 
 class BotMoveLogic;
 class GameObject;
-struct RpcInfo;
 
 // The hero spawner of a mini-game scene (one per scene, with a network identity of its own).
 // On the master it computes a position per seat, asks the client of each human seat to create
@@ -32,10 +31,9 @@ public:
     // A seat that cannot be placed is missing from the result (with a logged error). Also
     // stored as the master's saved positions.
     std::map<int, Vector3> CalculatePlayerPositions(const SeatTeams& playerIDsAndTeams);
-    // Receiver of "SpawnLocalPlayerHero" (accepted from the master only): creates the local
+    // Receiver of "SpawnLocalPlayerHero" (declared for the master only): creates the local
     // player's hero, owned by this client, and attaches it to the input driver.
-    void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon,
-                              const RpcInfo& info);
+    void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon);
     // Network-instantiates `prefabName` at `position` and gives it seat `playerID`;
     // `usePhysics` has no effect. Null (logged) when the template cannot be made.
     GameObject* SpawnAtPosition(int playerID, const std::string& prefabName, bool usePhysics,

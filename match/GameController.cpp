@@ -77,9 +77,9 @@ void GameController::Bind(Operations& ops) {
     ops.Call("DelayedShowResults", &GameController::DelayedShowResults);
     ops.Call("ReadyClicked", &GameController::ReadyClicked);
     ops.Call("Leave", &GameController::Leave);
-    ops.Rpc("PlayerReady", &GameController::PlayerReady);
-    ops.Rpc("StartCountDown", &GameController::StartCountDownReceived);
-    ops.Rpc("StopGameClient", &GameController::StopGameClientReceived);
+    ops.Rpc("PlayerReady", &GameController::PlayerReady, From::Anyone);
+    ops.Rpc("StartCountDown", &GameController::StartCountDown, From::Master);
+    ops.Rpc("StopGameClient", &GameController::StopGameClient, From::Master);
 }
 
 void GameController::Start() {
@@ -226,17 +226,6 @@ void GameController::StartCountDown() {
     Invoke("StartGame", CountDownTime);
 }
 
-void GameController::StartCountDownReceived(const RpcInfo& info) {
-    if (!FromMaster(info)) {
-        Log::Error(
-            "GameController: \"StartCountDown\" from actor {} refused; only the master "
-            "client starts the countdown",
-            info.SenderActor);
-        return;
-    }
-    StartCountDown();
-}
-
 void GameController::StartGame() {
     _isGameActive = true;
     Scene& scene = GetScene();
@@ -306,17 +295,6 @@ void GameController::StopGameClient() {
     if (auto* ui = GetScene().FindObjectOfType<InterfaceController>()) {
         ui->ShowEnd();
     }
-}
-
-void GameController::StopGameClientReceived(const RpcInfo& info) {
-    if (!FromMaster(info)) {
-        Log::Error(
-            "GameController: \"StopGameClient\" from actor {} refused; only the master "
-            "client stops the round",
-            info.SenderActor);
-        return;
-    }
-    StopGameClient();
 }
 
 void GameController::CharacterDisabled(int playerID) {
@@ -492,9 +470,4 @@ NetworkIdentity* GameController::Identity() const {
             GetGameObject().Name());
     }
     return identity;
-}
-
-bool GameController::FromMaster(const RpcInfo& info) {
-    NetworkRoom* room = Network::CurrentRoom();
-    return room != nullptr && room->MasterClientId() == info.SenderActor;
 }

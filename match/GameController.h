@@ -106,8 +106,6 @@ protected:
     bool ShouldFinishGame() const;
     // The controller's network identity, or nullptr (logged).
     NetworkIdentity* Identity() const;
-    // Whether a remote call from `info`'s sender comes from the room's master client.
-    static bool FromMaster(const RpcInfo& info);
     // The N-key shortcut of UpdateLogicMaster, for derived controllers that replace it.
     void NextGameShortcut();
 
@@ -120,8 +118,6 @@ private:
     void StartGame();
     void CalculateScores();
     void DelayedShowResults();
-    void StartCountDownReceived(const RpcInfo& info);
-    void StopGameClientReceived(const RpcInfo& info);
     void RaiseOnGameStarted();
     void ReturnToMainMenu();
 

@@ -6,7 +6,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
 
 void InterfaceController::Fields(FieldVisitor& fields) {
     fields("_countDown", _countDown);
@@ -17,8 +16,8 @@ void InterfaceController::Fields(FieldVisitor& fields) {
 }
 
 void InterfaceController::Bind(Operations& ops) {
-    ops.Rpc("ShowResults", &InterfaceController::ShowResultsReceived);
-    ops.Rpc("ShowAttackButton", &InterfaceController::ShowAttackButtonReceived);
+    ops.Rpc("ShowResults", &InterfaceController::ShowResults, From::Master);
+    ops.Rpc("ShowAttackButton", &InterfaceController::ShowAttackButton, From::Master);
 }
 
 void InterfaceController::StartCountDown() {
@@ -51,30 +50,6 @@ void InterfaceController::ShowResults() {
 
 void InterfaceController::ShowAttackButton() {
     SetShown(_attackButton, true, "_attackButton");
-}
-
-void InterfaceController::ShowResultsReceived(const RpcInfo& info) {
-    NetworkRoom* room = Network::CurrentRoom();
-    if (room == nullptr || room->MasterClientId() != info.SenderActor) {
-        Log::Error(
-            "InterfaceController: \"ShowResults\" from actor {} refused; only the master "
-            "client shows the results",
-            info.SenderActor);
-        return;
-    }
-    ShowResults();
-}
-
-void InterfaceController::ShowAttackButtonReceived(const RpcInfo& info) {
-    NetworkRoom* room = Network::CurrentRoom();
-    if (room == nullptr || room->MasterClientId() != info.SenderActor) {
-        Log::Error(
-            "InterfaceController: \"ShowAttackButton\" from actor {} refused; only the "
-            "master client shows it",
-            info.SenderActor);
-        return;
-    }
-    ShowAttackButton();
 }
 
 void InterfaceController::SetShown(const Ref<GameObject>& object, bool shown, const char* field) {

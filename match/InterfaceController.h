@@ -4,7 +4,6 @@
 #include "platform/engine/Ref.h"
 
 class Timer;
-struct RpcInfo;
 
 // The round interface of a mini-game scene (with a network identity of its own): countdown,
 // end-of-round banner, results panel, attack button and round clock, driven by the round
@@ -26,8 +25,6 @@ public:
     void ShowAttackButton();
 
 private:
-    void ShowResultsReceived(const RpcInfo& info);
-    void ShowAttackButtonReceived(const RpcInfo& info);
     static void SetShown(const Ref<GameObject>& object, bool shown, const char* field);
 
     Ref<GameObject> _countDown;

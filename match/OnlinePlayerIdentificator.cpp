@@ -3,7 +3,6 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 
 void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
@@ -11,7 +10,7 @@ void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
 }
 
 void OnlinePlayerIdentificator::Bind(Operations& ops) {
-    ops.Rpc("ChangeID", &OnlinePlayerIdentificator::ChangeID);
+    ops.Rpc("ChangeID", &OnlinePlayerIdentificator::ChangeID, From::MasterOrOwner);
 }
 
 void OnlinePlayerIdentificator::SetID(int value) {
@@ -25,17 +24,6 @@ void OnlinePlayerIdentificator::SetID(int value) {
     }
 }
 
-void OnlinePlayerIdentificator::ChangeID(int newID, const RpcInfo& info) {
-    auto* identity = GetComponent<NetworkIdentity>();
-    NetworkRoom* room = Network::CurrentRoom();
-    bool fromOwner = identity != nullptr && identity->OwnerActor() == info.SenderActor;
-    bool fromMaster = room != nullptr && room->MasterClientId() == info.SenderActor;
-    if (!fromOwner && !fromMaster) {
-        Log::Error(
-            "OnlinePlayerIdentificator: \"ChangeID\" from actor {} refused; only the "
-            "master client or the hero's owner sets a hero's seat",
-            info.SenderActor);
-        return;
-    }
+void OnlinePlayerIdentificator::ChangeID(int newID) {
     _id = newID;
 }

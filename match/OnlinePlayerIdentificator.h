@@ -2,10 +2,8 @@
 
 #include "platform/engine/Component.h"
 
-struct RpcInfo;
-
 // Carries the seat of a hero. The seat is set through the remote call "ChangeID" on the hero's
-// network identity, which is accepted only from the room's master client or the hero's owner.
+// network identity, which is declared for the room's master client or the hero's owner.
 class OnlinePlayerIdentificator : public Component {
 public:
     void Fields(FieldVisitor& fields) override;
@@ -13,8 +11,8 @@ public:
 
     // Sends "ChangeID" with `value` to every client of the room, this one included.
     void SetID(int value);
-    // Receiver of "ChangeID": stores the seat when the sender may set it.
-    void ChangeID(int newID, const RpcInfo& info);
+    // Receiver of "ChangeID": stores the seat.
+    void ChangeID(int newID);
     // The hero's seat; 0 until set.
     int ID() const { return _id; }
 

@@ -51,7 +51,7 @@ void SceneMover::Update() {
 
 void SceneMover::Bind(Operations& ops) {
     ops.Call("SyncMaster", &SceneMover::SyncMaster);
-    ops.Rpc("SyncClient", &SceneMover::SyncClient);
+    ops.Rpc("SyncClient", &SceneMover::SyncClient, From::Master);
 }
 
 void SceneMover::Fields(FieldVisitor& fields) {
@@ -82,15 +82,7 @@ void SceneMover::SyncMaster() {
     identity->RPC("SyncClient", RpcTarget::Others, GetTransform().Position(), _speed);
 }
 
-void SceneMover::SyncClient(Vector3 position, float speed, const RpcInfo& info) {
-    NetworkPlayer* master = Network::MasterClient();
-    if (master == nullptr || info.SenderActor != master->ActorNumber()) {
-        Log::Error(
-            "SceneMover: ignored SyncClient from actor {}: only the master client reports "
-            "the scroll position",
-            info.SenderActor);
-        return;
-    }
+void SceneMover::SyncClient(Vector3 position, float speed) {
     if (!std::isfinite(speed) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !std::isfinite(position.z)) {
         Log::Error("SceneMover: ignored SyncClient with a non-finite position or speed");

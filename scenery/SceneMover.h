@@ -28,9 +28,9 @@ public:
 
     // Master client: sends the current position and speed to the other clients.
     void SyncMaster();
-    // Receiver of "SyncClient" (accepted from the master client only, with finite values):
+    // Receiver of "SyncClient" (declared for the master client only; finite values only):
     // takes over the speed and remembers the position to catch up with.
-    void SyncClient(Vector3 position, float speed, const RpcInfo& info);
+    void SyncClient(Vector3 position, float speed);
 
 private:
     float _speed = 1.0f;

@@ -17,6 +17,14 @@ struct RpcInfo {
     int SenderActor = 0;
 };
 
+// Who may call a remote call, declared where its receiver is bound and checked by the network
+// client before the receiver runs. The master is the room's master client as this client sees
+// it when the call arrives; the owner is the owner of the object the call is addressed to, and
+// the master for scene objects (which belong to the room). A call that runs here at once (a
+// target that includes this client) counts as sent by the local player, checked the same way,
+// so it runs here only where it would run on the other clients.
+enum class From { Anyone, Master, Owner, MasterOrOwner };
+
 namespace detail {
 
 template <class T>
@@ -77,7 +85,8 @@ using Plain = std::remove_cvref_t<T>;
 //
 //     void GameController::Bind(Operations& ops) {
 //         ops.Call("CalculateScores", &GameController::CalculateScores);
-//         ops.Rpc("PlayerReady", &GameController::PlayerReady);
+//         ops.Rpc("PlayerReady", &GameController::PlayerReady, From::Anyone);
+//         ops.Rpc("StartCountDown", &GameController::StartCountDown, From::Master);
 //     }
 //
 // A receiver takes plain arguments (bool, uint8_t, int16_t, int32_t, int64_t, float, double,
@@ -91,6 +100,7 @@ public:
 
     struct Receiver {
         std::string Name;
+        From Authority = From::Anyone;
         std::function<bool(const ValueArray&)> Matches;
         RpcFn Invoke;
     };
@@ -101,9 +111,10 @@ public:
             {std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
     }
 
+    // Binds a receiver of remote call `name` that only senders `from` may reach.
     template <class C, class... A>
-    void Rpc(std::string name, void (C::*method)(A...)) {
-        AddReceiver<C>(std::move(name), method, std::index_sequence_for<A...>{});
+    void Rpc(std::string name, void (C::*method)(A...), From from) {
+        AddReceiver<C>(std::move(name), method, from, std::index_sequence_for<A...>{});
     }
 
     // The delayed-call operation of that name, or nullptr.
@@ -124,7 +135,7 @@ private:
     };
 
     template <class C, class M, size_t... I>
-    void AddReceiver(std::string name, M method, std::index_sequence<I...>) {
+    void AddReceiver(std::string name, M method, From from, std::index_sequence<I...>) {
         using Traits = MethodArgs<M>;
         using Args = typename Traits::Args;
         constexpr size_t count = std::tuple_size_v<Args>;
@@ -132,6 +143,7 @@ private:
         constexpr size_t plain = wantsInfo ? count - 1 : count;
         Receiver receiver;
         receiver.Name = std::move(name);
+        receiver.Authority = from;
         receiver.Matches = [](const ValueArray& args) {
             return MatchAll<Args>(args, std::make_index_sequence<plain>{});
         };

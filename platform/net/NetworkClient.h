@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,16 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Handle.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
+#include "platform/net/ClientConnection.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkInstantiator.h"
 #include "platform/net/NetworkPlayer.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/net/NetworkTypes.h"
 #include "platform/net/Protocol.h"
+#include "platform/net/RoomMirror.h"
+#include "platform/net/RpcRouter.h"
+#include "platform/net/SceneHold.h"
 #include "platform/net/Transport.h"
+#include "platform/net/ViewRegistry.h"
 
 class App;
 class GameObject;
@@ -43,18 +47,22 @@ struct NetworkSettings {
 // polls its transport in the app's network phase and delivers every notice then, on the main
 // thread, to the app's NetworkCallbacks components. Misuse (not connected, not in a room, not
 // the master) is a logged error and a no-op that returns false.
+//
+// It is the facade over one class per subject: the connection (ClientConnection), the copy of
+// the room (RoomMirror), remote calls (RpcRouter), the view ids (ViewRegistry), instances
+// (NetworkInstantiator) and the messages held during a scene load (SceneHold). It turns what
+// arrives into their changes and the callbacks' notices.
 class NetworkClient {
 public:
     // Calls for objects not created yet wait this long at most, and this many at most.
-    static constexpr double PendingRpcSeconds = 5.0;
-    static constexpr size_t MaxPendingRpcs = 256;
+    static constexpr double PendingRpcSeconds = RpcRouter::PendingRpcSeconds;
+    static constexpr size_t MaxPendingRpcs = RpcRouter::MaxPendingRpcs;
     // Messages held while a scene loads, at most.
-    static constexpr size_t MaxHeldMessages = 4096;
+    static constexpr size_t MaxHeldMessages = SceneHold::MaxHeldMessages;
     // View ids of scene objects are 1..999; an actor's instances use actor * 1000 + 1..999.
-    static constexpr int ViewIdsPerActor = 1000;
+    static constexpr int ViewIdsPerActor = ViewRegistry::ViewIdsPerActor;
 
     NetworkClient(App& app, std::unique_ptr<ClientTransport> transport);
-    ~NetworkClient();
     NetworkClient(const NetworkClient&) = delete;
     NetworkClient& operator=(const NetworkClient&) = delete;
 
@@ -73,11 +81,11 @@ public:
     // Ends the connection; OnDisconnected(ClientRequest) follows in the next network phase.
     void Disconnect();
     // The transport is connected (the handshake may still be running).
-    bool IsConnected() const;
+    bool IsConnected() const { return _connection.IsConnected(); }
     // Connected and accepted, with no room operation under way.
-    bool IsConnectedAndReady() const;
-    bool InLobby() const { return _inLobby; }
-    bool InRoom() const { return _room != nullptr; }
+    bool IsConnectedAndReady() const { return _connection.IsConnectedAndReady(); }
+    bool InLobby() const { return _connection.InLobby(); }
+    bool InRoom() const { return _mirror.Room() != nullptr; }
 
     // Joins the default lobby: room-list updates arrive from then on.
     bool JoinLobby();
@@ -96,14 +104,14 @@ public:
     // Changes the nickname shown to other players.
     void SetNickName(const std::string& nickName);
 
-    NetworkPlayer& LocalPlayer() { return *_localPlayer; }
+    NetworkPlayer& LocalPlayer() { return _mirror.LocalPlayer(); }
     // The current room, or nullptr outside one.
-    NetworkRoom* CurrentRoom() const { return _room.get(); }
-    bool IsMasterClient() const;
+    NetworkRoom* CurrentRoom() const { return _mirror.Room(); }
+    bool IsMasterClient() const { return _mirror.IsMasterClient(); }
     // The master client of the current room, or nullptr.
-    NetworkPlayer* MasterClient() const;
+    NetworkPlayer* MasterClient() const { return _mirror.MasterClient(); }
     // The rooms the lobby reported since the client last entered it (removed ones dropped).
-    const std::map<std::string, RoomInfo>& RoomList() const { return _roomList; }
+    const std::map<std::string, RoomInfo>& RoomList() const { return _mirror.RoomList(); }
 
     // Loads a scene: as master in a room with AutomaticallySyncScene, for the whole room;
     // otherwise for this client only.
@@ -125,12 +133,12 @@ public:
                  RpcTarget target, int targetActor);
     void SendBodySync(const protocol::BodySync& body);
     // Registers a scene object's identity under its view id (idempotent).
-    void Register(NetworkIdentity& identity);
-    void Unregister(NetworkIdentity& identity);
+    void Register(NetworkIdentity& identity) { _views.Register(identity); }
+    void Unregister(NetworkIdentity& identity) { _views.Unregister(identity); }
     // The live identity with that view id, or nullptr.
-    NetworkIdentity* FindIdentity(int viewId) const;
+    NetworkIdentity* FindIdentity(int viewId) const { return _views.Find(viewId); }
     // The actor number of this client in the room (0 outside one).
-    int LocalActor() const { return _localPlayer->ActorNumber(); }
+    int LocalActor() const { return _mirror.LocalActor(); }
 
     // --- Used by NetworkPlayer and NetworkRoom. ---
     bool SendPlayerProperties(NetworkPlayer& player, const Hashtable& changes);
@@ -141,58 +149,28 @@ public:
     void Poll();
 
 private:
-    enum class State { Disconnected, Connecting, Handshake, Ready, Joining, InRoom, Leaving };
+    using State = ClientConnection::State;
 
-    struct PendingRpc {
-        protocol::RpcEvent Event;
-        double Since = 0.0;
-    };
-    struct Inbound {
-        enum class Kind { Connected, Message, Disconnected } What = Kind::Message;
-        protocol::Message Body;
-        DisconnectCause Cause = DisconnectCause::None;
-    };
-
-    bool Send(const protocol::Message& message, Channel channel = Channel::Reliable);
     bool StartJoin(const protocol::Message& request, bool creates);
-    bool Require(bool condition, const char* operation, const char* fix) const;
     void HandleMessage(const protocol::Message& message);
     void HandleDisconnected(DisconnectCause cause);
     void HandleOperationResult(const protocol::OperationResult& result);
     void HandleJoinedRoom(const protocol::JoinedRoom& joined);
-    void HandleRpc(const protocol::RpcEvent& event);
     void HandleSceneLoad(const std::string& name);
     void OnSceneLoaded();
-    void RetryPendingRpcs();
-    void FlushPendingFor(int viewId);
-    // Creates the instance `object` describes; with `allocate`, picks its view ids first.
-    GameObject* Spawn(protocol::Instantiation& object, bool allocate);
     // Runs held messages (the room's cached objects among them) once no scene load is pending.
     void ReleaseHeld();
-    void DropInstantiated();
     void LeaveRoomLocally();
-    std::shared_ptr<NetworkPlayer> FindPlayer(int actor) const;
-    int NextViewId();
-    static void ApplyChanges(Hashtable& target, const Hashtable& changes);
     // Runs `notice` on every enabled NetworkCallbacks component, in creation order.
     void Notify(const std::function<void(NetworkCallbacks&)>& notice);
 
     App* _app;
-    std::unique_ptr<ClientTransport> _transport;
     NetworkSettings _settings;
     CustomTypes _types;
-    State _state = State::Disconnected;
-    bool _inLobby = false;
-    bool _disconnectRequested = false;
-    bool _lobbyNoticePending = false;
-    bool _joinCreates = false;  // the join under way may create a room
-    std::shared_ptr<NetworkPlayer> _localPlayer;
-    std::unique_ptr<NetworkRoom> _room;
-    std::map<std::string, RoomInfo> _roomList;
-    std::map<int, Handle> _identities;  // view id -> NetworkIdentity component
-    int _lastViewNumber = 0;
-    std::deque<PendingRpc> _pendingRpcs;
-    bool _holdingForScene = false;
-    std::deque<protocol::Message> _held;
-    std::vector<Inbound> _inbox;
+    ClientConnection _connection;
+    RoomMirror _mirror;
+    ViewRegistry _views;
+    RpcRouter _rpcs;
+    NetworkInstantiator _instances;
+    SceneHold _hold;
 };

@@ -5,25 +5,6 @@
 #include "platform/engine/Log.h"
 #include "platform/net/NetworkClient.h"
 
-namespace {
-
-// "(int32, string)": the argument types of a call, for error lines.
-std::string DescribeTypes(const ValueArray& args) {
-    static constexpr const char* names[] = {
-        "null",   "bool",    "byte",    "int16",      "int32", "int64",     "float", "double",
-        "string", "Vector2", "Vector3", "Quaternion", "array", "Hashtable", "custom"};
-    std::string out = "(";
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) {
-            out += ", ";
-        }
-        out += names[static_cast<size_t>(args[i].Type())];
-    }
-    return out + ")";
-}
-
-}  // namespace
-
 void NetworkIdentity::Awake() {
     if (_viewId == 0) {
         return;  // an instance: its client assigns the view id
@@ -85,37 +66,6 @@ void NetworkIdentity::SendRpc(const std::string& method, RpcTarget target, int t
         return;
     }
     client->SendRpc(*this, method, std::move(args), target, targetActor);
-}
-
-bool NetworkIdentity::Dispatch(const std::string& method, const ValueArray& args,
-                               const RpcInfo& info) {
-    Handle self = GetHandle();
-    GameObject& object = GetGameObject();
-    bool found = false;
-    // Receivers may add or remove components: walk a snapshot of handles.
-    std::vector<Handle> components;
-    for (const auto& component : object.Components()) {
-        components.push_back(component->GetHandle());
-    }
-    for (Handle handle : components) {
-        Component* component = HandleTable<Component>::Global().Get(handle);
-        if (component == nullptr) {
-            continue;
-        }
-        if (const Operations::Receiver* receiver =
-                Operations::Of(*component).FindRpc(method, args)) {
-            found = true;
-            receiver->Invoke(*component, args, info);
-        }
-    }
-    if (!found && HandleTable<Component>::Global().Get(self) != nullptr) {
-        Log::Error(
-            "Remote call \"{}\" {} on \"{}\" (view id {}) has no receiver for these "
-            "argument types; bind one with ops.Rpc(\"{}\", ...) in a component of that "
-            "object, or fix the caller's arguments",
-            method, DescribeTypes(args), object.Name(), _viewId, method);
-    }
-    return found;
 }
 
 int NetworkIdentity::PlayerActor(const NetworkPlayer& player) {

@@ -18,7 +18,8 @@ class NetworkPlayer;
 // on the master client. Network-instantiated objects get their view ids and owner from
 // NetworkClient::Instantiate. A remote call names an operation and carries plain values; on
 // each target it runs every receiver bound under that name for exactly those argument types
-// (Operations::Rpc) on the components of this object, with the sender in RpcInfo.
+// (Operations::Rpc) on the components of this object, with the sender in RpcInfo, when the
+// sender is one the receiver's declared authority (From) admits.
 class NetworkIdentity : public Component {
 public:
     void Awake() override;
@@ -40,7 +41,7 @@ public:
     const ValueArray& InstantiationData() const { return _instantiationData; }
 
     // Sends the remote call `method` to `target` (All: runs here at once and goes to the
-    // others).
+    // others). Where it runs here, it counts as a call from the local player.
     template <class... A>
     void RPC(const std::string& method, RpcTarget target, A&&... args) {
         SendRpc(method, target, 0, ValueArray{Value(std::forward<A>(args))...});
@@ -54,12 +55,8 @@ public:
     // Sends a remote call with prepared arguments (targetActor: for RpcTarget::Player).
     void SendRpc(const std::string& method, RpcTarget target, int targetActor, ValueArray args);
 
-    // Runs a received call on the receivers of this object's components; false (logged) when
-    // no component binds `method` for these argument types.
-    bool Dispatch(const std::string& method, const ValueArray& args, const RpcInfo& info);
-
 private:
-    friend class NetworkClient;
+    friend class NetworkInstantiator;
 
     static int PlayerActor(const NetworkPlayer& player);
     NetworkClient* Client() const;

@@ -40,7 +40,7 @@ public:
     bool SetCustomProperties(const Hashtable& changes);
 
 private:
-    friend class NetworkClient;
+    friend class RoomMirror;
 
     NetworkClient* _client;
     int _actor;

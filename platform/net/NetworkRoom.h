@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    friend class NetworkClient;
+    friend class RoomMirror;
 
     NetworkClient* _client;
     std::string _name;

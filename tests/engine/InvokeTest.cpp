@@ -129,8 +129,8 @@ public:
                        std::to_string(info.SenderActor));
     }
     void Bind(Operations& ops) override {
-        ops.Rpc("SetupRPC", &Receivers::SetupInt);
-        ops.Rpc("SetupRPC", &Receivers::SetupSkin);
+        ops.Rpc("SetupRPC", &Receivers::SetupInt, From::Anyone);
+        ops.Rpc("SetupRPC", &Receivers::SetupSkin, From::Master);
     }
 };
 
@@ -146,6 +146,7 @@ TEST(OperationsTest, RemoteCallsDispatchByNameAndArgumentTypes) {
     ops.FindRpc("SetupRPC", second)->Invoke(r, second, RpcInfo{9});
     EXPECT_EQ(ops.FindRpc("SetupRPC", wrong), nullptr);
     EXPECT_TRUE(ops.HasRpc("SetupRPC"));
+    EXPECT_EQ(ops.FindRpc("SetupRPC", second)->Authority, From::Master);
     EXPECT_EQ(r.Seen, (std::vector<std::string>{"int 3 bot", "skin 2 from 9"}));
 }
 

@@ -142,7 +142,7 @@ TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     EXPECT_GT(Log::ErrorCount(), errors);
 
     App::Scope scope(*_master);
-    Move(*_master).DestroyCharacter(RpcInfo{Actor(*_master)});
+    Move(*_master).DestroyCharacter();
     EXPECT_FALSE(Move(*_master).IsEnabled());
 }
 

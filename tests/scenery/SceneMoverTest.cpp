@@ -83,15 +83,17 @@ TEST_F(SceneMoverTest, MasterIsNeverCorrectedAndReportsFromOthersOrNotFiniteAreR
     _game.Sim().Run(1.0f);
     EXPECT_NEAR(X(*_master), 1.0f, 0.02f);  // speed 1 for a second, no pull to the origin
 
-    const int clientActor = Client(*_client).LocalPlayer().ActorNumber();
-    App::Scope scope(*_master);
-    Mover(*_master).SyncClient({50, 0, 0}, 9.0f, RpcInfo{clientActor});
+    {
+        App::Scope scope(*_client);
+        Mover(*_client).GetComponent<NetworkIdentity>()->RPC("SyncClient", RpcTarget::Others,
+                                                             Vector3{50, 0, 0}, 9.0f);
+    }
+    _game.Sim().Run(0.2f);
     EXPECT_FLOAT_EQ(Mover(*_master).GetSpeed(), 1.0f);
 
     App::Scope clientScope(*_client);
-    const int masterActor = Client(*_master).LocalPlayer().ActorNumber();
-    Mover(*_client).SyncClient({NAN, 0, 0}, 9.0f, RpcInfo{masterActor});
-    Mover(*_client).SyncClient({50, 0, 0}, INFINITY, RpcInfo{masterActor});
+    Mover(*_client).SyncClient({NAN, 0, 0}, 9.0f);
+    Mover(*_client).SyncClient({50, 0, 0}, INFINITY);
     EXPECT_FLOAT_EQ(Mover(*_client).GetSpeed(), 1.0f);
 }
 

@@ -1,92 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/engine/Simulation.h"
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/RoomServiceHost.h"
-#include "tests/net/client/NetworkTestComponents.h"
+#include "tests/sim/RoomSimulationFixture.h"
 
 namespace {
 
-// Three apps ("a", "b", "c") with network clients on one loopback room service. Every scene
-// holds a listener and a board with scene view id 7; template "probe" has one identity.
-class RoomSimulationTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _network.SetHandler(&_host);
-        _sim.AddTicker([this](float dt) { _network.Tick(dt); });
-        _sim.SetAppSetup([this](App& app) {
-            NetworkClient& client = NetworkClient::Install(app, _network.CreateClient());
-            client.Settings().NickName = app.Name();
-            client.Settings().UserId = app.Name();
-            client.Settings().AutomaticallySyncScene = true;
-            client.Settings().EnableCloseConnection = true;
-            app.SetSceneSource([](App&, const std::string& name, Scene& scene) {
-                scene.CreateObject("Listener").AddComponent<NoticeRecorder>();
-                GameObject& board = scene.CreateObject("Board " + name);
-                board.AddComponent<NetworkIdentity>().SetSceneViewId(7);
-                board.AddComponent<RpcProbe>();
-                return true;
-            });
-            app.SetTemplateSource([](App&, const std::string&, Scene& scene) {
-                GameObject& root = scene.CreateObject("Probe");
-                root.AddComponent<NetworkIdentity>();
-                root.AddComponent<RpcProbe>();
-                return &root;
-            });
-            app.LoadSceneNow("Menu");
-            _clients.push_back(&client);
-        });
-        for (const char* name : {"a", "b", "c"}) {
-            _sim.AddApp(name);
-        }
-        for (NetworkClient* client : _clients) {
-            client->ConnectUsingSettings();
-        }
-        ASSERT_TRUE(RunUntil([&] { return Ready(0) && Ready(1) && Ready(2); }));
-    }
-
-    bool Ready(size_t i) { return _clients[i]->IsConnectedAndReady(); }
-    bool RunUntil(const std::function<bool()>& condition) { return _sim.RunUntil(condition, 3.0f); }
-    NetworkClient& Client(size_t i) { return *_clients[i]; }
-    App& AppAt(size_t i) { return _sim.GetApp(i); }
-    NoticeRecorder& Recorder(size_t i) {
-        return *AppAt(i).GetScene().FindObjectOfType<NoticeRecorder>();
-    }
-    RpcProbe& Board(size_t i) { return *AppAt(i).GetScene().FindObjectOfType<RpcProbe>(); }
-    NetworkIdentity& BoardIdentity(size_t i) { return *Board(i).GetComponent<NetworkIdentity>(); }
-
-    // "a" creates room "1234", then the first `count` apps join it in order.
-    void JoinRoom(size_t count, uint8_t maxPlayers = 4) {
-        RoomOptions options;
-        options.MaxPlayers = maxPlayers;
-        ASSERT_TRUE(Client(0).CreateRoom("1234", options));
-        ASSERT_TRUE(RunUntil([&] { return Client(0).InRoom(); }));
-        for (size_t i = 1; i < count; ++i) {
-            ASSERT_TRUE(Client(i).JoinRoom("1234"));
-            ASSERT_TRUE(RunUntil([&] { return Client(i).InRoom(); }));
-        }
-        ASSERT_TRUE(RunUntil([&] { return Client(0).CurrentRoom()->PlayerCount() == int(count); }));
-    }
-
-    std::vector<std::string> LinesStarting(size_t i, const std::string& prefix) {
-        std::vector<std::string> out;
-        for (const std::string& line : Recorder(i).Lines) {
-            if (line.rfind(prefix, 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-
-    LoopbackNetwork _network;
-    RoomServiceHost _host{_network};
-    std::vector<NetworkClient*> _clients;
-    Simulation _sim;
-};
+class RoomSimulationTest : public RoomSimulationFixture {};
 
 TEST_F(RoomSimulationTest, PropertyChangesReachEveryMemberInOneOrder) {
     JoinRoom(3);

@@ -20,7 +20,7 @@ public:
     void SelectSkin(int32_t skin) { Calls.push_back("skin " + std::to_string(skin)); }
     void Bind(Operations& ops) override {
         ops.Call("StartClicked", &RoomMenu::StartClicked);
-        ops.Rpc("SelectSkin", &RoomMenu::SelectSkin);
+        ops.Rpc("SelectSkin", &RoomMenu::SelectSkin, From::Anyone);
     }
 };
 

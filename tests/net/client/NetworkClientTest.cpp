@@ -100,6 +100,30 @@ TEST_F(NetworkClientTest, OwnRoomWriteAppliesAtOnceAndIsNotifiedWhenItComesBack)
     EXPECT_TRUE(Recorder().Has("room-props score=5"));
 }
 
+// Changes the room made before an own write do not replace it; a refused write stops holding.
+TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
+    Join(1, 1);
+    NetworkRoom& room = *_client->CurrentRoom();
+    const auto score = [&] { return *room.CustomProperties().Find("score"); };
+    room.SetCustomProperties({{"score", int32_t{1}}});
+    room.SetCustomProperties({{"score", int32_t{2}}, {"other", int32_t{1}}});
+    _transport->Push(protocol::RoomPropertiesChanged{1, {{"score", int32_t{1}}}});
+    _transport->Push(protocol::RoomPropertiesChanged{2, {{"score", int32_t{9}}, {"free", true}}});
+    Step();
+    EXPECT_EQ(score(), Value(int32_t{2}));
+    EXPECT_TRUE(room.CustomProperties().Contains("free"));
+    EXPECT_TRUE(Recorder().Has("room-props score=9"));
+
+    room.SetCustomProperties({{"score", int32_t{3}}});
+    _transport->Push(
+        protocol::RoomPropertiesChanged{1, {{"score", int32_t{2}}, {"other", int32_t{1}}}});
+    _transport->Push(protocol::OperationResult{protocol::KindOf<protocol::SetRoomProperties>(),
+                                               ErrorCode::InvalidArguments, "too large"});
+    _transport->Push(protocol::RoomPropertiesChanged{2, {{"score", int32_t{7}}}});
+    Step();
+    EXPECT_EQ(score(), Value(int32_t{7}));
+}
+
 TEST_F(NetworkClientTest, OwnPlayerWriteAppliesAtOnceAndNullRemovesTheKey) {
     Join(1, 1);
     NetworkPlayer& me = _client->LocalPlayer();

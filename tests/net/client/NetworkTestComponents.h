@@ -67,15 +67,19 @@ public:
     }
 };
 
-// Receivers of remote calls that record what reached them, with the sender.
+// Receivers of remote calls that record what reached them, with the sender. "Ping" takes any
+// sender; "MasterPing", "OwnerPing" and "MasterOrOwnerPing" only those their names say.
 class RpcProbe : public Component {
 public:
     std::vector<std::string> Calls;
 
     void Bind(Operations& ops) override {
-        ops.Rpc("Ping", &RpcProbe::Ping);
-        ops.Rpc("Setup", &RpcProbe::SetupInt);
-        ops.Rpc("Mark", &RpcProbe::Mark);
+        ops.Rpc("Ping", &RpcProbe::Ping, From::Anyone);
+        ops.Rpc("MasterPing", &RpcProbe::Ping, From::Master);
+        ops.Rpc("OwnerPing", &RpcProbe::Ping, From::Owner);
+        ops.Rpc("MasterOrOwnerPing", &RpcProbe::Ping, From::MasterOrOwner);
+        ops.Rpc("Setup", &RpcProbe::SetupInt, From::Anyone);
+        ops.Rpc("Mark", &RpcProbe::Mark, From::Anyone);
     }
 
     void Ping(const RpcInfo& info) {
@@ -90,7 +94,9 @@ class RpcNameProbe : public Component {
 public:
     std::vector<std::string> Calls;
 
-    void Bind(Operations& ops) override { ops.Rpc("Setup", &RpcNameProbe::SetupNamed); }
+    void Bind(Operations& ops) override {
+        ops.Rpc("Setup", &RpcNameProbe::SetupNamed, From::Anyone);
+    }
     void SetupNamed(std::string name, int32_t team) {
         Calls.push_back("Setup " + name + " " + std::to_string(team));
     }

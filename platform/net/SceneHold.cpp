@@ -1,0 +1,26 @@
+#include "platform/net/SceneHold.h"
+
+#include "platform/engine/Log.h"
+
+void SceneHold::Keep(protocol::Message message) {
+    if (_held.size() >= MaxHeldMessages) {
+        Log::Error("Dropped a message held while the scene loads: {} are held already",
+                   MaxHeldMessages);
+        return;
+    }
+    _held.push_back(std::move(message));
+}
+
+std::optional<protocol::Message> SceneHold::Next() {
+    if (_holding || _held.empty()) {
+        return std::nullopt;
+    }
+    protocol::Message message = std::move(_held.front());
+    _held.pop_front();
+    return message;
+}
+
+void SceneHold::Clear() {
+    _holding = false;
+    _held.clear();
+}
