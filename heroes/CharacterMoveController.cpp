@@ -147,6 +147,9 @@ int CharacterMoveController::SeatID() const {
 }
 
 void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
+    if (!_enabled || _eliminationSent) {
+        return;  // contacts gathered in the same step as the one that eliminated this hero
+    }
     GameObject& object = other.GetGameObject();
     if (object.CompareTag("Bonus")) {
         ScoreBonus();
@@ -181,6 +184,7 @@ void CharacterMoveController::DestroyCharacterAll() {
             GetGameObject().Name());
         return;
     }
+    _eliminationSent = true;
     _networkView->RPC("DestroyCharacter", RpcTarget::All);
 }
 
@@ -195,6 +199,9 @@ void CharacterMoveController::DestroyCharacter(const RpcInfo& info) {
             "the master client or the hero's owner eliminates a hero",
             info.SenderActor);
         return;
+    }
+    if (!_enabled) {
+        return;  // eliminated already (another contact or client asked too)
     }
     if (Network::IsMasterClient()) {
         if (auto* controller = GetScene().FindObjectOfType<GameController>()) {

@@ -29,6 +29,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // Pickups and hazards by the other object's tag; an eliminated hero, or one whose
+    // elimination this client has sent, reacts to no contact.
     void OnTriggerEnter2D(Collider2D& other) override;
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
@@ -46,8 +48,9 @@ public:
     void StopMove();
     // Whether the hero is still in play.
     bool IsEnabled() const { return _enabled; }
-    // Receiver of "DestroyCharacter": eliminates the hero (reported to the round controller on
-    // the master). Accepted only from the room's master client or the hero's owner.
+    // Receiver of "DestroyCharacter": eliminates the hero once (reported to the round controller
+    // on the master); later calls do nothing. Accepted only from the room's master client or
+    // the hero's owner.
     void DestroyCharacter(const RpcInfo& info);
 
     // Scale of every move of this hero; set in the template.
@@ -69,6 +72,8 @@ private:
     int SeatID() const;
 
     bool _enabled = true;
+    // This client has sent "DestroyCharacter" for this hero: further contacts are ignored.
+    bool _eliminationSent = false;
     float _nextJumpDelay = 0.0f;
     Ref<NetworkIdentity> _networkView;
     Ref<AnimationController> _animation;

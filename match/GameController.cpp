@@ -323,6 +323,9 @@ void GameController::CharacterDisabled(int playerID) {
     if (!Network::IsMasterClient() || !_isGameActive || ShouldFinishGame()) {
         return;  // counted on the master client, during play, until the round is decided
     }
+    if (!_disabledSeats.insert(playerID).second) {
+        return;  // this seat is counted already
+    }
     int n = ++_charactersDisabledCount;
     int points = 0;
     if (_gameMode == GameMode::LastStanding) {

@@ -56,6 +56,7 @@ public:
     // Shows the countdown, removes the hint panel and starts play CountDownTime later (once).
     void StartCountDown();
     // On the master client: a hero of that seat was disabled (eliminated or finished a race).
+    // Each seat counts once per round; a repeated report is ignored.
     void CharacterDisabled(int playerID);
     // Leaves the room and loads "MainMenuScene".
     void Leave();
@@ -131,6 +132,7 @@ private:
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;
     std::set<int> _readyActors;
+    std::set<int> _disabledSeats;
     std::vector<std::pair<int, GameStartedDelegate>> _onGameStarted;
     int _nextSubscription = 1;
 };
