@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lobby/GameConnectionMenuController.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
@@ -408,9 +409,7 @@ void GameController::DelayedShowResults() {
 
 void GameController::Leave() {
     _sceneRequested = true;
-    if (Network::InRoom()) {
-        Network::Client()->LeaveRoom();
-    }
+    GameConnectionMenuController::LeaveRoom();
     GetApp().LoadScene(MainMenuScene);
 }
 

@@ -97,7 +97,7 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
 void Leaderboard::NextClicked() {
     if (_type == LeaderboardType::ResultScene) {
         if (GameConnectionMenuController::IsBotGame() && Network::InRoom()) {
-            Network::Client()->LeaveRoom();  // OnLeftRoom opens the main menu
+            GameConnectionMenuController::LeaveRoom();  // OnLeftRoom opens the main menu
         } else {
             GetApp().LoadScene(MainMenuScene);
         }
