@@ -15,6 +15,7 @@
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -127,7 +128,8 @@ void CharacterMoveController::Jump(float jumpPowerMultipler) {
     }
     const Vector3 position = GetTransform().Position();
     const bool grounded = static_cast<bool>(
-        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength));
+        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
+                           PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true));
     if (!grounded || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
         return;
     }

@@ -42,7 +42,11 @@ public:
     // Pushes the hero's body with a force of (x, y) x DefaultMovePower x Speed for the coming
     // step; z is ignored. Accepted also after elimination.
     void MovePhysics(Vector3 moveVector);
-    // Jumps when grounded, not rising and cooled down; otherwise does nothing.
+    // Jumps when grounded, not rising and cooled down; otherwise does nothing. Grounded: a ray
+    // of GroundRayLength straight down from the hero's origin meets a collider, solid or
+    // trigger, on any layer but the one that ray casts ignore; the hero's own colliders never
+    // count (the ray starts inside them). Triggers that must not carry a hero (pickups,
+    // hazards, finish lines, bot guides, the hammer's reach) live on that ignored layer.
     virtual void Jump(float jumpPowerMultipler);
     // Stops the walk animation.
     void StopMove();
