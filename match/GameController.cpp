@@ -436,7 +436,7 @@ void GameController::NextGameMaster() {
     _isGameActive = false;
     CancelInvoke();
     ResetAllPlayersValuesPerRound();
-    int current = RoomIntegerOrZero(Constants::CurrentGameNumberProp);
+    int current = CurrentGameNumber();
     int maximum = RoomIntegerOrZero(Constants::MaxGameNumberProp);
     room->SetCustomProperties(
         Hashtable{{Constants::CurrentGameNumberProp, Value(int32_t{current + 1})}});
@@ -467,6 +467,10 @@ void GameController::RaiseOnGameStarted() {
             listener();
         }
     }
+}
+
+int GameController::CurrentGameNumber() {
+    return RoomIntegerOrZero(Constants::CurrentGameNumberProp);
 }
 
 void GameController::ResetPlayersReadyStatuses() {

@@ -69,6 +69,8 @@ public:
     // Removes a subscription; unknown ids are ignored.
     void UnsubscribeOnGameStarted(int id);
 
+    // The room's "current-game-number"; 0 outside a room or when it is missing.
+    static int CurrentGameNumber();
     // Sets "player-ready" false on every member of the room.
     static void ResetPlayersReadyStatuses();
     // Readiness, then local scores, last global scores and teams of all seats to 0.
