@@ -85,8 +85,26 @@ void GameController::Bind(Operations& ops) {
 
 void GameController::Start() {
     _tr = &GetTransform();
+    if (HumanLeftTheMatch()) {
+        // The leave was seen in the last scene, or not at all while the master moved on.
+        Log::Info(
+            "GameController: a player left the match before this game; back to the main menu");
+        EndMatchForLeave();
+        return;
+    }
     PrepareMaster();
     PrepareAll();
+}
+
+bool GameController::HumanLeftTheMatch() {
+    NetworkRoom* room = Network::CurrentRoom();
+    OnlinePlayerList* players = GameServerSystem::GetPlayersList();
+    if (room == nullptr || players == nullptr) {
+        return false;
+    }
+    const auto humans = std::count_if(players->begin(), players->end(),
+                                      [](const auto& player) { return player->IsBot == 0; });
+    return room->PlayerCount() < humans;
 }
 
 void GameController::Update() {
@@ -120,6 +138,10 @@ void GameController::OnDisconnected(DisconnectCause cause) {
 void GameController::OnPlayerLeftRoom(NetworkPlayer& player) {
     Log::Info("GameController: player {} left the match; back to the main menu",
               player.ActorNumber());
+    EndMatchForLeave();
+}
+
+void GameController::EndMatchForLeave() {
     MainMenuPanelsController::SetIsPlayerLeftGame(true);
     ReturnToMainMenu();
 }

@@ -127,6 +127,11 @@ private:
     void StopGameClientReceived(const RpcInfo& info);
     void RaiseOnGameStarted();
     void ReturnToMainMenu();
+    // A player left: the match is over for this client (main menu, told why, still in the room).
+    void EndMatchForLeave();
+    // Whether the room holds fewer members than the roster has human seats: a player left
+    // while the room moved between scenes, where no controller of this client saw it.
+    static bool HumanLeftTheMatch();
 
     bool _isGameActive = false;
     bool _countDownStarted = false;
