@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "lobby/MainMenuPanelsController.h"
 #include "match/GameController.h"
@@ -11,16 +14,14 @@
 
 namespace {
 
-constexpr float OneWayDelay = 0.05f;
-
 bool InMiniGame(App& app) {
     return MatchFixture::SceneOf(app).rfind("GameScene_", 0) == 0;
 }
 
-// Three humans (Ann as master, Ben, Cid) 50 ms from the room service, in the first game of a
-// started match with its leaderboard showing. `offset` is the frame, relative to the last
-// press that moves the room on, at which a test acts.
-class ThreeHumansOverDelay : public ::testing::TestWithParam<int> {
+// Three humans (Ann as master, Ben, Cid) some milliseconds (one way) from the room service, in
+// the first game of a started match with its leaderboard showing. The parameters are the delay
+// and the frame, relative to the last press that moves the room on, at which a test acts.
+class ThreeHumansOverDelay : public ::testing::TestWithParam<std::tuple<int, int>> {
 protected:
     void SetUp() override {
         _ann = &_match.AddPlayer("Ann");
@@ -52,11 +53,10 @@ protected:
         Press(app, scene);
         Press(app, scene);
     }
-    // Steps frame by frame from `from` to `to` (relative to the last press, made at frame 0 by
-    // `lastPress`), running `act` on the frame of `offset`.
-    void StepAround(int from, int to, App& lastPress, int offset,
-                    const std::function<void()>& act) {
-        for (int frame = from; frame <= to; ++frame) {
+    // Steps frame by frame through the last press, made at frame 0 by `lastPress`, and the
+    // frame `offset` relative to it, on which `act` runs.
+    void StepAround(App& lastPress, int offset, const std::function<void()>& act) {
+        for (int frame = std::min(0, offset); frame <= std::max(0, offset); ++frame) {
             if (frame == 0) {
                 Press(lastPress, _first);
             }
@@ -67,7 +67,9 @@ protected:
         }
     }
 
-    MatchFixture _match{1, OneWayDelay};
+    static int Offset() { return std::get<1>(GetParam()); }
+
+    MatchFixture _match{1, static_cast<float>(std::get<0>(GetParam())) / 1000.0f};
     App* _ann = nullptr;
     App* _ben = nullptr;
     App* _cid = nullptr;
@@ -80,7 +82,7 @@ TEST_P(ThreeHumansOverDelay, PressOnTheLastLeaderboardDoesNotCountForTheNext) {
     PressTwice(*_ann, _first);
     PressTwice(*_cid, _first);
     Press(*_ben, _first);
-    StepAround(-3, 10, *_ben, GetParam(), [&] { Press(*_ben, _first); });
+    StepAround(*_ben, Offset(), [&] { Press(*_ben, _first); });
     ASSERT_TRUE(_match.RunUntil([&] {
         return Everyone(
             [&](App& app) { return InMiniGame(app) && MatchFixture::SceneOf(app) != _first; });
@@ -106,7 +108,7 @@ TEST_P(ThreeHumansOverDelay, LeaveAroundTheLastPressEndsTheMatchForEverybody) {
     PressTwice(*_ann, _first);
     PressTwice(*_ben, _first);
     Press(*_cid, _first);
-    StepAround(-3, 10, *_cid, GetParam(), [&] {
+    StepAround(*_cid, Offset(), [&] {
         App::Scope scope(*_ben);
         _ben->GetScene().FindObjectOfType<GameController>()->Leave();
     });
@@ -120,10 +122,12 @@ TEST_P(ThreeHumansOverDelay, LeaveAroundTheLastPressEndsTheMatchForEverybody) {
     EXPECT_FALSE(MatchFixture::ClientOf(*_ben).InRoom());
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ThreeHumansOverDelay, ::testing::Range(-2, 9),
+INSTANTIATE_TEST_SUITE_P(DelayAndFrame, ThreeHumansOverDelay,
+                         ::testing::Combine(::testing::Values(50, 250), ::testing::Range(-4, 24)),
                          [](const auto& param) {
-                             const int frame = param.param;
-                             return (frame < 0 ? "Before" + std::to_string(-frame)
+                             const int frame = std::get<1>(param.param);
+                             return std::to_string(std::get<0>(param.param)) + "ms_" +
+                                    (frame < 0 ? "Before" + std::to_string(-frame)
                                                : "After" + std::to_string(frame));
                          });
 
