@@ -86,7 +86,8 @@ void GameController::Bind(Operations& ops) {
 void GameController::Start() {
     _tr = &GetTransform();
     if (HumanLeftTheMatch()) {
-        // The leave was seen in the last scene, or not at all while the master moved on.
+        // A player left while the room moved between scenes: this client saw it in the last
+        // scene, or its controller there had already handed the room on.
         Log::Info(
             "GameController: a player left the match before this game; back to the main menu");
         EndMatchForLeave();

@@ -139,8 +139,9 @@ void Leaderboard::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtabl
 }
 
 bool Leaderboard::EverybodyReadyForThisGame() const {
-    // A press that reaches the service after the master's reset of the last round would leave
-    // "player-ready" true into this game; its game number tells it apart.
+    // A press made on the last game's leaderboard may reach the service after the master's
+    // reset and leave "player-ready" true into this game; the game number it carries tells it
+    // apart.
     for (NetworkPlayer* player : Network::PlayerList()) {
         const Hashtable& properties = player->CustomProperties();
         const Value* ready = properties.Find(Constants::PlayerReady);
