@@ -15,6 +15,7 @@
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -127,7 +128,8 @@ void CharacterMoveController::Jump(float jumpPowerMultipler) {
     }
     const Vector3 position = GetTransform().Position();
     const bool grounded = static_cast<bool>(
-        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength));
+        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
+                           PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true));
     if (!grounded || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
         return;
     }
@@ -147,6 +149,9 @@ int CharacterMoveController::SeatID() const {
 }
 
 void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
+    if (!_enabled || _eliminationSent) {
+        return;  // contacts gathered in the same step as the one that eliminated this hero
+    }
     GameObject& object = other.GetGameObject();
     if (object.CompareTag("Bonus")) {
         ScoreBonus();
@@ -181,10 +186,14 @@ void CharacterMoveController::DestroyCharacterAll() {
             GetGameObject().Name());
         return;
     }
+    _eliminationSent = true;
     _networkView->RPC("DestroyCharacter", RpcTarget::All);
 }
 
 void CharacterMoveController::DestroyCharacter() {
+    if (!_enabled) {
+        return;  // eliminated already (another contact or client asked too)
+    }
     if (Network::IsMasterClient()) {
         if (auto* controller = GetScene().FindObjectOfType<GameController>()) {
             controller->CharacterDisabled(SeatID());

@@ -29,6 +29,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // Pickups and hazards by the other object's tag; an eliminated hero, or one whose
+    // elimination this client has sent, reacts to no contact.
     void OnTriggerEnter2D(Collider2D& other) override;
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
@@ -40,14 +42,19 @@ public:
     // Pushes the hero's body with a force of (x, y) x DefaultMovePower x Speed for the coming
     // step; z is ignored. Accepted also after elimination.
     void MovePhysics(Vector3 moveVector);
-    // Jumps when grounded, not rising and cooled down; otherwise does nothing.
+    // Jumps when grounded, not rising and cooled down; otherwise does nothing. Grounded: a ray
+    // of GroundRayLength straight down from the hero's origin meets a collider, solid or
+    // trigger, on any layer but the one that ray casts ignore; the hero's own colliders never
+    // count (the ray starts inside them). Triggers that must not carry a hero (pickups,
+    // hazards, finish lines, bot guides, the hammer's reach) live on that ignored layer.
     virtual void Jump(float jumpPowerMultipler);
     // Stops the walk animation.
     void StopMove();
     // Whether the hero is still in play.
     bool IsEnabled() const { return _enabled; }
-    // Receiver of "DestroyCharacter": eliminates the hero (reported to the round controller on
-    // the master). Declared for the room's master client or the hero's owner.
+    // Receiver of "DestroyCharacter": eliminates the hero once (reported to the round controller
+    // on the master); later calls do nothing. Declared for the room's master client or the
+    // hero's owner.
     void DestroyCharacter();
 
     // Scale of every move of this hero; set in the template.
@@ -69,6 +76,8 @@ private:
     int SeatID() const;
 
     bool _enabled = true;
+    // This client has sent "DestroyCharacter" for this hero: further contacts are ignored.
+    bool _eliminationSent = false;
     float _nextJumpDelay = 0.0f;
     Ref<NetworkIdentity> _networkView;
     Ref<AnimationController> _animation;

@@ -37,6 +37,13 @@ bool GameConnectionMenuController::OpenBotRoom() {
     return TryToCreateRoom();
 }
 
+void GameConnectionMenuController::LeaveRoom() {
+    SetIsBotGame(false);
+    if (Network::InRoom()) {
+        Network::Client()->LeaveRoom();
+    }
+}
+
 bool GameConnectionMenuController::StartBotMatchIfJoined() {
     if (!Network::InRoom() || !IsBotGame()) {
         return false;

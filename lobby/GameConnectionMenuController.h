@@ -8,7 +8,8 @@
 #include "platform/net/NetworkTypes.h"
 
 // The join panel's ways into a room. Its flag IsBotGame (per app, outliving scenes) tells the
-// end of a match that the player played alone against bots and leaves the room there.
+// end of a match that the player played alone against bots and leaves the room there; it
+// holds from the bots button until that room is left through LeaveRoom.
 class GameConnectionMenuController : public Component, public NetworkCallbacks {
 public:
     // The scene that a bot room loads for the whole room as soon as it is joined.
@@ -29,6 +30,9 @@ public:
     static bool TryToCreateRoom();
     // A game against bots: sets IsBotGame and asks for a room; false when not connected.
     static bool OpenBotRoom();
+    // Leaves the current room, if any; a game against bots ends with its room, so IsBotGame is
+    // cleared. Every way out of a room that the game offers goes through here.
+    static void LeaveRoom();
     // A room was joined: a bot game loads the loading scene for the whole room at once.
     // Returns whether it did.
     static bool StartBotMatchIfJoined();

@@ -16,6 +16,9 @@ public:
     static constexpr const char* MaxGameNumberProp = "max-game-number";
     static constexpr const char* PlayerSkin = "skin";
     static constexpr const char* PlayerReady = "player-ready";
+    // Written with "player-ready" by a leaderboard's press: the game number that leaderboard
+    // shows, so that a press counts only for the leaderboard it was made on.
+    static constexpr const char* PlayerReadyGame = "player-ready-game";
     static constexpr const char* PlayerIsDeveloper = "is-developer";
 
     static constexpr const char* PlayerLocalScore1 = "local-score-1";

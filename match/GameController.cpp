@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lobby/GameConnectionMenuController.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
@@ -84,8 +85,27 @@ void GameController::Bind(Operations& ops) {
 
 void GameController::Start() {
     _tr = &GetTransform();
+    if (HumanLeftTheMatch()) {
+        // A player left while the room moved between scenes: this client saw it in the last
+        // scene, or its controller there had already handed the room on.
+        Log::Info(
+            "GameController: a player left the match before this game; back to the main menu");
+        EndMatchForLeave();
+        return;
+    }
     PrepareMaster();
     PrepareAll();
+}
+
+bool GameController::HumanLeftTheMatch() {
+    NetworkRoom* room = Network::CurrentRoom();
+    OnlinePlayerList* players = GameServerSystem::GetPlayersList();
+    if (room == nullptr || players == nullptr) {
+        return false;
+    }
+    const auto humans = std::count_if(players->begin(), players->end(),
+                                      [](const auto& player) { return player->IsBot == 0; });
+    return room->PlayerCount() < humans;
 }
 
 void GameController::Update() {
@@ -119,6 +139,10 @@ void GameController::OnDisconnected(DisconnectCause cause) {
 void GameController::OnPlayerLeftRoom(NetworkPlayer& player) {
     Log::Info("GameController: player {} left the match; back to the main menu",
               player.ActorNumber());
+    EndMatchForLeave();
+}
+
+void GameController::EndMatchForLeave() {
     MainMenuPanelsController::SetIsPlayerLeftGame(true);
     ReturnToMainMenu();
 }
@@ -301,6 +325,9 @@ void GameController::CharacterDisabled(int playerID) {
     if (!Network::IsMasterClient() || !_isGameActive || ShouldFinishGame()) {
         return;  // counted on the master client, during play, until the round is decided
     }
+    if (!_disabledSeats.insert(playerID).second) {
+        return;  // this seat is counted already
+    }
     int n = ++_charactersDisabledCount;
     int points = 0;
     if (_gameMode == GameMode::LastStanding) {
@@ -383,9 +410,7 @@ void GameController::DelayedShowResults() {
 
 void GameController::Leave() {
     _sceneRequested = true;
-    if (Network::InRoom()) {
-        Network::Client()->LeaveRoom();
-    }
+    GameConnectionMenuController::LeaveRoom();
     GetApp().LoadScene(MainMenuScene);
 }
 
@@ -412,7 +437,7 @@ void GameController::NextGameMaster() {
     _isGameActive = false;
     CancelInvoke();
     ResetAllPlayersValuesPerRound();
-    int current = RoomIntegerOrZero(Constants::CurrentGameNumberProp);
+    int current = CurrentGameNumber();
     int maximum = RoomIntegerOrZero(Constants::MaxGameNumberProp);
     room->SetCustomProperties(
         Hashtable{{Constants::CurrentGameNumberProp, Value(int32_t{current + 1})}});
@@ -443,6 +468,10 @@ void GameController::RaiseOnGameStarted() {
             listener();
         }
     }
+}
+
+int GameController::CurrentGameNumber() {
+    return RoomIntegerOrZero(Constants::CurrentGameNumberProp);
 }
 
 void GameController::ResetPlayersReadyStatuses() {

@@ -56,6 +56,7 @@ public:
     // Shows the countdown, removes the hint panel and starts play CountDownTime later (once).
     void StartCountDown();
     // On the master client: a hero of that seat was disabled (eliminated or finished a race).
+    // Each seat counts once per round; a repeated report is ignored.
     void CharacterDisabled(int playerID);
     // Leaves the room and loads "MainMenuScene".
     void Leave();
@@ -68,6 +69,8 @@ public:
     // Removes a subscription; unknown ids are ignored.
     void UnsubscribeOnGameStarted(int id);
 
+    // The room's "current-game-number"; 0 outside a room or when it is missing.
+    static int CurrentGameNumber();
     // Sets "player-ready" false on every member of the room.
     static void ResetPlayersReadyStatuses();
     // Readiness, then local scores, last global scores and teams of all seats to 0.
@@ -120,6 +123,11 @@ private:
     void DelayedShowResults();
     void RaiseOnGameStarted();
     void ReturnToMainMenu();
+    // A player left: the match is over for this client (main menu, told why, still in the room).
+    void EndMatchForLeave();
+    // Whether the room holds fewer members than the roster has human seats: a player left
+    // while the room moved between scenes, where no controller of this client saw it.
+    static bool HumanLeftTheMatch();
 
     bool _isGameActive = false;
     bool _countDownStarted = false;
@@ -127,6 +135,7 @@ private:
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;
     std::set<int> _readyActors;
+    std::set<int> _disabledSeats;
     std::vector<std::pair<int, GameStartedDelegate>> _onGameStarted;
     int _nextSubscription = 1;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "lobby/GameConnectionMenuController.h"
-#include "lobby/SessionController.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/LeaderboardCellController.h"
@@ -40,6 +39,7 @@ void Leaderboard::Bind(Operations& ops) {
 }
 
 void Leaderboard::Start() {
+    _game = GameController::CurrentGameNumber();
     UpdateLeaderboard(_type == LeaderboardType::InGame);
 }
 
@@ -97,7 +97,7 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
 void Leaderboard::NextClicked() {
     if (_type == LeaderboardType::ResultScene) {
         if (GameConnectionMenuController::IsBotGame() && Network::InRoom()) {
-            Network::Client()->LeaveRoom();  // OnLeftRoom opens the main menu
+            GameConnectionMenuController::LeaveRoom();  // OnLeftRoom opens the main menu
         } else {
             GetApp().LoadScene(MainMenuScene);
         }
@@ -118,14 +118,15 @@ void Leaderboard::NextClicked() {
         caption->SetText(WaitingCaption);
     }
     if (NetworkPlayer* local = Network::LocalPlayer()) {
-        local->SetCustomProperties(Hashtable{{Constants::PlayerReady, Value(true)}});
+        local->SetCustomProperties(Hashtable{{Constants::PlayerReady, Value(true)},
+                                             {Constants::PlayerReadyGame, Value(int32_t{_game})}});
     }
 }
 
 void Leaderboard::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) {
     (void)player;
     if (_type != LeaderboardType::InGame || !changed.Contains(Constants::PlayerReady) ||
-        !Network::IsMasterClient() || !SessionController::AreEverybodyReady()) {
+        !Network::IsMasterClient() || !EverybodyReadyForThisGame()) {
         return;
     }
     if (auto* controller = GetScene().FindObjectOfType<GameController>()) {
@@ -135,6 +136,22 @@ void Leaderboard::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtabl
             "Leaderboard: the scene has no GameController to move the room on; add the "
             "round controller");
     }
+}
+
+bool Leaderboard::EverybodyReadyForThisGame() const {
+    // A press made on the last game's leaderboard may reach the service after the master's
+    // reset and leave "player-ready" true into this game; the game number it carries tells it
+    // apart.
+    for (NetworkPlayer* player : Network::PlayerList()) {
+        const Hashtable& properties = player->CustomProperties();
+        const Value* ready = properties.Find(Constants::PlayerReady);
+        const Value* game = properties.Find(Constants::PlayerReadyGame);
+        const bool* flag = ready != nullptr ? ready->TryGet<bool>() : nullptr;
+        if (flag == nullptr || !*flag || game == nullptr || game->AsInteger() != _game) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Leaderboard::OnLeftRoom() {

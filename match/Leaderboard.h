@@ -19,7 +19,8 @@ enum class LeaderboardType : int32_t {
 
 // The standings table. In a mini-game it shows the round's local scores, then (first press)
 // the match totals with the round's gain, then (second press) marks the local player ready;
-// on the master client, once every member is ready, the room moves on to the next game. In
+// on the master client, once every member is ready by a press on this game's leaderboard, the
+// room moves on to the next game. In
 // "ResultScene" it shows the final standings and its button ends the match for this player.
 // Whenever the local client leaves the room, it loads "MainMenuScene".
 class Leaderboard : public Component, public NetworkCallbacks {
@@ -48,6 +49,8 @@ public:
 
 private:
     void UpdateLeaderboard(bool isLocal);
+    // Whether every member of the room has pressed ready on the leaderboard of this game.
+    bool EverybodyReadyForThisGame() const;
 
     LeaderboardType _type = LeaderboardType::InGame;
     Ref<Text> _title;
@@ -56,4 +59,6 @@ private:
     Ref<Text> _buttonText;
     TemplateRef _tableCellPrefab;
     int _state = 0;
+    // The game number this leaderboard shows (read when it is created); presses carry it.
+    int _game = 0;
 };

@@ -80,8 +80,12 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
     App& app = sim.AddClient("Player");
     Autopilot pilot(app);
     std::string failedScene;
-    app.AddSceneLoadedListener([&failedScene](const std::string& name, bool loaded) {
-        if (!loaded && failedScene.empty()) {
+    // Every load starts a round of its own, also a reload of the scene that is showing.
+    int sceneLoads = 0;
+    app.AddSceneLoadedListener([&failedScene, &sceneLoads](const std::string& name, bool loaded) {
+        if (loaded) {
+            ++sceneLoads;
+        } else if (failedScene.empty()) {
             failedScene = name;
         }
     });
@@ -144,6 +148,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
     }
 
     std::string scene;
+    int sceneLoad = -1;
     double sceneStart = simulation.Now();
     bool recorded = false;
     while (true) {
@@ -154,9 +159,9 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             report.End = "scene \"" + failedScene + "\" failed to load";
             break;
         }
-        const std::string& current = app.GetScene().Name();
-        if (current != scene) {
-            scene = current;
+        if (sceneLoad != sceneLoads) {
+            sceneLoad = sceneLoads;
+            scene = app.GetScene().Name();
             sceneStart = simulation.Now();
             recorded = false;
         }

@@ -20,7 +20,7 @@ public:
         // The asset folder; empty: the project's.
         std::string AssetRoot;
         float FrameTime = 1.0f / 30.0f;
-        // Simulated seconds one scene may take before the run gives up.
+        // Simulated seconds one round (one load of a scene) may take before the run gives up.
         float SceneSeconds = 240.0f;
     };
 

@@ -9,6 +9,7 @@
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
@@ -128,6 +129,49 @@ TEST_F(HeroMovementTest, JumpIsRefusedInTheAirWhileRisingAndDuringCoolDown) {
         body.SetVelocity({0.0f, c.VerticalSpeed});
         move.Jump(1.0f);
         EXPECT_FLOAT_EQ(body.Velocity().y, c.VerticalSpeed);
+    }
+}
+
+// A hero jumps from whatever the ground ray sees: solid colliders and triggers alike, except
+// those on the layer that ray casts ignore. Its own colliders, the hammer's reach included,
+// never count.
+TEST_F(HeroMovementTest, JumpsFromEveryColliderTheGroundRaySees) {
+    struct Case {
+        const char* Name;
+        bool Ground;
+        bool Trigger;
+        int Layer;
+        bool WeaponOut;
+        bool Jumps;
+    };
+    const Case cases[] = {
+        {"solid ground", true, false, 0, false, true},
+        {"trigger", true, true, 0, false, true},
+        {"solid on the ignore-raycast layer", true, false, PhysicsSettings::IgnoreRaycastLayer,
+         false, false},
+        {"trigger on the ignore-raycast layer", true, true, PhysicsSettings::IgnoreRaycastLayer,
+         false, false},
+        {"nothing below, hammer out", false, false, 0, true, false},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Ground) {
+            Collider2D& ground = Wall({x, -0.6f}, {2.0f, 1.0f}, c.Trigger);  // top 0.1 below
+            ground.GetGameObject().SetLayer(c.Layer);
+        }
+        GameObject& hero = Spawn("HeroSide", {x, 0.0f});
+        auto& body = *hero.GetComponent<Rigidbody2D>();
+        body.SetGravityScale(0.0f);
+        if (c.WeaponOut) {
+            hero.GetTransform().Find("AttackCollider")->GetGameObject().SetActive(true);
+            _game.Sim().Step();
+        }
+        body.SetVelocity({0.0f, 0.0f});
+        hero.GetComponent<CharacterMoveController>()->Jump(1.0f);
+        const float liftoff = CharacterMoveController::DefaultJumpPower / body.Mass();
+        EXPECT_FLOAT_EQ(body.Velocity().y, c.Jumps ? liftoff : 0.0f);
+        x += 10.0f;
     }
 }
 

@@ -112,6 +112,20 @@ TEST_F(HeroNetworkTest, BombSeenOnlyByANonMasterEliminatesNobody) {
     }
 }
 
+// Contacts delivered after the one that eliminated the hero, in the same step, do nothing: no
+// pickup is scored and the bonus stays.
+TEST_F(HeroNetworkTest, HeroReactsToNoContactAfterItsElimination) {
+    SpawnHero(*_master);  // a bot's hero: the master owns it and decides its bombs
+    Touch(*_master, "Bomb");
+    GameObject& bonus = Touch(*_master, "Bonus");
+    EXPECT_FALSE(bonus.IsDestroyed());
+    ASSERT_TRUE(RunUntil([&] { return !Move(*_client).IsEnabled(); }));
+    Touch(*_master, "BonusDoNotRemove");
+    _game.Sim().Run(0.3f);
+    EXPECT_EQ(LocalScore(*_master), 0);
+    EXPECT_EQ(LocalScore(*_client), 0);
+}
+
 TEST_F(HeroNetworkTest, BonusScoresOnceOnTheOwnerAndIsRemovedEverywhere) {
     SpawnHero(*_client);
     GameObject& onMaster = Touch(*_master, "Bonus");

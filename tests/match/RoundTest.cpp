@@ -1,9 +1,11 @@
+#include "heroes/CharacterMoveController.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "match/Timer.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkIdentity.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/match/RoundFixture.h"
@@ -178,6 +180,57 @@ TEST_F(RoundTest, SeatOfAHeroIsSetOnlyByTheMasterOrTheOwner) {
     _game.Sim().Run(0.5f);
     EXPECT_EQ(seatOn(*_master), 3);
     EXPECT_EQ(seatOn(*_other), 3);
+}
+
+// A hero that touches two "Bomb" (or "Finish") triggers in one physics step is eliminated and
+// scored once, and the round controller counts a seat once however often it is reported.
+TEST_F(RoundTest, HeroTouchingTwoDeadlyTriggersAtOnceIsCountedOnce) {
+    struct Case {
+        GameMode Mode;
+        const char* Tag;
+        int Points;  // the local points of the first hero out
+    };
+    for (const Case& c :
+         {Case{GameMode::LastStanding, "Bomb", 1}, Case{GameMode::Race, "Finish", 4}}) {
+        SCOPED_TRACE(c.Tag);
+        {
+            App::Scope scope(*_master);
+            GameController::ResetAllPlayersValuesPerRound();
+        }
+        LoadRound(c.Mode, TeamMode::FreeForAll);
+        StartRound();
+        CharacterMoveController* hero = nullptr;
+        {
+            App::Scope scope(*_master);
+            GameObject* object = Client(*_master).Instantiate("Hero", {0, 0, 0}, {});
+            ASSERT_NE(object, nullptr);
+            object->GetComponent<OnlinePlayerIdentificator>()->SetID(3);
+            hero = object->GetComponent<CharacterMoveController>();
+        }
+        _game.Sim().Run(0.2f);
+        {
+            App::Scope scope(*_master);
+            for (float x : {-0.3f, 0.3f}) {  // two boxes, both over the hero
+                GameObject& zone = _master->GetScene().CreateObject(c.Tag);
+                zone.SetTag(c.Tag);
+                zone.GetTransform().SetPosition({x, 0.5f, 0});
+                auto& box = zone.AddComponent<BoxCollider2D>();
+                box.SetSize({1.0f, 2.0f});
+                box.SetIsTrigger(true);
+            }
+        }
+        _game.Sim().Run(0.5f);
+        EXPECT_FALSE(hero->IsEnabled());
+        EXPECT_EQ(Controller(*_master)->CharactersDisabledCount(), 1);
+        EXPECT_EQ(Scores(*_other, &GameServerSystem::GetPlayerLocalScore),
+                  (std::array<int, 4>{0, 0, c.Points, 0}));
+
+        Disable(2);
+        Disable(2);  // the same seat reported again
+        _game.Sim().Run(0.2f);
+        EXPECT_EQ(Controller(*_master)->CharactersDisabledCount(), 2);
+        EXPECT_TRUE(Controller(*_master)->IsGameActive());
+    }
 }
 
 // The clock shows one decimal while running and "0" at the end, never a negative number.

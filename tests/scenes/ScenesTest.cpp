@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -18,6 +19,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/ui/Button.h"
 #include "scenery/SceneMover.h"
 #include "tests/support/TestRoster.h"
@@ -190,5 +193,37 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                              return std::string(play.Scene) + "_" + play.Style + "_" +
                                     std::to_string(std::get<1>(param.param)) + "Humans";
                          });
+
+// Triggers are areas, not ground: every trigger of the shipped scenes and templates lies on the
+// layer that ray casts ignore, so that no hero can jump from a pickup, a hazard, a finish line
+// or another hero's hammer.
+TEST(SceneDataTest, EveryTriggerIsOffTheGroundRay) {
+    namespace fs = std::filesystem;
+    GameSimulation game{GameSimulation::Options{}};
+    App& app = game.AddClient("check");
+    App::Scope scope(app);
+    const fs::path assets = FOURFOLD_ASSETS_DIR;
+    auto check = [&app](const std::string& source) {
+        for (const auto& object : app.GetScene().Objects()) {
+            for (Collider2D* collider : object->GetComponents<Collider2D>()) {
+                if (collider->IsTrigger()) {
+                    EXPECT_EQ(object->Layer(), PhysicsSettings::IgnoreRaycastLayer)
+                        << source << ": \"" << object->Name() << "\"";
+                }
+            }
+        }
+    };
+    for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+        const std::string name = entry.path().stem().string();
+        ASSERT_TRUE(app.LoadSceneNow(name)) << name;
+        check("scene " + name);
+    }
+    for (const auto& entry : fs::directory_iterator(assets / "templates")) {
+        const std::string name = entry.path().stem().string();
+        ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
+        app.Instantiate(name, Vector3{});
+        check("template " + name);
+    }
+}
 
 }  // namespace

@@ -47,6 +47,25 @@ TEST(HeadlessRunnerTest, GamesOptionSetsTheMatchLengthAndSameSeedGivesSameReport
     EXPECT_EQ(json["end"], "ResultScene");
 }
 
+// A playlist that plays one scene several times in a row reports every round, and each round
+// has its own time bound: rounds that fit it one by one pass, however many there are.
+TEST(HeadlessRunnerTest, SameSceneInARowIsReportedAndBoundedPerRound) {
+    const std::vector<std::string> playlist(6, "GameScene_Arrows");
+    HeadlessRunner::Options options = RunOptions(5, playlist, 6);
+    HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    ASSERT_EQ(report.End, "ResultScene");
+    ASSERT_EQ(report.Rounds.size(), 6u);
+    for (size_t i = 0; i < report.Rounds.size(); ++i) {
+        EXPECT_EQ(report.Rounds[i].Game, static_cast<int>(i) + 1);
+        EXPECT_EQ(report.Rounds[i].Scene, "GameScene_Arrows");
+    }
+
+    options.SceneSeconds = 2.0f;  // more than one instant round takes, less than two
+    HeadlessRunner::Report bounded = HeadlessRunner(options).Run(nullptr);
+    EXPECT_EQ(bounded.End, "ResultScene");
+    EXPECT_EQ(bounded.Rounds.size(), 6u);
+}
+
 TEST(HeadlessRunnerTest, MissingSceneOrBadGamesStopsWithTheReason) {
     HeadlessRunner::Report missing =
         HeadlessRunner(RunOptions(1, {"GameScene_NotMadeYet"})).Run(nullptr);

@@ -137,4 +137,36 @@ TEST_F(LeaderboardTest, ResultButtonLeavesTheRoomOnlyAfterABotGame) {
     }
 }
 
+// A game against bots ends with its room: a later match in a room for friends keeps the player
+// in the room at its result scene.
+TEST_F(LeaderboardTest, ResultButtonOfAFriendsMatchAfterABotGameKeepsTheRoom) {
+    _match.LeaveRoom(*_app);
+    for (bool botGame : {true, false}) {
+        {
+            App::Scope scope(*_app);
+            if (botGame) {
+                ASSERT_TRUE(GameConnectionMenuController::OpenBotRoom());
+            }
+        }
+        if (botGame) {
+            ASSERT_TRUE(_match.RunUntil([&] { return MatchFixture::ClientOf(*_app).InRoom(); }));
+        } else {
+            _match.CreateRoom(*_app);
+        }
+        WriteRoster({1, 2, 3, 4});
+        {
+            App::Scope scope(*_app);
+            _app->LoadScene("ResultScene");
+        }
+        _match.Run(0.2f);
+        {
+            App::Scope scope(*_app);
+            _app->GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
+        }
+        _match.Run(0.5f);
+        EXPECT_EQ(MatchFixture::SceneOf(*_app), "MainMenuScene") << "bot game " << botGame;
+        EXPECT_EQ(MatchFixture::ClientOf(*_app).InRoom(), !botGame) << "bot game " << botGame;
+    }
+}
+
 }  // namespace

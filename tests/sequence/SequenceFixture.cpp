@@ -66,10 +66,11 @@ const std::string& InstantRoundAssets() {
     return root;
 }
 
-MatchFixture::MatchFixture(uint64_t seed)
-    : _sim([seed] {
+MatchFixture::MatchFixture(uint64_t seed, float delay)
+    : _sim([seed, delay] {
           GameSimulation::Options options;
           options.Seed = seed;
+          options.Network.Delay = delay;
           options.FrameTime = 1.0f / 30.0f;
           options.AssetRoot = InstantRoundAssets();
           return options;

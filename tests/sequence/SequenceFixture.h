@@ -15,10 +15,11 @@ class NetworkClient;
 // (its controller awards seeded points; the leaderboard shows from the start).
 const std::string& InstantRoundAssets();
 
-// Clients on one loopback room service over InstantRoundAssets(), named by the test.
+// Clients on one loopback room service over InstantRoundAssets(), named by the test, with
+// `delay` seconds one way on every packet.
 class MatchFixture {
 public:
-    explicit MatchFixture(uint64_t seed = 1);
+    explicit MatchFixture(uint64_t seed = 1, float delay = 0.0f);
 
     // A connected client with nickname `name` (ready for rooms).
     App& AddPlayer(const std::string& name);
