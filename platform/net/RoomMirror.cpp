@@ -59,6 +59,13 @@ bool RoomMirror::SendPlayerProperties(NetworkPlayer& player, const Hashtable& ch
         ApplyChanges(player._properties, changes);
         return true;
     }
+    // The service refuses anyone else; refusing here too keeps this mirror equal to the room's.
+    if (!NetworkRequire(player.IsLocal() || _room->MasterClientId() == _localPlayer->ActorNumber(),
+                        "SetCustomProperties",
+                        "only the player itself or the master client writes a player's "
+                        "properties")) {
+        return false;
+    }
     if (!_connection->Send(protocol::SetPlayerProperties{player.ActorNumber(), changes})) {
         return false;
     }

@@ -124,6 +124,14 @@ TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
     EXPECT_EQ(score(), Value(int32_t{7}));
 }
 
+TEST_F(NetworkClientTest, AMemberWhoIsNotMasterCannotWriteAnotherPlayersProperties) {
+    Join(2, 1);
+    NetworkPlayer& other = *_client->CurrentRoom()->GetPlayer(3);
+    other.SetCustomProperties({{"player-ready", true}});
+    EXPECT_FALSE(other.CustomProperties().Contains("player-ready"));
+    EXPECT_TRUE(_transport->SentOf<protocol::SetPlayerProperties>().empty());
+}
+
 TEST_F(NetworkClientTest, OwnPlayerWriteAppliesAtOnceAndNullRemovesTheKey) {
     Join(1, 1);
     NetworkPlayer& me = _client->LocalPlayer();
