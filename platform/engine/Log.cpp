@@ -61,7 +61,13 @@ void Log::SetVerbose(bool verbose) {
 }
 
 Log::Capture::Capture(Sink sink) : _previous(std::move(State().Sink)) {
-    State().Sink = std::move(sink);
+    State().Sink = [this, sink = std::move(sink)](std::string_view level,
+                                                  std::string_view message) {
+        sink(level, message);
+        if (_previous) {
+            _previous(level, message);
+        }
+    };
 }
 
 Log::Capture::~Capture() {

@@ -95,10 +95,10 @@ public:
         RpcFn Invoke;
     };
 
+    // Binds a delayed-call operation; each name is bound once per class.
     template <class C>
     void Call(std::string name, void (C::*method)()) {
-        _calls.push_back(
-            {std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+        AddCall(std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); });
     }
 
     template <class C, class... A>
@@ -118,6 +118,8 @@ public:
     static const Operations& Of(Component& component);
 
 private:
+    void AddCall(std::string name, CallFn fn);
+
     struct NamedCall {
         std::string Name;
         CallFn Fn;

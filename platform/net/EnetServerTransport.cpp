@@ -5,6 +5,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/net/EnetSupport.h"
 #include "platform/net/Protocol.h"
@@ -64,7 +65,8 @@ EnetServerTransport::~EnetServerTransport() {
 
 bool EnetServerTransport::Start() {
     if (_host != nullptr) {
-        Log::Error("EnetServerTransport::Start called twice; the server is already listening");
+        Contract::Broken(
+            "EnetServerTransport::Start called twice; the server is already listening");
         return false;
     }
     if (_options.MaxPeers == 0 || _options.MaxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) {

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReleaseContracts.h"
 
 namespace {
 
@@ -106,12 +107,13 @@ TEST_F(InputTest, StaticAccessorsReadTheRunningApp) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
-TEST(InputWithoutApp, ReadsAreNeutral) {
-    size_t errors = Log::ErrorCount();
+TEST(InputWithoutApp, ReadsAreNeutralAndTheBrokenContractIsSaidOnce) {
+    ReleaseContracts release;
+    LogCapture log;
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::N));
     EXPECT_FALSE(Input::GetButton("JumpButton"));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-    EXPECT_LE(Log::ErrorCount(), errors + 1);  // said once, not once per read
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Broken contract: Input was read outside an app"}));
 }
 
 TEST_F(InputTest, PointerWorldPositionGoesThroughTheMainCamera) {
