@@ -9,7 +9,6 @@ namespace {
 
 struct LogState {
     std::shared_ptr<spdlog::logger> Logger;
-    size_t Errors = 0;
     Log::Capture::Sink Sink;
 };
 
@@ -44,16 +43,11 @@ void Log::Info(std::string_view message) {
 
 void Log::Error(std::string_view message) {
     LogState& state = State();
-    ++state.Errors;
     std::string line = Prefixed(message);
     state.Logger->error(line);
     if (state.Sink) {
         state.Sink("error", line);
     }
-}
-
-size_t Log::ErrorCount() {
-    return State().Errors;
 }
 
 void Log::SetVerbose(bool verbose) {

@@ -25,8 +25,6 @@ public:
         Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
 
-    // Number of error lines written by this process so far.
-    static size_t ErrorCount();
     // Lowers or raises what reaches the console: false hides informational lines (benchmarks,
     // the quiet headless runner); errors are always shown.
     static void SetVerbose(bool verbose);
