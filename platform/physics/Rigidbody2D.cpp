@@ -166,6 +166,10 @@ Vector2 Rigidbody2D::Velocity() const {
     return {v.x, v.y};
 }
 
+float Rigidbody2D::AngularVelocity() const {
+    return _body != nullptr ? _body->GetAngularVelocity() : 0.0f;
+}
+
 void Rigidbody2D::SetVelocity(Vector2 velocity) {
     if (_body != nullptr) {
         _body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
