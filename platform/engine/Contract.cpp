@@ -1,9 +1,7 @@
 #include "platform/engine/Contract.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "platform/engine/App.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -17,16 +15,11 @@ bool g_fatal = true;
 }  // namespace
 
 void Contract::Broken(std::string_view message) {
-    if (!g_fatal) {
-        Log::Error("Broken contract: {}", message);
-        return;
+    // The error channel writes each line through at once, so the line is out before the stop.
+    Log::Error("Broken contract: {}", message);
+    if (g_fatal) {
+        std::abort();
     }
-    App* app = App::Current();
-    std::string where = app != nullptr && !app->Name().empty() ? "[" + app->Name() + "] " : "";
-    std::fprintf(stderr, "%sBroken contract: %.*s\n", where.c_str(),
-                 static_cast<int>(message.size()), message.data());
-    std::fflush(stderr);
-    std::abort();
 }
 
 bool Contract::Fatal() {
