@@ -8,7 +8,6 @@
 #include "tests/net/client/ScriptedTransport.h"
 #include "tests/support/LogCapture.h"
 
-using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
