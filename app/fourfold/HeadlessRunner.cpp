@@ -8,6 +8,7 @@
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
+#include "app/fourfold/StateHash.h"
 #include "lobby/GameConnectionMenuController.h"
 #include "match/Constants.h"
 #include "match/GameServerSystem.h"
@@ -192,6 +193,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             break;
         }
     }
+    report.Hash = StateHash::Of(app);
     return report;
 }
 
@@ -219,6 +221,7 @@ std::string HeadlessRunner::ToJson(const Report& report) {
             {{"place", p.Rank}, {"seat", p.Seat}, {"nickname", p.Nickname}, {"global", p.Global}});
     }
     out["end"] = report.End;
+    out["hash"] = StateHash::ToHex(report.Hash);
     return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

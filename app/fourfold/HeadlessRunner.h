@@ -49,6 +49,10 @@ public:
         std::vector<Place> Final;
         // "ResultScene" when the match ended normally, else why it stopped.
         std::string End;
+        // StateHash of the player's app, the room's master, in the frame the run stopped: for a
+        // finished match the first frame in which "ResultScene" is loaded, after that frame's
+        // step. 0 when the run stopped before the match began.
+        uint64_t Hash = 0;
         // Whether the match reached "ResultScene".
         bool Finished() const { return End == "ResultScene"; }
     };
@@ -59,7 +63,7 @@ public:
     // given.
     Report Run(std::ostream* progress);
 
-    // The report as one JSON object: seed, rounds, final, end.
+    // The report as one JSON object: seed, rounds, final, end, hash (16 hexadecimal digits).
     static std::string ToJson(const Report& report);
     // One line of a round: game number, scene and each seat's scores.
     static std::string RoundLine(const Round& round);

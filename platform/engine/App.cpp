@@ -1,5 +1,6 @@
 #include "platform/engine/App.h"
 
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -30,7 +31,7 @@ App& App::Require() {
         return *current;
     }
     static App fallback(Options{"no-app", 1});
-    Log::Error(
+    Contract::Broken(
         "An engine service was used outside any app's frame; using a fallback app. "
         "Wrap the call in App::Scope.");
     return fallback;

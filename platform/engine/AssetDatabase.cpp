@@ -33,13 +33,17 @@ std::string Plain(const std::exception& e) {
 AssetDatabase::AssetDatabase(std::string root) : _root(std::move(root)) {}
 
 std::string AssetDatabase::FindRoot() {
-    if (const char* env = std::getenv("FOURFOLD_ASSETS"); env != nullptr && *env != '\0') {
-        return env;
-    }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    return FindRoot(std::getenv("FOURFOLD_ASSETS"), ec ? fs::path() : exe);
+}
+
+std::string AssetDatabase::FindRoot(const char* environment, const fs::path& executable) {
+    if (environment != nullptr && *environment != '\0') {
+        return environment;
+    }
+    if (!executable.empty()) {
+        for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             if (IsDirectory(dir / "assets" / "scenes")) {
                 return (dir / "assets").string();
             }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,8 @@ public:
     // The asset root of this process: $FOURFOLD_ASSETS, else an `assets` folder (one holding
     // `scenes/`) beside the executable or in one of its parents, else "./assets".
     static std::string FindRoot();
+    // The same search for a given value of $FOURFOLD_ASSETS (nullptr: unset) and executable.
+    static std::string FindRoot(const char* environment, const std::filesystem::path& executable);
     // Whether `name` may name a scene or template: letters, digits, '_', '-', '.', ' ', not
     // starting with '.', at most 128 characters.
     static bool ValidName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "platform/engine/Component.h"
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
@@ -59,8 +60,8 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::Invoke(std::string_view operation, float delay) {
     if (Operations::Of(*this).FindCall(operation) == nullptr) {
-        Log::Error("Invoke: no operation \"{}\" is bound on this component; bind it in Bind()",
-                   operation);
+        Contract::Broken(
+            "Invoke: no operation \"{}\" is bound on this component; bind it in Bind()", operation);
         return;
     }
     App& app = GetApp();
@@ -69,7 +70,8 @@ void Component::Invoke(std::string_view operation, float delay) {
 
 void Component::InvokeRepeating(std::string_view operation, float delay, float rate) {
     if (Operations::Of(*this).FindCall(operation) == nullptr) {
-        Log::Error("InvokeRepeating: no operation \"{}\" is bound on this component", operation);
+        Contract::Broken("InvokeRepeating: no operation \"{}\" is bound on this component",
+                         operation);
         return;
     }
     if (rate <= 0.0f) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Contract.h"
 
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
@@ -14,8 +14,8 @@ void ComponentRegistry::Add(std::string name, std::type_index type, Factory fact
     auto existing = _byName.find(name);
     if (existing != _byName.end()) {
         if (existing->second.Type != type) {
-            Log::Error("Component type name \"{}\" is registered twice for different classes",
-                       name);
+            Contract::Broken("Component type name \"{}\" is registered twice for different classes",
+                             name);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
@@ -104,6 +105,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     c._handle = HandleTable<Component>::Global().Insert(&c);
     _components.push_back(std::move(component));
+    if (_destroyed) {
+        Contract::Broken("AddComponent on \"{}\" after Destroy; the component never wakes", _name);
+        return c;
+    }
     if (!_scene->Loading() && ActiveInHierarchy()) {
         c._awoken = true;
         c.Awake();

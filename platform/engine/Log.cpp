@@ -9,7 +9,6 @@ namespace {
 
 struct LogState {
     std::shared_ptr<spdlog::logger> Logger;
-    size_t Errors = 0;
     Log::Capture::Sink Sink;
 };
 
@@ -44,7 +43,6 @@ void Log::Info(std::string_view message) {
 
 void Log::Error(std::string_view message) {
     LogState& state = State();
-    ++state.Errors;
     std::string line = Prefixed(message);
     state.Logger->error(line);
     if (state.Sink) {
@@ -52,16 +50,18 @@ void Log::Error(std::string_view message) {
     }
 }
 
-size_t Log::ErrorCount() {
-    return State().Errors;
-}
-
 void Log::SetVerbose(bool verbose) {
     State().Logger->set_level(verbose ? spdlog::level::info : spdlog::level::err);
 }
 
 Log::Capture::Capture(Sink sink) : _previous(std::move(State().Sink)) {
-    State().Sink = std::move(sink);
+    State().Sink = [this, sink = std::move(sink)](std::string_view level,
+                                                  std::string_view message) {
+        sink(level, message);
+        if (_previous) {
+            _previous(level, message);
+        }
+    };
 }
 
 Log::Capture::~Capture() {

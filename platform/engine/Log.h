@@ -13,7 +13,7 @@ class Log {
 public:
     // Writes one informational line.
     static void Info(std::string_view message);
-    // Writes one error line. Errors are also counted (see ErrorCount) so tests can assert on them.
+    // Writes one error line.
     static void Error(std::string_view message);
 
     template <class... Args>
@@ -25,13 +25,13 @@ public:
         Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
     }
 
-    // Number of error lines written by this process so far.
-    static size_t ErrorCount();
     // Lowers or raises what reaches the console: false hides informational lines (benchmarks,
     // the quiet headless runner); errors are always shown.
     static void SetVerbose(bool verbose);
 
-    // While alive, every line is also handed to `sink` (level is "info" or "error").
+    // While alive, every line is also handed to `sink` (level is "info" or "error"), then to
+    // the capture that was alive before it, if any. Captures end in the reverse order of their
+    // start.
     class Capture {
     public:
         using Sink = std::function<void(std::string_view level, std::string_view message)>;

@@ -5,6 +5,15 @@
 #include <unordered_map>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Contract.h"
+
+void Operations::AddCall(std::string name, CallFn fn) {
+    if (FindCall(name) != nullptr) {
+        Contract::Broken("Operation \"{}\" is bound twice in one Bind(); the first stays", name);
+        return;
+    }
+    _calls.push_back({std::move(name), std::move(fn)});
+}
 
 const Operations::CallFn* Operations::FindCall(std::string_view name) const {
     for (const NamedCall& call : _calls) {

@@ -105,10 +105,10 @@ public:
         RpcFn Invoke;
     };
 
+    // Binds a delayed-call operation; each name is bound once per class.
     template <class C>
     void Call(std::string name, void (C::*method)()) {
-        _calls.push_back(
-            {std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+        AddCall(std::move(name), [method](Component& c) { (static_cast<C&>(c).*method)(); });
     }
 
     // Binds a receiver of remote call `name` that only senders `from` may reach.
@@ -129,6 +129,8 @@ public:
     static const Operations& Of(Component& component);
 
 private:
+    void AddCall(std::string name, CallFn fn);
+
     struct NamedCall {
         std::string Name;
         CallFn Fn;

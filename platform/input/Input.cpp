@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldView.h"
 
@@ -128,7 +129,7 @@ const Input* Input::Current() {
     static bool reported = false;
     if (input == nullptr && !reported) {
         reported = true;
-        Log::Error(
+        Contract::Broken(
             "Input was read outside an app's frame or in an app without input; call "
             "Input::Install(app) at start-up. Reads are neutral.");
     }

@@ -6,8 +6,13 @@
 #include "platform/net/EnetSupport.h"
 #include "platform/net/Protocol.h"
 
-EnetClientTransport::EnetClientTransport(uint32_t connectTimeoutMs)
-    : _connectTimeoutMs(connectTimeoutMs) {
+EnetClientTransport::EnetClientTransport(EnetClientOptions options) : _options(std::move(options)) {
+    if (!_options.Clock) {
+        _options.Clock = &EnetSupport::SteadyMs;
+    }
+    if (!_options.Resolve) {
+        _options.Resolve = &EnetSupport::SystemResolve;
+    }
     EnetSupport::Initialize();
 }
 
@@ -38,7 +43,8 @@ void EnetClientTransport::Connect(const std::string& host, uint16_t port) {
     _pendingDisconnect.reset();
     ENetAddress address{};
     address.port = port;
-    if (enet_address_set_host(&address, host.c_str()) != 0) {
+    if (enet_address_set_host_ip(&address, host.c_str()) != 0 &&
+        !_options.Resolve(host, address.host)) {
         Log::Error("Cannot resolve server host name '{}'; check the --server address", host);
         _pendingDisconnect = DisconnectCause::HostNameLookupFailed;
         return;
@@ -59,8 +65,7 @@ void EnetClientTransport::Connect(const std::string& host, uint16_t port) {
     }
     enet_host_flush(_host);
     _state = State::Connecting;
-    _connectDeadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(_connectTimeoutMs);
+    _connectDeadlineMs = _options.Clock() + _options.ConnectTimeoutMs;
 }
 
 void EnetClientTransport::Send(Channel channel, std::span<const uint8_t> bytes) {
@@ -137,11 +142,11 @@ void EnetClientTransport::Poll(const Events& events) {
     while (_host != nullptr && enet_host_service(_host, &event, 0) > 0) {
         Handle(event, events);
     }
-    if (_state == State::Connecting && std::chrono::steady_clock::now() >= _connectDeadline) {
+    if (_state == State::Connecting && _options.Clock() >= _connectDeadlineMs) {
         Log::Error(
             "The server did not answer within {} ms; check that it runs and the port is "
             "open",
-            _connectTimeoutMs);
+            _options.ConnectTimeoutMs);
         Close();
         if (events.Disconnected) {
             events.Disconnected(DisconnectCause::ConnectFailed);

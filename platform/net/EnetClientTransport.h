@@ -1,29 +1,38 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/net/EnetSupport.h"
 #include "platform/net/Transport.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
 typedef struct _ENetEvent ENetEvent;
 
+struct EnetClientOptions {
+    // How long a connect may stay unanswered before it fails.
+    uint32_t ConnectTimeoutMs = 5000;
+    // What the connect timeout counts time by; empty: EnetSupport::SteadyMs.
+    EnetSupport::Clock Clock;
+    // Resolves a host that is not a numeric IPv4 address; empty: EnetSupport::SystemResolve.
+    EnetSupport::Resolver Resolve;
+};
+
 // The client side of the ENet transport: one connection to a fourfold-server. Everything runs
 // on the caller's thread; what Send queues is flushed at once.
 class EnetClientTransport final : public ClientTransport {
 public:
-    // `connectTimeoutMs`: how long a connect may stay unanswered before it fails.
-    explicit EnetClientTransport(uint32_t connectTimeoutMs = 5000);
+    explicit EnetClientTransport(EnetClientOptions options = {});
     ~EnetClientTransport() override;
     EnetClientTransport(const EnetClientTransport&) = delete;
     EnetClientTransport& operator=(const EnetClientTransport&) = delete;
 
-    // Resolves `host` (blocking lookup) and starts connecting. A failed lookup reports
-    // HostNameLookupFailed, an unanswered connect ConnectFailed, both through Poll.
+    // Starts connecting to `host`: a numeric IPv4 address as it is, a name through the
+    // resolver (the system's blocks). A failed lookup reports HostNameLookupFailed, an
+    // unanswered connect ConnectFailed, both through Poll.
     void Connect(const std::string& host, uint16_t port) override;
     // Sends on the channel; dropped (logged) when not connected or over the message limit.
     void Send(Channel channel, std::span<const uint8_t> bytes) override;
@@ -41,10 +50,10 @@ private:
     void Close();
     void Handle(const ENetEvent& event, const Events& events);
 
-    uint32_t _connectTimeoutMs;
+    EnetClientOptions _options;
     ENetHost* _host = nullptr;
     ENetPeer* _peer = nullptr;
     State _state = State::Idle;
-    std::chrono::steady_clock::time_point _connectDeadline;
+    uint64_t _connectDeadlineMs = 0;
     std::optional<DisconnectCause> _pendingDisconnect;
 };

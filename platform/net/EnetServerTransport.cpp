@@ -2,9 +2,9 @@
 
 #include <enet/enet.h>
 
-#include <chrono>
 #include <utility>
 
+#include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/net/EnetSupport.h"
 #include "platform/net/Protocol.h"
@@ -36,16 +36,13 @@ private:
     EnetServerTransport* _previous;
 };
 
-uint64_t NowMs() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 }  // namespace
 
 EnetServerTransport::EnetServerTransport(EnetServerOptions options)
     : _options(std::move(options)), _limiter(_options.ConnectsPerSecond, _options.ConnectBurst) {
+    if (!_options.Clock) {
+        _options.Clock = &EnetSupport::SteadyMs;
+    }
     EnetSupport::Initialize();
 }
 
@@ -64,7 +61,8 @@ EnetServerTransport::~EnetServerTransport() {
 
 bool EnetServerTransport::Start() {
     if (_host != nullptr) {
-        Log::Error("EnetServerTransport::Start called twice; the server is already listening");
+        Contract::Broken(
+            "EnetServerTransport::Start called twice; the server is already listening");
         return false;
     }
     if (_options.MaxPeers == 0 || _options.MaxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) {
@@ -132,7 +130,7 @@ bool EnetServerTransport::InterceptDatagram() {
     if ((data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return false;
     }
-    switch (_limiter.Check(_host->receivedAddress.host, NowMs())) {
+    switch (_limiter.Check(_host->receivedAddress.host, _options.Clock())) {
         case ConnectRateLimiter::Verdict::Allowed:
             return false;
         case ConnectRateLimiter::Verdict::Refused:
@@ -320,8 +318,9 @@ void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
         }
     }
     enet_host_flush(_host);
-    uint64_t deadline = NowMs() + timeoutMs;
-    while (_connected > 0 && NowMs() < deadline) {
+    // A real wait for peers' acknowledgements: bounded by the steady clock whatever Clock is.
+    uint64_t deadline = EnetSupport::SteadyMs() + timeoutMs;
+    while (_connected > 0 && EnetSupport::SteadyMs() < deadline) {
         Service(10);
     }
     for (size_t i = 0; i < _slots.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/ConnectRateLimiter.h"
+#include "platform/net/EnetSupport.h"
 #include "platform/net/Transport.h"
 
 typedef struct _ENetHost ENetHost;
@@ -21,6 +22,8 @@ struct EnetServerOptions {
     // After the first datagram of a pass, how long to let more arrive before serving them: the
     // latency it adds buys fewer passes, and ENet visits every peer on each pass.
     uint32_t GatherMicros = 500;
+    // What the connect rate counts time by; empty: EnetSupport::SteadyMs.
+    EnetSupport::Clock Clock;
 };
 
 // The server side of the ENet transport. Channel 0 is reliable and ordered, channel 1

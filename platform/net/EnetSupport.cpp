@@ -90,6 +90,21 @@ bool EnetSupport::SendToPeers(std::span<ENetPeer* const> peers, Channel channel,
     return true;
 }
 
+uint64_t EnetSupport::SteadyMs() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool EnetSupport::SystemResolve(const std::string& host, uint32_t& address) {
+    ENetAddress resolved{};
+    if (enet_address_set_host(&resolved, host.c_str()) != 0) {
+        return false;
+    }
+    address = resolved.host;
+    return true;
+}
+
 std::string EnetSupport::ToString(const ENetAddress& address) {
     char ip[64] = {};
     if (enet_address_get_host_ip(&address, ip, sizeof ip) != 0) {

@@ -16,6 +16,12 @@ typedef struct _ENetEvent ENetEvent;
 // and how quickly a silent peer counts as lost.
 class EnetSupport {
 public:
+    // Milliseconds on a clock that never goes back. The transports read their own deadlines
+    // and rates through one, so that a test can drive them.
+    using Clock = std::function<uint64_t()>;
+    // Resolves a host name to an IPv4 address (network byte order); false when it has none.
+    using Resolver = std::function<bool(const std::string& host, uint32_t& address)>;
+
     // Channel 0 reliable ordered, channel 1 unreliable sequenced.
     static constexpr size_t ChannelCount = 2;
     // Socket buffers asked for; the kernel caps them at net.core.rmem_max / wmem_max.
@@ -46,6 +52,10 @@ public:
     // them. Peers that no longer take data are skipped. False when out of memory.
     static bool SendToPeers(std::span<ENetPeer* const> peers, Channel channel,
                             std::span<const uint8_t> bytes);
+    // The process's steady clock, the default Clock.
+    static uint64_t SteadyMs();
+    // The system's resolver (a blocking lookup), the default Resolver.
+    static bool SystemResolve(const std::string& host, uint32_t& address);
     // "a.b.c.d:port".
     static std::string ToString(const ENetAddress& address);
     // The ENet packet flags for a channel.

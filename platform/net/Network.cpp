@@ -1,7 +1,7 @@
 #include "platform/net/Network.h"
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Contract.h"
 #include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
@@ -9,7 +9,7 @@
 NetworkClient* Network::Client() {
     NetworkClient* client = App::Require().Find<NetworkClient>();
     if (client == nullptr) {
-        Log::Error(
+        Contract::Broken(
             "Network used in app \"{}\", which has no network client; install one with "
             "NetworkClient::Install at start-up",
             App::Require().Name());

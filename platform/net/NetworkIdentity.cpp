@@ -1,6 +1,7 @@
 #include "platform/net/NetworkIdentity.h"
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetworkClient.h"
@@ -59,7 +60,7 @@ void NetworkIdentity::SendRpc(const std::string& method, RpcTarget target, int t
                               ValueArray args) {
     NetworkClient* client = Client();
     if (client == nullptr) {
-        Log::Error(
+        Contract::Broken(
             "RPC \"{}\" on \"{}\": this app has no network client; install one with "
             "NetworkClient::Install",
             method, GetGameObject().Name());

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeCast.h"
@@ -96,7 +96,7 @@ int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int 
         return 0;
     }
     if (hits == nullptr && maxHits > 0) {
-        Log::Error("Collider2D::Cast on \"{}\": no hit buffer given", GetGameObject().Name());
+        Contract::Broken("Collider2D::Cast on \"{}\": no hit buffer given", GetGameObject().Name());
         return 0;
     }
     Physics2D* physics = Physics2D::Of(GetApp());
@@ -132,7 +132,7 @@ void Collider2D::CreateFixture() {
     }
     Physics2D* physics = Physics2D::Of(GetApp());
     if (physics == nullptr) {
-        Log::Error(
+        Contract::Broken(
             "Collider2D on \"{}\": app \"{}\" has no physics world; call Physics2D::Install(app) "
             "at start-up",
             GetGameObject().Name(), GetApp().Name());

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BodyLink.h"
 #include "platform/physics/Collider2D.h"
@@ -77,8 +77,8 @@ Physics2D::~Physics2D() = default;
 
 Physics2D& Physics2D::Install(App& app, PhysicsSettings settings) {
     if (Physics2D* existing = app.Find<Physics2D>()) {
-        Log::Error("Physics2D::Install: app \"{}\" already has a physics world; keeping it",
-                   app.Name());
+        Contract::Broken("Physics2D::Install: app \"{}\" already has a physics world; keeping it",
+                         app.Name());
         return *existing;
     }
     Physics2D& physics = app.Install(std::make_unique<Physics2D>(settings));
@@ -200,7 +200,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
                                 uint32_t layerMask, bool hitTriggers) {
     Physics2D* physics = Of(App::Require());
     if (physics == nullptr) {
-        Log::Error("Physics2D::Raycast: this app has no physics world; call Physics2D::Install");
+        Contract::Broken(
+            "Physics2D::Raycast: this app has no physics world; call Physics2D::Install");
         return {};
     }
     return physics->QueryRay(origin, direction, distance, layerMask, hitTriggers);
@@ -210,7 +211,8 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
                                                 uint32_t layerMask, bool hitTriggers) {
     Physics2D* physics = Of(App::Require());
     if (physics == nullptr) {
-        Log::Error("Physics2D::RaycastAll: this app has no physics world; call Physics2D::Install");
+        Contract::Broken(
+            "Physics2D::RaycastAll: this app has no physics world; call Physics2D::Install");
         return {};
     }
     return physics->QueryRayAll(origin, direction, distance, layerMask, hitTriggers);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contract.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -94,7 +95,7 @@ b2Body* Rigidbody2D::AcquireBody() {
     }
     Physics2D* physics = Physics2D::Of(GetApp());
     if (physics == nullptr) {
-        Log::Error(
+        Contract::Broken(
             "Rigidbody2D on \"{}\": app \"{}\" has no physics world; call Physics2D::Install(app) "
             "at start-up",
             GetGameObject().Name(), GetApp().Name());
@@ -163,6 +164,10 @@ Vector2 Rigidbody2D::Velocity() const {
     }
     b2Vec2 v = _body->GetLinearVelocity();
     return {v.x, v.y};
+}
+
+float Rigidbody2D::AngularVelocity() const {
+    return _body != nullptr ? _body->GetAngularVelocity() : 0.0f;
 }
 
 void Rigidbody2D::SetVelocity(Vector2 velocity) {

@@ -33,6 +33,8 @@ public:
     // Linear velocity in units per second.
     Vector2 Velocity() const;
     void SetVelocity(Vector2 velocity);
+    // Angular velocity in radians per second (0 until the body exists).
+    float AngularVelocity() const;
     // Adds a force at the centre of mass for the coming step only.
     void AddForce(Vector2 force);
     // Changes the velocity at once by impulse / mass.

@@ -6,7 +6,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -78,12 +78,14 @@ TEST_F(AudioTest, PlayedClipEndsWithItsLengthUnlessLoopingAndStopsWithSource) {
 
 TEST_F(AudioTest, MissingClipPlaysNothingAndLogs) {
     App::Scope scope(app);
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     source->Play();
     source->PlayOneShot(AudioClip{});
     EXPECT_EQ(audio->PlayClipAtPoint(AudioClip{}, {}), 0u);
     EXPECT_TRUE(silent->Plays().empty());
-    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"AudioSource.Play on \"Sound\" was given no audio clip",
+                                         "AudioSource.PlayOneShot on \"Sound\" was given no audio",
+                                         "PlayClipAtPoint was given no audio clip"}));
 }
 
 TEST(AudioComponentsTest, SourceIsRegisteredWithItsFields) {

@@ -4,8 +4,8 @@
 
 #include "heroes/PlayersSpawner.h"
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "tests/support/FieldSetter.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct PlacementCase {
     json Lists;  // the spawner's point lists, by field name
     SeatTeams Seats;
     Positions Expected;
-    size_t Errors;
+    std::vector<std::string> Errors;  // a part of each error logged, in order
 };
 
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {
@@ -63,9 +63,9 @@ TEST_P(PlacementTest, PlacesEverySeatByPointsTeamPointsOrTheLine) {
     fields["_spawnPositionsRangeY"] = {2.0f, -1.0f};
     SetFields(spawner, fields);
 
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture log;
     const Positions positions = spawner.CalculatePlayerPositions(c.Seats);
-    EXPECT_EQ(Log::ErrorCount() - errorsBefore, c.Errors);
+    EXPECT_THAT(log.Errors(), ErrorsAre(c.Errors));
     ASSERT_EQ(positions.size(), c.Expected.size());
     for (const auto& [seat, wanted] : c.Expected) {
         ASSERT_TRUE(positions.count(seat)) << "seat " << seat;
@@ -82,49 +82,49 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"_spawnPoints", GeneralPoints}},
                       {{3, 0}, {1, 0}, {4, 0}, {2, 0}},
                       {{3, {1, 0}}, {1, {2, 0}}, {4, {3, 0}}, {2, {4, 0}}},
-                      0},
+                      {}},
         PlacementCase{
             "NoPointsSpreadAlongTheLineWhateverTheTeams",
             json::object(),
             TwoTeams,
             {{1, OnLine(0.0f)}, {2, OnLine(0.33f)}, {3, OnLine(0.66f)}, {4, OnLine(0.99f)}},
-            0},
+            {}},
         PlacementCase{
             "ThreeGeneralPointsAreNotUsable",
             {{"_spawnPoints", json::array({"G1", "G2", "G3"})}},
             FreeForAll,
             {{1, OnLine(0.0f)}, {2, OnLine(0.33f)}, {3, OnLine(0.66f)}, {4, OnLine(0.99f)}},
-            0},
+            {}},
         PlacementCase{"TwoTeamsAlternateTheirLists",
                       {{"_team1SpawnPoints", Team1Points}, {"_team2SpawnPoints", Team2Points}},
                       TwoTeams,
                       {{1, {-1, 1}}, {2, {1, -1}}, {3, {-2, 1}}, {4, {2, -1}}},
-                      0},
+                      {}},
         PlacementCase{"OneAgainstAllTakesTheFirstTeamTwoPoint",
                       {{"_team1SpawnPoints", Team1Points}, {"_team2SpawnPoints", Team2Points}},
                       OneAgainstAll,
                       {{2, {1, -1}}, {1, {-1, 1}}, {3, {-2, 1}}, {4, {-3, 1}}},
-                      0},
+                      {}},
         PlacementCase{"TeamGameWithoutTeamPointsPlacesNobody",
                       {{"_spawnPoints", GeneralPoints}},
                       TwoTeams,
                       {},
-                      4},
+                      std::vector<std::string>(4, "Team game has no team spawn points")},
         PlacementCase{"ShortTeamListLeavesTheRestUnplaced",
                       {{"_team1SpawnPoints", json::array({"A1"})},
                        {"_team2SpawnPoints", json::array({"B1"})}},
                       OneAgainstAll,
                       {{2, {1, -1}}, {1, {-1, 1}}},
-                      2}),
+                      {"_team1SpawnPoints has no point #2", "_team1SpawnPoints has no point #3"}}),
     [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(PlacementEdgeTest, UnplacedSeatReadsAsZeroWithAnError) {
     App app{App::Options{"placement", 1}};
     App::Scope scope(app);
     auto& spawner = app.GetScene().CreateObject("Spawner").AddComponent<PlayersSpawner>();
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture log;
     EXPECT_EQ(spawner.GetSavedPosition(3), Vector3::Zero());
-    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"seat 3 was never placed"}));
 }
 
 }  // namespace

@@ -16,14 +16,17 @@
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
-#include "platform/engine/Log.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Text.h"
 #include "tests/support/FieldSetter.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestRoster.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -188,15 +191,15 @@ TEST_F(SpawnSimulationTest, SpawnRequestFromAnotherThanTheMasterIsRefused) {
             "SpawnLocalPlayerHero", *Client(*_other).CurrentRoom()->GetPlayer(1), int32_t{1},
             Vector3{0.0f, 0.0f, 0.0f}, false);
     }
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture log;
     _game.Sim().Run(0.5f);
-    EXPECT_GT(Log::ErrorCount(), errorsBefore);
+    EXPECT_THAT(log.Errors(), Contains(HasSubstr("Refused remote call \"SpawnLocalPlayerHero\"")));
     EXPECT_TRUE(Heroes(*_master).empty());
     EXPECT_TRUE(Heroes(*_other).empty());
 }
 
 TEST_F(SpawnSimulationTest, SeatWithoutAPositionIsSkipped) {
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture log;
     {
         App::Scope scope(*_master);
         // Four team-1 seats for three team-1 points: the last seat gets no position.
@@ -206,7 +209,8 @@ TEST_F(SpawnSimulationTest, SeatWithoutAPositionIsSkipped) {
     _game.Sim().Run(0.3f);
     EXPECT_EQ(Heroes(*_master).size(), 3u);
     EXPECT_EQ(Heroes(*_master).count(4), 0u);
-    EXPECT_GE(Log::ErrorCount() - errorsBefore, 2u);  // the missing point, the skipped seat
+    EXPECT_THAT(log.Errors(), ErrorsAre({"_team1SpawnPoints has no point #4",
+                                         "seat 4 has no position; its hero is not spawned"}));
 }
 
 TEST_F(SpawnSimulationTest, OnlyTheMasterSpawns) {

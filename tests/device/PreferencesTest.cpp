@@ -9,8 +9,10 @@
 
 #include "platform/device/AtomicFile.h"
 #include "platform/device/FilePreferences.h"
-#include "platform/engine/Log.h"
 #include "tests/device/TempFolder.h"
+#include "tests/support/LogCapture.h"
+
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -52,12 +54,16 @@ TEST_F(FilePreferencesTest, ValuesSurviveReopeningWithTheirKinds) {
 }
 
 TEST_F(FilePreferencesTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
-    for (const std::string& bad : {std::string("{\"sound-on\": 1,"), std::string("[1, 2]")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"sound-on\": 1,", "is unusable (it is not valid JSON)"},
+        {"[1, 2]", "is unusable (it is not a JSON object)"},
+    };
+    for (const auto& [bad, reason] : cases) {
         std::filesystem::create_directories(path.parent_path());
         WriteText(path, bad);
-        size_t errors = Log::ErrorCount();
+        LogCapture log;
         FilePreferences prefs(path);
-        EXPECT_GT(Log::ErrorCount(), errors) << bad;
+        EXPECT_THAT(log.Errors(), ErrorsAre({reason})) << bad;
         EXPECT_FALSE(prefs.HasKey("sound-on")) << bad;
         EXPECT_EQ(ReadText(FilePreferences::CorruptPath(path)), bad);
         prefs.SetInt("sound-on", 0);
@@ -113,9 +119,9 @@ TEST_F(FilePreferencesTest, KillDuringWritesKeepsAWholeGeneration) {
         ::close(ready[0]);
         ::close(ready[1]);
 
-        size_t errors = Log::ErrorCount();
+        LogCapture log;
         FilePreferences prefs(path);
-        EXPECT_EQ(Log::ErrorCount(), errors);
+        EXPECT_THAT(log.Errors(), IsEmpty());
         EXPECT_GE(prefs.GetInt("generation"), 1);
         EXPECT_TRUE(prefs.GetString("payload") == payload) << "payload cut short or mixed";
     }

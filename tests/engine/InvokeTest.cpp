@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReleaseContracts.h"
 
 namespace {
 
@@ -94,11 +95,13 @@ TEST_F(InvokeTest, CallsOfADestroyedObjectNeverRun) {
     EXPECT_EQ(app.GetInvoker().Count(), 0u);
 }
 
-TEST_F(InvokeTest, UnknownOperationIsALoggedErrorAndSchedulesNothing) {
-    size_t errors = Log::ErrorCount();
+TEST_F(InvokeTest, UnknownOperationIsABrokenContractThatSchedulesNothing) {
+    ReleaseContracts release;
+    LogCapture log;
     App::Scope scope(app);
     caller->Invoke("NoSuchOperation", 0.1f);
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(),
+                ErrorsAre({"Broken contract: Invoke: no operation \"NoSuchOperation\""}));
     EXPECT_EQ(app.GetInvoker().Count(), 0u);
 }
 

@@ -6,13 +6,16 @@
 #include "heroes/InGamePlayerNicknameController.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "tests/support/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -145,7 +148,7 @@ TEST_F(HeroNetworkTest, BonusScoresOnceOnTheOwnerAndIsRemovedEverywhere) {
 
 TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     SpawnHero(*_master);  // a bot's hero: the master owns it
-    const size_t errors = Log::ErrorCount();
+    LogCapture log;
     {
         App::Scope scope(*_client);
         Hero(*_client)->GetComponent<NetworkIdentity>()->RPC("DestroyCharacter", RpcTarget::All);
@@ -153,7 +156,7 @@ TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     _game.Sim().Run(0.5f);
     EXPECT_TRUE(Move(*_master).IsEnabled());
     EXPECT_TRUE(Move(*_client).IsEnabled());
-    EXPECT_GT(Log::ErrorCount(), errors);
+    EXPECT_THAT(log.Errors(), Contains(HasSubstr("Refused remote call \"DestroyCharacter\"")));
 
     App::Scope scope(*_master);
     Move(*_master).DestroyCharacter();

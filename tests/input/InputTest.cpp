@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/WorldView.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ReleaseContracts.h"
 
 namespace {
 
@@ -107,12 +108,13 @@ TEST_F(InputTest, StaticAccessorsReadTheRunningApp) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
-TEST(InputWithoutApp, ReadsAreNeutral) {
-    size_t errors = Log::ErrorCount();
+TEST(InputWithoutApp, ReadsAreNeutralAndTheBrokenContractIsSaidOnce) {
+    ReleaseContracts release;
+    LogCapture log;
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::N));
     EXPECT_FALSE(Input::GetButton("JumpButton"));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-    EXPECT_LE(Log::ErrorCount(), errors + 1);  // said once, not once per read
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Broken contract: Input was read outside an app"}));
 }
 
 TEST_F(InputTest, PointerWorldPositionGoesThroughTheAppsWorldView) {
@@ -123,10 +125,11 @@ TEST_F(InputTest, PointerWorldPositionGoesThroughTheAppsWorldView) {
     };
     script.MovePointer({960, 540});
     app.Step(0.02f);
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     EXPECT_EQ(input.PointerWorldPosition(), Vector2::Zero());  // no view yet: the origin
     EXPECT_EQ(input.PointerWorldPosition(), Vector2::Zero());
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);  // said once, not once per read
+    // Said once, not once per read.
+    EXPECT_THAT(log.Errors(), ErrorsAre({"read in an app without a world view"}));
     app.Install<WorldView>(std::make_unique<HalfScale>());
     EXPECT_EQ(input.PointerWorldPosition(), Vector2(481, 272));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/SceneLoader.h"
+#include "tests/device/TempFolder.h"
 #include "tests/loader/TempAssets.h"
 #include "tests/loader/TestComponents.h"
 
@@ -331,17 +332,19 @@ TEST_F(LoaderTest, HostileNestingAndMultiplyingTemplatesAreRefused) {
     EXPECT_NE(loader.Errors().front().Message.find("more than 20000"), std::string::npos);
 }
 
-TEST(AssetRoot, EnvironmentFirstThenTheFolderBesideTheExecutable) {
-    const char* previous = std::getenv("FOURFOLD_ASSETS");
-    std::string saved = previous != nullptr ? previous : "";
-    setenv("FOURFOLD_ASSETS", "/somewhere/assets", 1);
-    EXPECT_EQ(AssetDatabase::FindRoot(), "/somewhere/assets");
-    unsetenv("FOURFOLD_ASSETS");
-    // The test binary lives in the build tree inside the source tree.
-    EXPECT_EQ(AssetDatabase::FindRoot(), FOURFOLD_SOURCE_ASSETS);
-    if (previous != nullptr) {
-        setenv("FOURFOLD_ASSETS", saved.c_str(), 1);
-    }
+TEST(AssetRoot, EnvironmentFirstThenTheNearestFolderAboveTheExecutable) {
+    TempFolder install;
+    const std::filesystem::path root = install.Path();
+    std::filesystem::create_directories(root / "assets" / "scenes");
+    std::filesystem::create_directories(root / "build" / "assets");  // no scenes: not a root
+    const std::filesystem::path executable = root / "build" / "app" / "fourfold";
+    EXPECT_EQ(AssetDatabase::FindRoot("/somewhere/assets", executable), "/somewhere/assets");
+    EXPECT_EQ(AssetDatabase::FindRoot(nullptr, executable), (root / "assets").string());
+    EXPECT_EQ(AssetDatabase::FindRoot("", executable), (root / "assets").string());
+    std::filesystem::create_directories(root / "build" / "app" / "assets" / "scenes");
+    EXPECT_EQ(AssetDatabase::FindRoot(nullptr, executable),
+              (root / "build" / "app" / "assets").string());
+    EXPECT_EQ(AssetDatabase::FindRoot(nullptr, {}), "assets");
 }
 
 }  // namespace

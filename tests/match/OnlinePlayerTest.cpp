@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "match/OnlinePlayer.h"
-#include "platform/engine/Log.h"
 #include "platform/net/ByteReader.h"
 #include "platform/net/ByteWriter.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -63,21 +63,34 @@ TEST(OnlinePlayerTest, MalformedRecordsAreRefusedWithALoggedError) {
     struct Case {
         const char* Name;
         std::vector<uint8_t> Bytes;
+        const char* Error;  // a part of the refusal logged
     };
     const Case cases[] = {
-        {"prefix runs past the payload", {0x01, 0x00, 0x10, 0x41, 0x00, 0x00, 0x00, 0x00}},
-        {"prefix longer than needed", {0x01, 0x00, 0x81, 0x00, 0x41, 0x00, 0x00, 0x00, 0x00}},
-        {"prefix never ends", {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"cut before IsBot", {0x01, 0x00, 0x01, 0x41, 0x00, 0x00, 0x00}},
-        {"bytes after the record", {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07}},
-        {"nickname not UTF-8", {0x01, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00}},
-        {"empty", {}},
+        {"prefix runs past the payload",
+         {0x01, 0x00, 0x10, 0x41, 0x00, 0x00, 0x00, 0x00},
+         "nickname length 16 runs past the 8-byte payload"},
+        {"prefix longer than needed",
+         {0x01, 0x00, 0x81, 0x00, 0x41, 0x00, 0x00, 0x00, 0x00},
+         "has a longer form than needed"},
+        {"prefix never ends",
+         {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "variable-length number exceeds 32 bits"},
+        {"cut before IsBot",
+         {0x01, 0x00, 0x01, 0x41, 0x00, 0x00, 0x00},
+         "at byte 6: truncated: needs 2 bytes, 1 left"},
+        {"bytes after the record",
+         {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07},
+         "1 bytes after the record"},
+        {"nickname not UTF-8",
+         {0x01, 0x00, 0x01, 0xFF, 0x00, 0x00, 0x00, 0x00},
+         "the nickname is not valid UTF-8"},
+        {"empty", {}, "at byte 0: truncated: needs 2 bytes, 0 left"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        size_t errors = Log::ErrorCount();
+        LogCapture log;
         EXPECT_EQ(Deserialize(c.Bytes), nullptr);
-        EXPECT_GT(Log::ErrorCount(), errors);
+        EXPECT_THAT(log.Errors(), ErrorsAre({c.Error}));
     }
     // A length larger than the stream holds reads nothing past it.
     std::vector<uint8_t> bytes = {0x01, 0x00, 0x00};

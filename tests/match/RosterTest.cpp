@@ -5,6 +5,7 @@
 #include "match/PlayersComparer.h"
 #include "platform/net/Network.h"
 #include "tests/match/RoundFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -136,10 +137,10 @@ TEST(GameScenesControllerTest, DrawsWithoutRepetition) {
 }
 
 TEST(PlayersComparerTest, MissingEntryIsALoggedErrorNotACrash) {
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     OnlinePlayer player;
     EXPECT_EQ(PlayersComparer::Compare(&player, nullptr), 0);
-    EXPECT_GT(Log::ErrorCount(), errors);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"PlayersComparer: Values are null"}));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
+
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -92,11 +95,13 @@ TEST_F(BodyTest, DisabledColliderLeavesTheWorld) {
 }
 
 TEST(PhysicsSettingsTest, ReadsMatrixAndSkipsBadEntries) {
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     PhysicsSettings settings = PhysicsSettings::FromJsonText(
         R"({"gravity": [0, -20], "ignoredLayerPairs": [[6, 7], [3, 40], "x"], "extra": 1})",
         "test.json");
-    EXPECT_EQ(Log::ErrorCount() - errors, 3u);  // two bad pairs, one unknown key
+    EXPECT_THAT(log.Errors(), ErrorsAre({"test.json: unknown key \"extra\"",
+                                         "test.json: ignoredLayerPairs item 1 must be [a, b]",
+                                         "test.json: ignoredLayerPairs item 2 must be [a, b]"}));
     EXPECT_EQ(settings.Gravity, Vector2(0.0f, -20.0f));
     EXPECT_FALSE(settings.Collides(6, 7));
     EXPECT_FALSE(settings.Collides(7, 6));
@@ -111,9 +116,9 @@ TEST(PhysicsSettingsTest, ReadsMatrixAndSkipsBadEntries) {
 TEST(PhysicsSettingsTest, ProjectFileLoads) {
     const char* assets = std::getenv("FOURFOLD_ASSETS");
     ASSERT_NE(assets, nullptr);
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     PhysicsSettings settings = PhysicsSettings::LoadFile(std::string(assets) + "/physics.json");
-    EXPECT_EQ(Log::ErrorCount(), errors);
+    EXPECT_THAT(log.Errors(), IsEmpty());
     EXPECT_NEAR(settings.Gravity.y, -9.81f, 1e-5f);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/render/Animator.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(AnimatorTest, PlayStartsAStateFromItsBeginning) {
     animator.Play("ScaleIn");
     EXPECT_EQ(animator.NormalizedTime(), 0.0f);
 
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     animator.Play("no_such_state");
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Play(\"no_such_state\") names no state"}));
     EXPECT_EQ(animator.CurrentState(), "ScaleIn");
 }
 
@@ -98,9 +98,9 @@ TEST_F(AnimatorTest, OverrideSwapsClipsAndKeepsTheStateMachine) {
 TEST_F(AnimatorTest, TransitionsToUnknownStatesAreReportedAndIgnored) {
     AnimatorController broken = HeroController();
     broken.Transitions.insert(broken.Transitions.begin(), {"idle", "missing", {}, false, 1.0f});
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     animator.SetController(broken);
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"transition idle -> missing names no state \"missing\""}));
     animator.Advance(0.1f);
     EXPECT_EQ(animator.CurrentState(), "idle");
 }

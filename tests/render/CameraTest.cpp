@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Screen.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ TEST_F(CameraTest, ScreenAndWorldConvertBothWays) {
 TEST_F(CameraTest, WorldViewGoesThroughTheMainCameraElseADefaultView) {
     CameraView& view = CameraView::Install(app);
     EXPECT_EQ(app.Find<WorldView>(), &view);
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     // No camera: a default view centred on the origin, said once.
     Vector2 corner = view.ScreenToWorld({0, 0});
     EXPECT_NEAR(corner.x, -5.5f * 1920.0f / 1080.0f, 1e-4f);
     EXPECT_NEAR(corner.y, 5.5f, 1e-4f);
     view.ScreenToWorld({0, 0});
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"in a scene without a camera"}));
     Make("Main Camera", "MainCamera").GetTransform().SetPosition({10, 2, -10});
     Vector2 centre = view.ScreenToWorld({960, 540});
     EXPECT_NEAR(centre.x, 10.0f, 1e-4f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
+#include "platform/net/LoopbackNetwork.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/render/Camera.h"
 #include "scenery/AutoRotateByMoveDirection2D.h"
 #include "scenery/InfiniteBackground.h"
@@ -13,9 +15,11 @@ namespace {
 
 constexpr float Frame = 1.0f / 30.0f;
 
-// One offline app whose scene is built by each test.
+// One offline app (a network client that never connects) whose scene is built by each test.
 class FollowersTest : public ::testing::Test {
 protected:
+    FollowersTest() { NetworkClient::Install(_app, _network.CreateClient()); }
+
     GameObject& Create(const std::string& name, Vector3 position) {
         GameObject& object = _app.GetScene().CreateObject(name);
         object.GetTransform().SetPosition(position);
@@ -27,6 +31,7 @@ protected:
         }
     }
 
+    LoopbackNetwork _network;
     App _app{App::Options{"followers", 1}};
     App::Scope _scope{_app};
 };

@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "platform/device/Paths.h"
-#include "platform/engine/Log.h"
 #include "platform/services/Localisation.h"
 #include "tests/device/TempFolder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -26,11 +26,12 @@ TEST_F(LocalisationTest, FallsBackToEnglishThenToTheKeyLoggedOnce) {
     EXPECT_EQ(table.Get("hi"), "Hallo");
     EXPECT_EQ(table.Get("ready"), "Ready");
 
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     EXPECT_EQ(table.Get("no-such-key"), "no-such-key");
     EXPECT_EQ(table.Get("no-such-key"), "no-such-key");
     EXPECT_EQ(table.Get("bad"), "bad");
-    EXPECT_EQ(Log::ErrorCount(), errors + 2);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Localisation key \"no-such-key\" has no text",
+                                         "Localisation key \"bad\" has no text"}));
 
     for (const char* refused : {"xx", "fr", "../en", ""}) {
         EXPECT_FALSE(table.SetLanguage(refused)) << refused;

@@ -5,10 +5,10 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiComponents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -65,9 +65,13 @@ TEST_F(UiCallTest, UnresolvableCallsAreLoggedAndSkipped) {
     noTarget.Target.Set(nullptr);
     UiCall good = CallTo("", "StartClicked");
     button->OnClick().Calls() = {wrongArgument, wrongComponent, noTarget, good};
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     Click({100, 100});
-    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_THAT(log.Errors(),
+                ErrorsAre({"object \"Menu\" has no component (any) binding \"SelectSkin\" without "
+                           "arguments",
+                           "object \"Menu\" has no component \"Image\" binding \"StartClicked\"",
+                           "UI call \"StartClicked\": no target object"}));
     EXPECT_EQ(menu->Calls, std::vector<std::string>{"start"});
 }
 

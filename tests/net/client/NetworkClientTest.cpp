@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
-#include "platform/engine/Log.h"
 #include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "tests/net/client/NetworkTestComponents.h"
 #include "tests/net/client/ScriptedTransport.h"
+#include "tests/support/LogCapture.h"
+
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -154,12 +157,17 @@ TEST_F(NetworkClientTest, ReceivedCallsReachTheReceiverOfTheirArgumentTypes) {
               (std::vector<std::string>{"Setup 3", "Ping from 3"}));
     EXPECT_EQ(board.GetComponent<RpcNameProbe>()->Calls, std::vector<std::string>{"Setup Ann 2"});
 
-    const size_t errors = Log::ErrorCount();
+    LogCapture log;
     _transport->Push(Call(7, "Setup", {1.5f}));
     _transport->Push(Call(7, "Missing", {}));
     _transport->PushBytes({0xFF, 0x01});
     Step();
-    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_THAT(log.Errors(), UnorderedElementsAre(
+                                  HasSubstr("Remote call \"Setup\" (float) on \"Board A\" (view id "
+                                            "7) has no receiver"),
+                                  HasSubstr("Remote call \"Missing\" () on \"Board A\" (view id 7) "
+                                            "has no receiver"),
+                                  HasSubstr("does not decode (unknown message kind 255)")));
     EXPECT_EQ(board.GetComponent<RpcProbe>()->Calls.size(), 2u);
 }
 
@@ -225,11 +233,12 @@ TEST_F(NetworkClientTest, WaitingCallsAreDroppedAfterTheirTime) {
     Join(1, 1);
     _transport->Push(Call(3001, "Ping", {}));
     Step();
-    const size_t errors = Log::ErrorCount();
+    LogCapture log;
     for (int i = 0; i < 60 * 6; ++i) {
         Step();
     }
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Dropped remote call \"Ping\" for view id 3001: no "
+                                         "such object appeared within 5 s"}));
     _transport->Push(protocol::Instantiated{{3, "probe", {}, {}, {3001, 3002}, {}}});
     Step();
     EXPECT_TRUE(_app.GetScene().Find("Probe")->GetComponent<RpcProbe>()->Calls.empty());

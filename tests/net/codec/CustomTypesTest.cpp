@@ -4,10 +4,10 @@
 
 #include "GoldenMessages.h"
 #include "TestRecord.h"
-#include "platform/engine/Log.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/ValueCodec.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ TEST_F(CustomTypesTest, RecordsThatCannotBeSerialisedAreRefused) {
         EXPECT_FALSE(ValueCodec(c.Types).Write(out, c.Input)) << c.Name;
         EXPECT_NE(out.Error().find(c.Reason), std::string::npos) << c.Name << ": " << out.Error();
     }
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     EXPECT_TRUE(protocol::Encode(protocol::RpcEvent{1, 1, "M", {Record({})}}, nullptr).empty());
-    EXPECT_EQ(Log::ErrorCount(), errors + 1);
+    EXPECT_THAT(log.Errors(),
+                ErrorsAre({"cannot send RpcEvent: custom type 79 is not registered"}));
 }

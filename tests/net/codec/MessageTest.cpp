@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GoldenMessages.h"
-#include "platform/engine/Log.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/ValueCodec.h"
+#include "tests/support/LogCapture.h"
 
 using namespace protocol;
 
@@ -125,16 +125,20 @@ TEST(MessageTest, GreetingOfAnotherVersionYieldsItsVersion) {
 }
 
 TEST(MessageTest, UnencodableMessageIsEmptyAndLogged) {
-    size_t errors = Log::ErrorCount();
+    LogCapture log;
     EXPECT_TRUE(Encode(JoinRoom{std::string(MaxStringBytes + 1, 'a')}).empty());
     EXPECT_TRUE(Encode(SendRpc{1, "M", {}, static_cast<RpcTarget>(9), 0}).empty());
     ValueArray big(MaxCollectionItems, Value(std::string(MaxStringBytes, 'a')));
     EXPECT_TRUE(Encode(RpcEvent{1, 1, "M", big}).empty());  // over the message limit
-    EXPECT_EQ(Log::ErrorCount(), errors + 3);
+    EXPECT_THAT(
+        log.Errors(),
+        ErrorsAre({"cannot send JoinRoom: string of 1025 bytes exceeds the limit",
+                   "cannot send SendRpc: remote-call target 9 is unknown",
+                   "cannot send RpcEvent: the message takes 262925 bytes, over the limit"}));
 }
 
 TEST(MessageTest, EncodedSizeMeasuresAlsoPastTheLimitAndLogsNothing) {
-    const size_t errors = Log::ErrorCount();
+    LogCapture log;
     const Message small = SendRpc{1001, "PlayerAnswer", {Value(3), Value(2)}, RpcTarget::Player, 1};
     EXPECT_EQ(EncodedSize(small), Encode(small).size());
     ValueArray big(MaxCollectionItems, Value(std::string(MaxStringBytes, 'a')));
@@ -142,5 +146,5 @@ TEST(MessageTest, EncodedSizeMeasuresAlsoPastTheLimitAndLogsNothing) {
     ASSERT_TRUE(over.has_value());
     EXPECT_GT(*over, MaxMessageBytes);
     EXPECT_EQ(EncodedSize(JoinRoom{std::string(MaxStringBytes + 1, 'a')}), std::nullopt);
-    EXPECT_EQ(Log::ErrorCount(), errors);
+    EXPECT_TRUE(log.Errors().empty());
 }

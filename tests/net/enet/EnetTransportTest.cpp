@@ -4,6 +4,7 @@
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/EnetSupport.h"
 #include "tests/net/enet/TestClient.h"
+#include "tests/support/LogCapture.h"
 
 using namespace std::chrono_literals;
 
@@ -117,16 +118,21 @@ TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
     EnetServerOptions options;
     options.ConnectsPerSecond = 1;
     options.ConnectBurst = 1;
+    options.Clock = [] { return uint64_t{0}; };  // no time passes: the bucket never refills
     StartServer(options);
     TestClient first(500);
     TestClient second(500);
     first.Connect("127.0.0.1", _server->Port());
     ASSERT_TRUE(PumpUntil(
         {&first}, [&] { return first.Connected(); }, 3s, Service()));
+    LogCapture log;
     second.Connect("127.0.0.1", _server->Port());
     ASSERT_TRUE(PumpUntil(
-        {&first, &second}, [&] { return second.Disconnected().has_value(); }, 3s, Service()));
-    EXPECT_EQ(*second.Disconnected(), DisconnectCause::ConnectFailed);
+        {&first, &second}, [&] { return !log.Errors().empty(); }, 3s, Service()));
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Refusing connects from 127.0.0.1"}));
+    second.Advance(500);
+    second.Poll();
+    EXPECT_EQ(second.Disconnected(), DisconnectCause::ConnectFailed);
     EXPECT_EQ(_handler.Connected.size(), 1u) << "the refused connect never took a slot";
     EXPECT_TRUE(first.Connected());
 }
@@ -224,15 +230,33 @@ TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
     EXPECT_EQ(_server->ConnectedPeers(), 0u);
 }
 
-TEST(EnetClientTransport, UnknownHostNameIsReported) {
-    TestClient client;
-    client.Connect("no-such-host.invalid", 27960);
-    client.Poll();
-    EXPECT_EQ(client.Disconnected(), DisconnectCause::HostNameLookupFailed);
-    EXPECT_FALSE(client.Transport().IsConnected());
+TEST_F(EnetTransportTest, NumericHostsAreTakenAsTheyAreAndNamesGoThroughTheResolver) {
+    StartServer({});
+    std::vector<std::string> asked;
+    auto resolve = [&asked](const std::string& host, uint32_t& address) {
+        asked.push_back(host);
+        if (host != "game.test") {
+            return false;
+        }
+        address = 0x0100007F;  // 127.0.0.1 in network byte order
+        return true;
+    };
+    TestClient numeric(2000, resolve);
+    TestClient named(2000, resolve);
+    TestClient unknown(2000, resolve);
+    numeric.Connect("127.0.0.1", _server->Port());
+    named.Connect("game.test", _server->Port());
+    unknown.Connect("no-such-host.test", 27960);
+    ASSERT_TRUE(PumpUntil(
+        {&numeric, &named, &unknown},
+        [&] { return numeric.Connected() && named.Connected() && unknown.Disconnected(); }, 3s,
+        Service()));
+    EXPECT_EQ(unknown.Disconnected(), DisconnectCause::HostNameLookupFailed);
+    EXPECT_FALSE(unknown.Transport().IsConnected());
+    EXPECT_EQ(asked, (std::vector<std::string>{"game.test", "no-such-host.test"}));
 }
 
-TEST(EnetClientTransport, SilentServerFailsTheConnect) {
+TEST(EnetClientTransport, UnansweredConnectFailsWhenItsTimeIsUp) {
     // A port that was free a moment ago: nothing answers there.
     uint16_t port = 0;
     {
@@ -245,7 +269,10 @@ TEST(EnetClientTransport, SilentServerFailsTheConnect) {
     }
     TestClient client(300);
     client.Connect("127.0.0.1", port);
-    ASSERT_TRUE(PumpUntil(
-        {&client}, [&] { return client.Disconnected().has_value(); }, 3s));
-    EXPECT_EQ(*client.Disconnected(), DisconnectCause::ConnectFailed);
+    client.Advance(299);
+    client.Poll();
+    EXPECT_FALSE(client.Disconnected().has_value()) << "still within its time";
+    client.Advance(1);
+    client.Poll();
+    EXPECT_EQ(client.Disconnected(), DisconnectCause::ConnectFailed);
 }

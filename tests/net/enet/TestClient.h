@@ -8,10 +8,20 @@
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/Protocol.h"
 
-// One ENet client speaking raw protocol messages, recording what it receives.
+// One ENet client speaking raw protocol messages, recording what it receives. Its connect
+// timeout counts on a clock of its own that moves only by Advance; `resolve` stands in for the
+// system's resolver (empty: every name fails to resolve).
 class TestClient {
 public:
-    explicit TestClient(uint32_t connectTimeoutMs = 2000) : _transport(connectTimeoutMs) {}
+    explicit TestClient(uint32_t connectTimeoutMs = 2000, EnetSupport::Resolver resolve = {})
+        : _transport({connectTimeoutMs, [this] { return _nowMs; },
+                      resolve ? std::move(resolve)
+                              : [](const std::string&, uint32_t&) { return false; }}) {}
+    TestClient(const TestClient&) = delete;
+    TestClient& operator=(const TestClient&) = delete;
+
+    // Moves this client's clock on.
+    void Advance(uint64_t ms) { _nowMs += ms; }
 
     void Connect(const std::string& host, uint16_t port) { _transport.Connect(host, port); }
     void Send(const protocol::Message& message);
@@ -37,6 +47,7 @@ public:
     const std::vector<protocol::Message>& Received() const { return _received; }
 
 private:
+    uint64_t _nowMs = 0;
     EnetClientTransport _transport;
     bool _connected = false;
     std::optional<DisconnectCause> _disconnected;

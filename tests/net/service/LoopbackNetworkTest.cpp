@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/net/LoopbackNetwork.h"
 #include "platform/net/Protocol.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -211,13 +211,17 @@ TEST_F(LoopbackNetworkTest, EmptyAndOversizePacketsAreRefusedInBothDirections) {
 
     const std::vector<uint8_t> empty;
     const std::vector<uint8_t> oversize(protocol::MaxMessageBytes + 1, 1);
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture errors;
     for (const std::vector<uint8_t>* bytes : {&empty, &oversize}) {
         client->Send(Channel::Reliable, *bytes);
         network->Send(peer, Channel::Reliable, *bytes);
     }
     Run(*client, log, 2);
-    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 4);
+    EXPECT_THAT(errors.Errors(),
+                ::testing::UnorderedElementsAre(::testing::HasSubstr("empty packet"),
+                                                ::testing::HasSubstr("empty packet"),
+                                                ::testing::HasSubstr("over the 65536 byte"),
+                                                ::testing::HasSubstr("over the 65536 byte")));
     EXPECT_TRUE(server->Received.empty());
     EXPECT_TRUE(log.Received.empty());
     EXPECT_TRUE(client->IsConnected());

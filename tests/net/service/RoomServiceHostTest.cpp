@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Log.h"
 #include "platform/net/LoopbackNetwork.h"
 #include "platform/net/RoomServiceHost.h"
 #include "tests/net/service/RoomServiceFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace protocol;
 
@@ -81,11 +81,11 @@ TEST_F(RoomServiceHostTest, MalformedBytesDropOnlyTheirSender) {
     }
     ASSERT_EQ(clients[2].Count<JoinedRoom>(), 1u);
 
-    const size_t errorsBefore = Log::ErrorCount();
+    LogCapture log;
     const uint8_t garbage[] = {0xFF, 0x01, 0x02};
     clients[2].Transport->Send(Channel::Reliable, garbage);
     Step();
-    EXPECT_EQ(Log::ErrorCount(), errorsBefore + 1);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"closing connection 3: undecodable message"}));
     EXPECT_EQ(clients[2].Disconnects, std::vector<DisconnectCause>{DisconnectCause::BadData});
     EXPECT_EQ(clients[0].Count<PlayerLeft>(), 1u);
 
