@@ -182,6 +182,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
             recorded = true;
             report.Rounds.push_back(ReadRound(scene));
+            report.Hash = StateHash::Fold(report.Hash, StateHash::Of(app));
             if (progress != nullptr) {
                 *progress << RoundLine(report.Rounds.back()) << "\n" << std::flush;
             }
@@ -193,7 +194,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             break;
         }
     }
-    report.Hash = StateHash::Of(app);
+    report.Hash = StateHash::Fold(report.Hash, StateHash::Of(app));
     return report;
 }
 

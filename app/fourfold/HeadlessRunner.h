@@ -49,9 +49,11 @@ public:
         std::vector<Place> Final;
         // "ResultScene" when the match ended normally, else why it stopped.
         std::string End;
-        // StateHash of the player's app, the room's master, in the frame the run stopped: for a
-        // finished match the first frame in which "ResultScene" is loaded, after that frame's
-        // step. 0 when the run stopped before the match began.
+        // StateHash of the player's app, the room's master: the states of every round in the
+        // frame its leaderboard appeared (the mini-game's heroes and bodies still in place),
+        // folded in order, then the state in the frame the run stopped (for a finished match
+        // the first frame in which "ResultScene" is loaded, after that frame's step). 0 when
+        // the run stopped before the match began.
         uint64_t Hash = 0;
         // Whether the match reached "ResultScene".
         bool Finished() const { return End == "ResultScene"; }

@@ -42,6 +42,10 @@ public:
             Byte(static_cast<uint8_t>(c));
         }
     }
+    void U64(uint64_t value) {
+        U32(static_cast<uint32_t>(value));
+        U32(static_cast<uint32_t>(value >> 32));
+    }
     uint64_t Value() const { return _hash; }
 
 private:
@@ -89,6 +93,13 @@ uint64_t StateHash::Of(App& app) {
         }
     }
     AddRoom(digest, app);
+    return digest.Value();
+}
+
+uint64_t StateHash::Fold(uint64_t hash, uint64_t next) {
+    Digest digest;
+    digest.U64(hash);
+    digest.U64(next);
     return digest.Value();
 }
 

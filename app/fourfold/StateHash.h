@@ -15,6 +15,8 @@ class StateHash {
 public:
     // The digest of `app`'s state now (FNV-1a, 64 bits, over the byte form above).
     static uint64_t Of(App& app);
+    // `hash` continued with the bytes of `next`: a digest of a sequence of states.
+    static uint64_t Fold(uint64_t hash, uint64_t next);
     // A digest as 16 lower-case hexadecimal digits.
     static std::string ToHex(uint64_t hash);
 };

@@ -97,14 +97,15 @@ HeadlessRunner::Report GhostRun(uint64_t seed) {
     return HeadlessRunner(options).Run(nullptr);
 }
 
-// The pinned digest of a seeded ghost run, heroes and bots under physics. A change of game
+// The pinned digest of a seeded ghost run: the round's heroes and bots under physics as its
+// leaderboard appears, then the result scene. A change of game
 // behaviour moves it: re-pin it deliberately with the value the failure prints.
 TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
     const HeadlessRunner::Report report = GhostRun(1);
     ASSERT_EQ(report.End, "ResultScene");
     const std::string actual = StateHash::ToHex(report.Hash);
-    EXPECT_EQ(actual, "f0ac39f5a3673203")
-        << "the seeded ghost run now ends in state " << actual
+    EXPECT_EQ(actual, "f85b24c9e57adb43")
+        << "the seeded ghost run now hashes to " << actual
         << "; if the change of behaviour is meant, pin that value";
     const HeadlessRunner::Report other = GhostRun(2);
     ASSERT_EQ(other.End, "ResultScene");
