@@ -98,8 +98,8 @@ HeadlessRunner::Report GhostRun(uint64_t seed) {
 }
 
 // The pinned digest of a seeded ghost run: the round's heroes and bots under physics as its
-// leaderboard appears, then the result scene. A change of game
-// behaviour moves it: re-pin it deliberately with the value the failure prints.
+// leaderboard appears, then the result scene. A change of game behaviour moves it: re-pin it
+// deliberately with the value the failure prints.
 TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
     const HeadlessRunner::Report report = GhostRun(1);
     ASSERT_EQ(report.End, "ResultScene");
