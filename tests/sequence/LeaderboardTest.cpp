@@ -62,6 +62,24 @@ protected:
         Network::CurrentRoom()->SetCustomProperties(scores);
     }
 
+    // Shows the result scene over a roster, presses its button, and checks that the player is
+    // back in the main menu, out of the room only after a game against bots.
+    void PressResultButton(bool botGame) {
+        WriteRoster({1, 2, 3, 4});
+        {
+            App::Scope scope(*_app);
+            _app->LoadScene("ResultScene");
+        }
+        _match.Run(0.2f);
+        {
+            App::Scope scope(*_app);
+            _app->GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
+        }
+        _match.Run(0.5f);
+        EXPECT_EQ(MatchFixture::SceneOf(*_app), "MainMenuScene") << "bot game " << botGame;
+        EXPECT_EQ(MatchFixture::ClientOf(*_app).InRoom(), !botGame) << "bot game " << botGame;
+    }
+
     LeaderboardCellController& NewRow() {
         App::Scope scope(*_app);
         GameObject* row = _app->Instantiate("LeaderboardCell", Vector3{});
@@ -120,20 +138,11 @@ TEST_F(LeaderboardTest, ResultButtonLeavesTheRoomOnlyAfterABotGame) {
         if (!MatchFixture::ClientOf(*_app).InRoom()) {
             _match.CreateRoom(*_app);
         }
-        WriteRoster({1, 2, 3, 4});
         {
             App::Scope scope(*_app);
             GameConnectionMenuController::SetIsBotGame(botGame);
-            _app->LoadScene("ResultScene");
         }
-        _match.Run(0.2f);
-        {
-            App::Scope scope(*_app);
-            _app->GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
-        }
-        _match.Run(0.5f);
-        EXPECT_EQ(MatchFixture::SceneOf(*_app), "MainMenuScene") << "bot game " << botGame;
-        EXPECT_EQ(MatchFixture::ClientOf(*_app).InRoom(), !botGame) << "bot game " << botGame;
+        PressResultButton(botGame);
     }
 }
 
@@ -153,19 +162,7 @@ TEST_F(LeaderboardTest, ResultButtonOfAFriendsMatchAfterABotGameKeepsTheRoom) {
         } else {
             _match.CreateRoom(*_app);
         }
-        WriteRoster({1, 2, 3, 4});
-        {
-            App::Scope scope(*_app);
-            _app->LoadScene("ResultScene");
-        }
-        _match.Run(0.2f);
-        {
-            App::Scope scope(*_app);
-            _app->GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
-        }
-        _match.Run(0.5f);
-        EXPECT_EQ(MatchFixture::SceneOf(*_app), "MainMenuScene") << "bot game " << botGame;
-        EXPECT_EQ(MatchFixture::ClientOf(*_app).InRoom(), !botGame) << "bot game " << botGame;
+        PressResultButton(botGame);
     }
 }
 
