@@ -1,7 +1,16 @@
 #include "lobby/LobbyComponents.h"
 
+#include "lobby/ConnectedRegionText.h"
+#include "lobby/FindFriendsScript.h"
+#include "lobby/GameConnectionMenuController.h"
 #include "lobby/HeroesDatabase.h"
+#include "lobby/HiPlayerText.h"
+#include "lobby/LoginMenu.h"
+#include "lobby/MainMenuPanelsController.h"
 #include "lobby/PlayerSkinIcon.h"
+#include "lobby/PopupMessageController.h"
+#include "lobby/RoomListingCell.h"
+#include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -9,4 +18,13 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<SessionController>("SessionController");
     registry.Register<HeroesDatabase>("HeroesDatabase");
     registry.Register<PlayerSkinIcon>("PlayerSkinIcon");
+    registry.Register<LoginMenu>("LoginMenu");
+    registry.Register<MainMenuPanelsController>("MainMenuPanelsController");
+    registry.Register<PopupMessageController>("PopupMessageController");
+    registry.Register<ConnectedRegionText>("ConnectedRegionText");
+    registry.Register<HiPlayerText>("HiPlayerText");
+    registry.Register<GameConnectionMenuController>("GameConnectionMenuController");
+    registry.Register<RoomListingsMenu>("RoomListingsMenu");
+    registry.Register<RoomListingCell>("RoomListingCell");
+    registry.Register<FindFriendsScript>("FindFriendsScript");
 }
