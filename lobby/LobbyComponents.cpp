@@ -1,12 +1,18 @@
 #include "lobby/LobbyComponents.h"
 
 #include "lobby/ConnectedRegionText.h"
+#include "lobby/CurrentRoomMenu.h"
 #include "lobby/FindFriendsScript.h"
 #include "lobby/GameConnectionMenuController.h"
+#include "lobby/GamePropertiesMenu.h"
+#include "lobby/HeroPropertiesMenu.h"
+#include "lobby/HeroSkinPreviewController.h"
 #include "lobby/HeroesDatabase.h"
 #include "lobby/HiPlayerText.h"
 #include "lobby/LoginMenu.h"
 #include "lobby/MainMenuPanelsController.h"
+#include "lobby/PlayerListingCell.h"
+#include "lobby/PlayerListingsMenu.h"
 #include "lobby/PlayerSkinIcon.h"
 #include "lobby/PopupMessageController.h"
 #include "lobby/RoomListingCell.h"
@@ -27,4 +33,10 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<RoomListingsMenu>("RoomListingsMenu");
     registry.Register<RoomListingCell>("RoomListingCell");
     registry.Register<FindFriendsScript>("FindFriendsScript");
+    registry.Register<CurrentRoomMenu>("CurrentRoomMenu");
+    registry.Register<PlayerListingsMenu>("PlayerListingsMenu");
+    registry.Register<PlayerListingCell>("PlayerListingCell");
+    registry.Register<HeroPropertiesMenu>("HeroPropertiesMenu");
+    registry.Register<GamePropertiesMenu>("GamePropertiesMenu");
+    registry.Register<HeroSkinPreviewController>("HeroSkinPreviewController");
 }

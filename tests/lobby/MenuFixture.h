@@ -53,7 +53,11 @@ protected:
     void Click(App& app, const std::string& path) {
         GameObject* object = Find(app, path);
         ASSERT_NE(object, nullptr) << path;
-        const UiBox box = object->GetComponent<UiRect>()->ScreenBox();
+        Click(app, *object);
+    }
+    // Clicks the centre of `control` and lets the click land.
+    void Click(App& app, GameObject& control) {
+        const UiBox box = control.GetComponent<UiRect>()->ScreenBox();
         GameSimulation::InputOf(app).Click(box.Min + box.Size * 0.5f);
         Run(3 * Frame);
     }
