@@ -63,6 +63,7 @@ bool NetworkClient::Connect(const std::string& host, uint16_t port) {
         return false;
     }
     _state = State::Connecting;
+    _lastDisconnectCause.reset();
     _disconnectRequested = false;
     _localPlayer->_userId = _settings.UserId;
     _localPlayer->_nickName = _settings.NickName;
@@ -605,6 +606,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
         return;
     }
     _state = State::Disconnected;
+    _lastDisconnectCause = cause;
     _disconnectRequested = false;
     _inLobby = false;
     _lobbyNoticePending = false;

@@ -76,6 +76,8 @@ public:
     bool IsConnected() const;
     // Connected and accepted, with no room operation under way.
     bool IsConnectedAndReady() const;
+    // The cause of the last disconnect since the last Connect, if the connection ended.
+    std::optional<DisconnectCause> LastDisconnectCause() const { return _lastDisconnectCause; }
     bool InLobby() const { return _inLobby; }
     bool InRoom() const { return _room != nullptr; }
 
@@ -184,6 +186,7 @@ private:
     State _state = State::Disconnected;
     bool _inLobby = false;
     bool _disconnectRequested = false;
+    std::optional<DisconnectCause> _lastDisconnectCause;
     bool _lobbyNoticePending = false;
     bool _joinCreates = false;  // the join under way may create a room
     std::shared_ptr<NetworkPlayer> _localPlayer;
