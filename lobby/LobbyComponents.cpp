@@ -1,5 +1,7 @@
 #include "lobby/LobbyComponents.h"
 
+#include "lobby/AudioToggle.h"
+#include "lobby/ClickSound.h"
 #include "lobby/ConnectedRegionText.h"
 #include "lobby/CurrentRoomMenu.h"
 #include "lobby/FindFriendsScript.h"
@@ -11,6 +13,7 @@
 #include "lobby/HiPlayerText.h"
 #include "lobby/LoginMenu.h"
 #include "lobby/MainMenuPanelsController.h"
+#include "lobby/MusicPlayer.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
 #include "lobby/PlayerSkinIcon.h"
@@ -18,6 +21,7 @@
 #include "lobby/RoomListingCell.h"
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
+#include "lobby/SoundController.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
@@ -39,4 +43,9 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<HeroPropertiesMenu>("HeroPropertiesMenu");
     registry.Register<GamePropertiesMenu>("GamePropertiesMenu");
     registry.Register<HeroSkinPreviewController>("HeroSkinPreviewController");
+    registry.Register<SoundController>("SoundController");
+    registry.Register<MusicPlayer>("MusicPlayer");
+    registry.Register<ClickSound>("ClickSound");
+    registry.Register<ClickSoundController>("ClickSoundController");
+    registry.Register<AudioToggle>("AudioToggle");
 }
