@@ -14,6 +14,7 @@
 #include "lobby/LoginMenu.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/MusicPlayer.h"
+#include "lobby/MyScreenCapture.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
 #include "lobby/PlayerSkinIcon.h"
@@ -22,6 +23,7 @@
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
 #include "lobby/SoundController.h"
+#include "lobby/TestAds.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterLobbyComponents(ComponentRegistry& registry) {
@@ -48,4 +50,6 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<ClickSound>("ClickSound");
     registry.Register<ClickSoundController>("ClickSoundController");
     registry.Register<AudioToggle>("AudioToggle");
+    registry.Register<TestAds>("TestAds");
+    registry.Register<MyScreenCapture>("MyScreenCapture");
 }
