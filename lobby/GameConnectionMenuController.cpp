@@ -55,6 +55,11 @@ bool GameConnectionMenuController::StartBotMatchIfJoined() {
     if (!Network::InRoom() || !IsBotGame()) {
         return false;
     }
+    // Nobody else may walk into a match against bots.
+    if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && Network::IsMasterClient()) {
+        room->SetIsOpen(false);
+        room->SetIsVisible(false);
+    }
     Network::LoadLevel(LoadingScene);
     return true;
 }

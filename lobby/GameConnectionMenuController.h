@@ -44,8 +44,8 @@ public:
     static bool TryToCreateRoom(bool isVisible = true);
     // A game against bots: sets IsBotGame and asks for a room; false when not connected.
     static bool OpenBotRoom();
-    // A room was joined: a bot game loads the loading scene for the whole room at once.
-    // Returns whether it did.
+    // A room was joined: a bot game closes and hides the room and loads the loading scene at
+    // once. Returns whether it did.
     static bool StartBotMatchIfJoined();
 
     void Fields(FieldVisitor& fields) override;

@@ -15,6 +15,7 @@ void MusicPlayer::Awake() {
     GameObject* live = Live();
     if (live == nullptr) {
         GetApp().State<Registered>().Object = GetGameObject().GetHandle();
+        GetTransform().SetParent(nullptr);  // only root objects outlive scene loads
         GetGameObject().DontDestroyOnLoad();
     } else if (live != &GetGameObject()) {
         auto* player = live->GetComponent<MusicPlayer>();

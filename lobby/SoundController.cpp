@@ -21,6 +21,7 @@ void SoundController::Awake() {
     SoundController* live = GetInstance();
     if (live == nullptr) {
         GetApp().State<Registered>().Instance = GetHandle();
+        GetTransform().SetParent(nullptr);  // only root objects outlive scene loads
         GetGameObject().DontDestroyOnLoad();
     } else if (live != this) {
         GetGameObject().Destroy();

@@ -94,7 +94,7 @@ TEST_F(MatchmakingTest, RandomMatchmakingOfThreeHumans) {
     }
 }
 
-// The bots button opens a room and goes straight to the loading scene.
+// The bots button opens a room, closes it to others and goes straight to the loading scene.
 TEST_F(MatchmakingTest, PlayWithBotsLoadsTheLoadingScene) {
     App& app = AddClient("solo");
     LogIn(app, "Solo");
@@ -102,6 +102,8 @@ TEST_F(MatchmakingTest, PlayWithBotsLoadsTheLoadingScene) {
     ASSERT_TRUE(RunUntil([&] { return app.GetScene().Name() == "StartingGameLoadingScene"; }));
     App::Scope scope(app);
     EXPECT_TRUE(GameConnectionMenuController::IsBotGame());
+    EXPECT_FALSE(Client(app).CurrentRoom()->IsOpen());
+    EXPECT_FALSE(Client(app).CurrentRoom()->IsVisible());
 }
 
 // Rows follow the lobby's updates: one per room name, updated in place, removed when gone; a

@@ -2,6 +2,7 @@
 #include "lobby/ClickSound.h"
 #include "lobby/MusicPlayer.h"
 #include "lobby/SoundController.h"
+#include "match/StartGameLoadingScreenController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -88,6 +89,27 @@ TEST_F(SoundTest, OneSoundPlayerAndOneMusicPlayerOutliveScenes) {
     EXPECT_EQ(Plays(app, "score"), 1);
     EXPECT_EQ(Plays(app, "back"), 1);
     EXPECT_EQ(Backend(app).Plays().size(), 3u);
+}
+
+// The mini-games' copy of the music player switches the live one to the play theme.
+TEST_F(SoundTest, MiniGamesSwitchTheMusicToThePlayTheme) {
+    App& app = AddClient("player");
+    LogIn(app, "Player");
+    GameObject* music = nullptr;
+    {
+        App::Scope scope(app);
+        music = MusicPlayer::Live();
+        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
+    }
+    Click(app, "Canvas/JoinPanel/BotsButton");
+    ASSERT_TRUE(
+        RunUntil([&] { return app.GetScene().Name() == "GameScene_ClickRaceShort"; }, 20.0f));
+    Run(Frame);
+    App::Scope scope(app);
+    EXPECT_EQ(MusicPlayer::Live(), music);
+    EXPECT_EQ(app.GetScene().FindObjectsOfType<MusicPlayer>().size(), 1u);
+    EXPECT_EQ(Plays(app, "music_menu"), 1);
+    EXPECT_EQ(Plays(app, "music_play"), 1);
 }
 
 // A press while game time stands still plays at time scale 1 and leaves it at 0; a
