@@ -2,6 +2,7 @@
 #include "lobby/RoomListingCell.h"
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
+#include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "tests/lobby/MenuFixture.h"
@@ -75,6 +76,30 @@ TEST_F(MatchmakingTest, JoinByCodeCases) {
     Click(guest, connect);
     ASSERT_TRUE(RunUntil([&] { return Client(guest).InRoom(); }));
     EXPECT_EQ(RoomOf(guest), "AB12");
+}
+
+// Name clashes are retried with new names, a bounded number of times; then the buttons come
+// back and a message says why.
+TEST_F(MatchmakingTest, NameClashRetriesRunOut) {
+    App& app = AddClient("clash");
+    LogIn(app, "Clash");
+    Click(app, "Canvas/JoinPanel/CreateButton");
+    App::Scope scope(app);
+    auto* menu = Find(app, JoinPanel)->GetComponent<GameConnectionMenuController>();
+    auto* create = Find(app, "Canvas/JoinPanel/CreateButton")->GetComponent<Button>();
+    // The answers to the retries' own requests come only with the next frame.
+    for (int i = 0; i < GameConnectionMenuController::MaxNameRetries; ++i) {
+        menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
+        EXPECT_FALSE(create->Interactable()) << i;
+    }
+    EXPECT_FALSE(Shows(app, "Canvas/Popup/Box"));
+    menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
+    EXPECT_TRUE(create->Interactable());
+    EXPECT_EQ(TextOf(app, "Canvas/JoinPanel/CreateButton/Label"),
+              Localisation::Of(app).Get("create-game"));
+    EXPECT_TRUE(Shows(app, "Canvas/Popup/Box"));
+    EXPECT_EQ(TextOf(app, "Canvas/Popup/Box/Message"),
+              Localisation::Of(app).Get("room-error-no-free-name"));
 }
 
 // Three strangers pressing "play online" end up in one room, each on the room panel.
