@@ -9,6 +9,7 @@
 #include "platform/net/Network.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr const char* WelcomePanel = "Canvas/WelcomePanel";
 constexpr const char* LoginPanel = "Canvas/LoginPanel";
 constexpr const char* JoinPanel = "Canvas/JoinPanel";
 constexpr const char* RoomPanel = "Canvas/RoomPanel";
+constexpr const char* PopupBox = "Canvas/Popup/Box";
+constexpr const char* PopupMessage = "Canvas/Popup/Box/Message";
 
 void ClickCentre(GameObject& object, ScriptedInput& input) {
     if (const auto* rect = object.GetComponent<UiRect>()) {
@@ -91,6 +94,13 @@ void FrontEndPilot::Tick(float dt) {
 }
 
 void FrontEndPilot::Login(Scene& scene, ScriptedInput& input) {
+    if (Shows(PopupBox)) {
+        // The login refused the nickname (or the connection failed with a message).
+        GameObject* message = scene.Find(PopupMessage);
+        const Text* text = message != nullptr ? message->GetComponent<Text>() : nullptr;
+        _failure = "the login said: " + (text != nullptr ? text->GetText() : std::string("?"));
+        return;
+    }
     if (!_typed) {
         _typed = TypeInto(scene, LoginPanel, input, _options.Nickname);
         return;

@@ -39,6 +39,16 @@ TEST(FrontEndRunnerTest, CreateWithoutFriendsEndsWithTheReason) {
     EXPECT_NE(report.End.find("did not begin"), std::string::npos) << report.End;
 }
 
+// A nickname that the login refuses ends the run with the login's message.
+TEST(FrontEndRunnerTest, RefusedNicknameEndsWithTheLoginsMessage) {
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Bots;
+    options.Nickname = "L0s3r";
+    const HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    EXPECT_FALSE(report.Finished());
+    EXPECT_EQ(report.End, "the login said: Please choose a friendlier nickname.");
+}
+
 TEST(FrontEndRunnerTest, ServerAddresses) {
     struct Case {
         const char* text;

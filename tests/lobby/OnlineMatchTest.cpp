@@ -75,3 +75,18 @@ TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that does not answer: the client gives up on the login panel and says why.
+TEST(OnlineClientTest, UnreachableServerEndsOnTheLoginPanel) {
+    GameProcess client;
+    ASSERT_TRUE(client.Start(FOURFOLD_CLIENT_PATH,
+                             {"--headless", "--front-end", "bots", "--server", "127.0.0.1:1"}));
+    EXPECT_EQ(client.Wait(30s), 1);
+    EXPECT_NE(client.Stdout().find("could not reach the room server: ConnectFailed"),
+              std::string::npos)
+        << client.Stdout() << client.Stderr();
+}
+
+}  // namespace
