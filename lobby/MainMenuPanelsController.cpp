@@ -69,10 +69,6 @@ void MainMenuPanelsController::OnRoomListUpdate(const std::vector<RoomInfo>& roo
     }
 }
 
-MainMenuPanelsController* MainMenuPanelsController::Find() {
-    return App::Require().GetScene().FindObjectOfType<MainMenuPanelsController>(true);
-}
-
 void MainMenuPanelsController::Show(const Ref<GameObject>& panel) {
     for (const Ref<GameObject>* each :
          {&_welcomePanel, &_loginPanel, &_connectPanel, &_friendsPanel, &_roomPanel}) {

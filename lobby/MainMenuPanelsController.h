@@ -37,9 +37,6 @@ public:
     void ShowJoinPanel() { Show(_connectPanel); }
     void ShowRoomPanel() { Show(_roomPanel); }
 
-    // The panel controller of the running app's scene, or nullptr.
-    static MainMenuPanelsController* Find();
-
 private:
     struct Flags {
         bool IsPlayerLeftGame = false;

@@ -63,8 +63,3 @@ void PopupMessageController::Close() {
         panel->SetActive(false);
     }
 }
-
-bool PopupMessageController::IsShown() const {
-    GameObject* panel = _panelObject.Get();
-    return panel != nullptr && panel->ActiveSelf();
-}

@@ -31,8 +31,6 @@ public:
     void ShowMessage(PopupMessageType type);
     // Hides the box and its background.
     void Close();
-    // Whether the box shows.
-    bool IsShown() const;
 
 private:
     void ShowMessageRPC(int32_t type) { ShowMessage(static_cast<PopupMessageType>(type)); }

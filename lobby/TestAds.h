@@ -17,8 +17,6 @@ public:
 
     // Shows the placement (a scene control calls it).
     void Show();
-    // Does nothing: the placement is loaded once, after initialisation.
-    void Load() {}
 
     // The reward for a player with skin `current` when `draw` (1, 2 or 3) was drawn.
     static int RewardSkin(int current, int draw);
