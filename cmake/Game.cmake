@@ -20,7 +20,7 @@ endfunction()
 
 fourfold_add_game_library(fourfold_match_lobby FOLDERS match lobby
     LIBS fourfold_engine fourfold_netclient fourfold_ui fourfold_input fourfold_render
-         fourfold_device)
+         fourfold_audio fourfold_services fourfold_device)
 fourfold_add_game_library(fourfold_scenery FOLDERS scenery
     LIBS fourfold_match_lobby fourfold_engine fourfold_netclient fourfold_render)
 fourfold_add_game_library(fourfold_heroes FOLDERS heroes

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "heroes/AnimationController.h"
+#include "lobby/SoundController.h"
 #include "match/GameController.h"
 #include "match/GameServerSystem.h"
+#include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
@@ -176,6 +178,11 @@ void CharacterMoveController::ScoreBonus() {
     const int seat = SeatID();
     GameServerSystem::AddLocalScore(seat, 1);
     // The score sound plays for human seats only; bots score silently on the master.
+    std::shared_ptr<OnlinePlayer> player = GameServerSystem::GetOnlinePlayer(seat);
+    if (SoundController* sound = SoundController::GetInstance();
+        sound != nullptr && player != nullptr && !player->IsBot) {
+        sound->Score();
+    }
 }
 
 void CharacterMoveController::DestroyCharacterAll() {

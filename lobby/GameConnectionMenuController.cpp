@@ -1,10 +1,24 @@
 #include "lobby/GameConnectionMenuController.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "lobby/MainMenuPanelsController.h"
+#include "lobby/PopupMessageController.h"
+#include "lobby/SessionController.h"
 #include "match/Constants.h"
+#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/services/Localisation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 RoomOptions GameConnectionMenuController::GenerateRoomOptions(bool isVisible) {
     RoomOptions options;
@@ -19,14 +33,14 @@ std::string GameConnectionMenuController::GenerateRandomRoomName() {
     return std::to_string(Random::Range(1000, 10000));
 }
 
-bool GameConnectionMenuController::TryToCreateRoom() {
+bool GameConnectionMenuController::TryToCreateRoom(bool isVisible) {
     if (!Network::IsConnectedAndReady()) {
         Log::Error(
             "GameConnectionMenuController: not connected to the room service; connect "
             "before creating a room");
         return false;
     }
-    return Network::Client()->CreateRoom(GenerateRandomRoomName(), GenerateRoomOptions());
+    return Network::Client()->CreateRoom(GenerateRandomRoomName(), GenerateRoomOptions(isVisible));
 }
 
 bool GameConnectionMenuController::OpenBotRoom() {
@@ -48,6 +62,150 @@ bool GameConnectionMenuController::StartBotMatchIfJoined() {
     if (!Network::InRoom() || !IsBotGame()) {
         return false;
     }
+    // Nobody else may walk into a match against bots.
+    if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && Network::IsMasterClient()) {
+        room->SetIsOpen(false);
+        room->SetIsVisible(false);
+    }
     Network::LoadLevel(LoadingScene);
     return true;
+}
+
+void GameConnectionMenuController::Fields(FieldVisitor& fields) {
+    fields("_roomIDField", _roomIDField);
+    fields("_createButton", _createButton);
+    fields("_createButtonText", _createButtonText);
+    fields("_connectButton", _connectButton);
+    fields("_connectButtonText", _connectButtonText);
+    fields("_randomButton", _randomButton);
+    fields("_randomButtonText", _randomButtonText);
+    fields("_playWithBotsButton", _playWithBotsButton);
+    fields("_playWithBotsText", _playWithBotsText);
+    fields("_toogleRoomIsVisibleToRandom", _toogleRoomIsVisibleToRandom);
+}
+
+void GameConnectionMenuController::Bind(Operations& ops) {
+    ops.Call("PlayRandomClicked", &GameConnectionMenuController::PlayRandomClicked);
+    ops.Call("PlayWithBotsClicked", &GameConnectionMenuController::PlayWithBotsClicked);
+    ops.Call("CreateFriendsClicked", &GameConnectionMenuController::CreateFriendsClicked);
+    ops.Call("ConnectFriendsClicked", &GameConnectionMenuController::ConnectFriendsClicked);
+}
+
+void GameConnectionMenuController::OnEnable() {
+    Restore(_createButton, _createButtonText, CreateButtonLocalizationKey);
+    Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
+    Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
+    Restore(_playWithBotsButton, _playWithBotsText, BotButtonLocalizationKey);
+}
+
+void GameConnectionMenuController::PlayRandomClicked() {
+    if (!Network::IsConnectedAndReady()) {
+        return;
+    }
+    SetIsBotGame(false);
+    _nameRetries = 0;
+    Network::Client()->JoinRandomOrCreateRoom(GenerateRandomRoomName(),
+                                              GenerateRoomOptions(RoomIsVisible()));
+    SetBusy(_randomButton, _randomButtonText, "Connecting...");
+}
+
+void GameConnectionMenuController::PlayWithBotsClicked() {
+    if (!Network::IsConnectedAndReady()) {
+        return;
+    }
+    _nameRetries = 0;
+    SetIsBotGame(true);
+    TryToCreateRoom(RoomIsVisible());
+    SetBusy(_playWithBotsButton, _playWithBotsText, "Creating...");
+}
+
+void GameConnectionMenuController::CreateFriendsClicked() {
+    if (!Network::IsConnectedAndReady()) {
+        return;
+    }
+    _nameRetries = 0;
+    SetIsBotGame(false);
+    TryToCreateRoom(RoomIsVisible());
+    SetBusy(_createButton, _createButtonText, "Creating...");
+}
+
+void GameConnectionMenuController::ConnectFriendsClicked() {
+    InputField* field = _roomIDField.Get();
+    if (!Network::IsConnectedAndReady() || field == nullptr || field->GetText().empty()) {
+        return;
+    }
+    SetIsBotGame(false);
+    std::string name = field->GetText();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    Network::Client()->JoinRoom(name);
+    SetBusy(_connectButton, _connectButtonText, "Connecting...");
+}
+
+void GameConnectionMenuController::OnCreatedRoom() {
+    Log::Info("Room created successfully!");
+}
+
+void GameConnectionMenuController::OnJoinedRoom() {
+    if (!Network::InRoom() || StartBotMatchIfJoined()) {
+        return;
+    }
+    SessionController::AddEveryBodyInTheRoomToTheFriendsList();
+    if (auto* panels = GetScene().FindObjectOfType<MainMenuPanelsController>()) {
+        panels->ShowRoomPanel();
+    }
+}
+
+void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std::string& message) {
+    Log::Info("Room creation failed: {}", message);
+    if (code == ErrorCode::GameIdAlreadyExists && _nameRetries < MaxNameRetries) {
+        ++_nameRetries;
+        Log::Info("Let's try one more time!");
+        TryToCreateRoom(RoomIsVisible());
+        return;
+    }
+    Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
+    Restore(_createButton, _createButtonText, CreateButtonLocalizationKey);
+    Restore(_playWithBotsButton, _playWithBotsText, BotButtonLocalizationKey);
+    if (code == ErrorCode::GameIdAlreadyExists) {
+        Log::Error("Room creation failed: no free room name after {} tries", _nameRetries + 1);
+        if (auto* popup = GetScene().FindObjectOfType<PopupMessageController>(true)) {
+            popup->ShowMessage(PopupMessageType::RoomErrorNoFreeName);
+        }
+    }
+}
+
+void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode, const std::string& message) {
+    Log::Info("Joining the room failed: {}", message);
+    Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
+}
+
+void GameConnectionMenuController::OnJoinRandomFailed(ErrorCode, const std::string& message) {
+    Log::Info("Random matchmaking failed: {}", message);
+    Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
+}
+
+bool GameConnectionMenuController::RoomIsVisible() const {
+    const Toggle* toggle = _toogleRoomIsVisibleToRandom.Get();
+    return toggle == nullptr || toggle->IsOn();
+}
+
+void GameConnectionMenuController::Restore(const Ref<Button>& button, const Ref<Text>& label,
+                                           const char* key) {
+    if (Button* control = button.Get()) {
+        control->SetInteractable(true);
+        if (Text* text = label.Get()) {
+            text->SetText(Localisation::Of(GetApp()).Get(key));
+        }
+    }
+}
+
+void GameConnectionMenuController::SetBusy(const Ref<Button>& button, const Ref<Text>& label,
+                                           const char* caption) {
+    if (Button* control = button.Get()) {
+        control->SetInteractable(false);
+    }
+    if (Text* text = label.Get()) {
+        text->SetText(caption);
+    }
 }

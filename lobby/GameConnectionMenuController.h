@@ -4,16 +4,31 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/NetworkTypes.h"
 
-// The join panel's ways into a room. Its flag IsBotGame (per app, outliving scenes) tells the
-// end of a match that the player played alone against bots and leaves the room there; it
-// holds from the bots button until that room is left through LeaveRoom.
+class Button;
+class InputField;
+class Text;
+class Toggle;
+
+// The join panel's ways into a room: at random, alone against bots, a new room for friends, or
+// a friend's room by its four-digit code. Each button goes busy when pressed and is restored
+// when the panel shows again or a request fails. Its flag IsBotGame (per app, outliving scenes)
+// tells the end of a match that the player played alone against bots and leaves the room
+// there; every button sets it, and joins from the room list or the friend search and leaving
+// the room through LeaveRoom clear it.
 class GameConnectionMenuController : public Component, public NetworkCallbacks {
 public:
     // The scene that a bot room loads for the whole room as soon as it is joined.
     static constexpr const char* LoadingScene = "StartingGameLoadingScene";
+    static constexpr const char* CreateButtonLocalizationKey = "create-game";
+    static constexpr const char* ConnectButtonLocalizationKey = "connect";
+    static constexpr const char* RandomButtonLocalizationKey = "main-menu-play-with-random";
+    static constexpr const char* BotButtonLocalizationKey = "main-menu-play-with-bots";
+    // New names tried after name clashes before giving up with a message.
+    static constexpr int MaxNameRetries = 20;
 
     // Whether the player plays against bots.
     static bool IsBotGame() { return App::Require().State<Flags>().IsBotGame; }
@@ -27,18 +42,50 @@ public:
     static std::string GenerateRandomRoomName();
     // Asks the room service for a new room with a random name and the room options; false
     // (logged) when not connected.
-    static bool TryToCreateRoom();
+    static bool TryToCreateRoom(bool isVisible = true);
     // A game against bots: sets IsBotGame and asks for a room; false when not connected.
     static bool OpenBotRoom();
     // Leaves the current room, if any; a game against bots ends with its room, so IsBotGame is
     // cleared. Every way out of a room that the game offers goes through here.
     static void LeaveRoom();
-    // A room was joined: a bot game loads the loading scene for the whole room at once.
-    // Returns whether it did.
+    // A room was joined: a bot game closes and hides the room and loads the loading scene at
+    // once. Returns whether it did.
     static bool StartBotMatchIfJoined();
+
+    void Fields(FieldVisitor& fields) override;
+    void Bind(Operations& ops) override;
+    void OnEnable() override;
+    void OnCreatedRoom() override;
+    void OnJoinedRoom() override;
+    void OnCreateRoomFailed(ErrorCode code, const std::string& message) override;
+    void OnJoinRoomFailed(ErrorCode code, const std::string& message) override;
+    void OnJoinRandomFailed(ErrorCode code, const std::string& message) override;
+
+    void PlayRandomClicked();
+    void PlayWithBotsClicked();
+    void CreateFriendsClicked();
+    void ConnectFriendsClicked();
 
 private:
     struct Flags {
         bool IsBotGame = false;
     };
+
+    // Whether rooms made here are visible to random matchmaking (the toggle; visible without).
+    bool RoomIsVisible() const;
+    // Makes the button interactive with its localised label; an absent button is skipped.
+    void Restore(const Ref<Button>& button, const Ref<Text>& label, const char* key);
+    static void SetBusy(const Ref<Button>& button, const Ref<Text>& label, const char* caption);
+
+    Ref<InputField> _roomIDField;
+    Ref<Button> _createButton;
+    Ref<Text> _createButtonText;
+    Ref<Button> _connectButton;
+    Ref<Text> _connectButtonText;
+    Ref<Button> _randomButton;
+    Ref<Text> _randomButtonText;
+    Ref<Button> _playWithBotsButton;
+    Ref<Text> _playWithBotsText;
+    Ref<Toggle> _toogleRoomIsVisibleToRandom;
+    int _nameRetries = 0;
 };

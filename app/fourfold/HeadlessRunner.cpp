@@ -3,10 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <memory>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/fourfold/Autopilot.h"
+#include "app/fourfold/ClientSetup.h"
 #include "app/fourfold/GameSimulation.h"
 #include "app/fourfold/StateHash.h"
 #include "lobby/GameConnectionMenuController.h"
@@ -16,6 +21,7 @@
 #include "match/OnlinePlayer.h"
 #include "match/StartGameLoadingScreenController.h"
 #include "platform/engine/App.h"
+#include "platform/net/EnetClientTransport.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
 
@@ -73,13 +79,39 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
                      std::to_string(StartGameLoadingScreenController::MaxGamesPerMatch);
         return report;
     }
-    GameSimulation::Options simOptions;
-    simOptions.Seed = _options.Seed;
-    simOptions.FrameTime = _options.FrameTime;
-    simOptions.AssetRoot = _options.AssetRoot;
-    GameSimulation sim(simOptions);
-    App& app = sim.AddClient("Player");
+    // The in-process room service, or one client over ENet to a fourfold-server.
+    std::unique_ptr<GameSimulation> local;
+    std::unique_ptr<Simulation> remote;
+    App* appPointer = nullptr;
+    if (_options.Server.empty()) {
+        GameSimulation::Options simOptions;
+        simOptions.Seed = _options.Seed;
+        simOptions.FrameTime = _options.FrameTime;
+        simOptions.AssetRoot = _options.AssetRoot;
+        local = std::make_unique<GameSimulation>(simOptions);
+        appPointer = &local->AddClient(_options.Nickname);
+    } else {
+        const auto server = ParseServer(_options.Server);
+        if (!server) {
+            report.End = "--server must be HOST:PORT, got \"" + _options.Server + "\"";
+            return report;
+        }
+        remote =
+            std::make_unique<Simulation>(Simulation::Options{_options.Seed, _options.FrameTime});
+        appPointer = &remote->AddApp(_options.Nickname);
+        ClientSetup setup;
+        setup.AssetRoot = _options.AssetRoot;
+        setup.Transport = std::make_unique<EnetClientTransport>();
+        SetUpClient(*appPointer, std::move(setup));
+        if (NetworkClient* client = appPointer->Find<NetworkClient>()) {
+            client->Settings().Host = server->first;
+            client->Settings().Port = server->second;
+        }
+    }
+    App& app = *appPointer;
+    Simulation& simulation = local ? local->Sim() : *remote;
     Autopilot pilot(app);
+    std::optional<FrontEndPilot> front;
     std::string failedScene;
     // Every load starts a round of its own, also a reload of the scene that is showing.
     int sceneLoads = 0;
@@ -90,6 +122,15 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             failedScene = name;
         }
     });
+    // The match length as the room owner's games chooser writes it; a shorter playlist ends
+    // the match when it runs out.
+    int games = _options.Games;
+    const int playlist = static_cast<int>(_options.Only.size());
+    if (playlist > 0) {
+        const int chosen =
+            games > 0 ? games : StartGameLoadingScreenController::DefaultGamesPerMatch;
+        games = std::min(chosen, playlist);
+    }
     {
         App::Scope scope(app);
         NetworkClient* client = Network::Client();
@@ -97,50 +138,117 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             report.End = "no network client";
             return report;
         }
-        NetworkSettings& settings = client->Settings();
-        settings.NickName = "Player";
-        settings.UserId = "headless-player";
-        settings.AutomaticallySyncScene = true;
-        client->ConnectUsingSettings();
-        OnlinePlayer::Register();
         StartGameLoadingScreenController::SetScenePlaylist(_options.Only);
+        if (_options.FrontEnd) {
+            FrontEndPilot::Options frontOptions;
+            frontOptions.Mode = *_options.FrontEnd;
+            frontOptions.Nickname = _options.Nickname;
+            frontOptions.Code = _options.JoinCode;
+            frontOptions.WaitPlayers = _options.WaitPlayers;
+            frontOptions.Games = games;
+            frontOptions.Skin = static_cast<int>(_options.Seed % 3) + 1;
+            front.emplace(app, frontOptions);
+            if (!app.LoadSceneNow(MainMenuScene)) {
+                report.End = "the main menu failed to load";
+                return report;
+            }
+        } else {
+            NetworkSettings& settings = client->Settings();
+            settings.NickName = _options.Nickname;
+            settings.UserId = "headless-player";
+            settings.AutomaticallySyncScene = true;
+            client->ConnectUsingSettings();
+            OnlinePlayer::Register();
+        }
     }
-    Simulation& simulation = sim.Sim();
+    // Frames over a real server follow the wall clock, so that both ends keep time alike.
+    auto nextFrame = std::chrono::steady_clock::now();
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_options.FrameTime));
+    auto step = [&] {
+        if (front && app.GetScene().Name() == MainMenuScene) {
+            front->Tick(simulation.FrameTime());
+        }
+        pilot.Tick(simulation.FrameTime());
+        simulation.Step();
+        if (remote) {
+            nextFrame += frame;
+            std::this_thread::sleep_until(nextFrame);
+        }
+    };
+    bool wasConnected = false;
+    // Why the connection ended, once it did after having been made ("" while it holds).
+    auto lostConnection = [&]() -> std::string {
+        App::Scope scope(app);
+        NetworkClient* client = Network::Client();
+        if (client->IsConnectedAndReady()) {
+            wasConnected = true;
+            return "";
+        }
+        if (const auto cause = client->LastDisconnectCause()) {
+            return std::string(wasConnected ? "the connection to the room server was lost: "
+                                            : "could not reach the room server: ") +
+                   ToString(*cause);
+        }
+        return "";
+    };
     auto runUntil = [&](const std::function<bool()>& condition, float seconds) {
         const double end = simulation.Now() + seconds;
         while (simulation.Now() < end) {
-            App::Scope scope(app);
-            if (condition()) {
-                return true;
+            {
+                App::Scope scope(app);
+                if (condition()) {
+                    return true;
+                }
             }
-            pilot.Tick(simulation.FrameTime());
-            simulation.Step();
+            if (!lostConnection().empty()) {
+                return false;
+            }
+            step();
         }
         return false;
     };
-    if (!runUntil([] { return Network::IsConnectedAndReady(); }, ConnectSeconds)) {
-        report.End = "could not reach the room service";
-        return report;
-    }
-    {
-        App::Scope scope(app);
-        GameConnectionMenuController::OpenBotRoom();
-    }
-    if (!runUntil([] { return Network::InRoom(); }, ConnectSeconds)) {
-        report.End = "could not open a room against bots";
-        return report;
-    }
-    {
-        App::Scope scope(app);
-        // The match length as the room owner's games chooser writes it; a shorter playlist
-        // ends the match when it runs out.
-        int games = _options.Games;
-        const int playlist = static_cast<int>(_options.Only.size());
-        if (playlist > 0) {
-            const int chosen =
-                games > 0 ? games : StartGameLoadingScreenController::DefaultGamesPerMatch;
-            games = std::min(chosen, playlist);
+    if (front) {
+        // The menu: log in, get into a room, and (as master) start once the room is ready.
+        const bool began = runUntil(
+            [&] {
+                if (NetworkRoom* room = Network::CurrentRoom();
+                    room != nullptr && report.Room.empty()) {
+                    report.Room = room->Name();
+                    if (_options.Notices != nullptr &&
+                        *_options.FrontEnd == FrontEndPilot::Way::Create) {
+                        *_options.Notices << "room " << report.Room << "\n" << std::flush;
+                    }
+                }
+                return app.GetScene().Name() != MainMenuScene || !front->Failure().empty();
+            },
+            _options.SceneSeconds);
+        if (!front->Failure().empty() || !began) {
+            const std::string lost = lostConnection();
+            report.End = !lost.empty() ? lost
+                         : !front->Failure().empty()
+                             ? front->Failure()
+                             : "the match did not begin within " +
+                                   std::to_string(static_cast<int>(_options.SceneSeconds)) +
+                                   " simulated seconds";
+            return report;
         }
+    } else {
+        if (!runUntil([] { return Network::IsConnectedAndReady(); }, ConnectSeconds)) {
+            const std::string lost = lostConnection();
+            report.End = lost.empty() ? "could not reach the room service" : lost;
+            return report;
+        }
+        {
+            App::Scope scope(app);
+            GameConnectionMenuController::OpenBotRoom();
+        }
+        if (!runUntil([] { return Network::InRoom(); }, ConnectSeconds)) {
+            report.End = "could not open a room against bots";
+            return report;
+        }
+        App::Scope scope(app);
+        report.Room = Network::CurrentRoom()->Name();
         if (games > 0) {
             Network::CurrentRoom()->SetCustomProperties(
                 Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{games})}});
@@ -153,8 +261,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
     double sceneStart = simulation.Now();
     bool recorded = false;
     while (true) {
-        pilot.Tick(simulation.FrameTime());
-        simulation.Step();
+        step();
         App::Scope scope(app);
         if (!failedScene.empty()) {
             report.End = "scene \"" + failedScene + "\" failed to load";
@@ -175,7 +282,8 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             break;
         }
         if (scene == MainMenuScene) {
-            report.End = "the match stopped: back in the main menu";
+            const std::string lost = lostConnection();
+            report.End = lost.empty() ? "the match stopped: back in the main menu" : lost;
             break;
         }
         if (!recorded && scene.rfind(MiniGamePrefix, 0) == 0 &&
@@ -196,6 +304,24 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
     }
     report.Hash = StateHash::Fold(report.Hash, StateHash::Of(app));
     return report;
+}
+
+std::optional<std::pair<std::string, uint16_t>> HeadlessRunner::ParseServer(
+    const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
+        return std::nullopt;
+    }
+    const std::string digits = text.substr(colon + 1);
+    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(),
+                                          [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    const int port = std::stoi(digits);
+    if (port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return std::make_pair(text.substr(0, colon), static_cast<uint16_t>(port));
 }
 
 std::string HeadlessRunner::ToJson(const Report& report) {

@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
-// A whole match without a window: one human seat played by the autopilot against three bots,
-// over the in-process room service, from the bot room through the loading scene, the drawn
-// mini-games and "ResultScene". Bounded in simulated time per round and per match, so it never
-// hangs; same options, same report.
+#include "app/fourfold/FrontEndPilot.h"
+
+// A whole match without a window, its human seat played by the autopilot: by default against
+// three bots over the in-process room service, from the bot room through the loading scene,
+// the drawn mini-games and "ResultScene". With a front-end way the autopilot plays the main
+// menu too (login, then bots, create, join by code or random, and the room screen), and with a
+// server it plays over ENet against a fourfold-server, frames paced in real time. Bounded in
+// simulated time per scene, so it never hangs; a lost connection ends the run, saying why.
 class HeadlessRunner {
 public:
     struct Options {
@@ -22,6 +27,18 @@ public:
         float FrameTime = 1.0f / 30.0f;
         // Simulated seconds one round (one load of a scene) may take before the run gives up.
         float SceneSeconds = 240.0f;
+        // The way the autopilot takes through the main menu; none: the bot room is opened
+        // directly, as the bots button does.
+        std::optional<FrontEndPilot::Way> FrontEnd;
+        // The room code typed for the join way.
+        std::string JoinCode;
+        // Humans in the room before the master presses start.
+        int WaitPlayers = 2;
+        std::string Nickname = "Player";
+        // "host:port" of a fourfold-server; empty: the in-process room service.
+        std::string Server;
+        // Gets the line "room NNNN" as soon as a room made for friends exists.
+        std::ostream* Notices = nullptr;
     };
 
     // One seat's scores at the end of a round.
@@ -55,6 +72,8 @@ public:
         // the first frame in which "ResultScene" is loaded, after that frame's step). 0 when
         // the run stopped before the match began.
         uint64_t Hash = 0;
+        // The room the match was played in.
+        std::string Room;
         // Whether the match reached "ResultScene".
         bool Finished() const { return End == "ResultScene"; }
     };
@@ -71,6 +90,8 @@ public:
     static std::string RoundLine(const Round& round);
     // The final standings in one line.
     static std::string FinalLine(const Report& report);
+    // Splits "host:port"; nullopt for a missing host or a port outside 1..65535.
+    static std::optional<std::pair<std::string, uint16_t>> ParseServer(const std::string& text);
 
 private:
     Options _options;

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/fourfold/AssetCheck.h"
 #include "app/fourfold/Components.h"
@@ -35,7 +37,35 @@ int main(int argc, char** argv) {
                    "ends when they run out")
         ->delimiter(',');
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
+    std::vector<std::string> frontEnd;
+    cli.add_option("--front-end", frontEnd,
+                   "Play the main menu too, as a person would: 'bots' (play with bots), 'create' "
+                   "(create for friends; prints 'room NNNN' on stderr), 'join CODE' or 'random'")
+        ->expected(1, 2);
+    cli.add_option("--wait-players", match.WaitPlayers,
+                   "As room master, start once this many humans are in the room (default 2)")
+        ->check(CLI::Range(1, 4));
+    cli.add_option("--nickname", match.Nickname, "Nickname typed at the login (default Player)");
+    cli.add_option("--server", match.Server,
+                   "HOST:PORT of a fourfold-server to play over (default: the in-process room "
+                   "service)");
     CLI11_PARSE(cli, argc, argv);
+    if (!frontEnd.empty()) {
+        static const std::map<std::string, FrontEndPilot::Way> ways = {
+            {"bots", FrontEndPilot::Way::Bots},
+            {"create", FrontEndPilot::Way::Create},
+            {"join", FrontEndPilot::Way::Join},
+            {"random", FrontEndPilot::Way::Random}};
+        const auto way = ways.find(frontEnd[0]);
+        const bool join = way != ways.end() && way->second == FrontEndPilot::Way::Join;
+        if (way == ways.end() || join != (frontEnd.size() == 2)) {
+            std::cerr << "fourfold: --front-end takes bots, create, join CODE or random\n";
+            return 2;
+        }
+        match.FrontEnd = way->second;
+        match.JoinCode = join ? frontEnd[1] : std::string();
+        headless = true;
+    }
 
     if (assets.empty()) {
         assets = AssetDatabase::FindRoot();
@@ -44,9 +74,10 @@ int main(int argc, char** argv) {
     if (checkAssets) {
         return AssetCheck::Run(assets, std::cout);
     }
-    if (headless && bots) {
+    if (headless && (bots || match.FrontEnd)) {
         Log::SetVerbose(verbose);
         match.AssetRoot = assets;
+        match.Notices = &std::cerr;
         HeadlessRunner runner(match);
         HeadlessRunner::Report report = runner.Run(json ? nullptr : &std::cout);
         if (json) {

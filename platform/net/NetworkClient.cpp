@@ -38,6 +38,7 @@ bool NetworkClient::Connect(const std::string& host, uint16_t port) {
     if (!_connection.Connect(host, port)) {
         return false;
     }
+    _lastDisconnectCause.reset();
     _mirror.SetLocalIdentity(_settings.UserId, _settings.NickName);
     return true;
 }
@@ -249,6 +250,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
     }
+    _lastDisconnectCause = cause;
     _mirror.ClearRoomList();
     _hold.Clear();
     _rpcs.Clear();

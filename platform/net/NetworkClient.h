@@ -84,6 +84,8 @@ public:
     bool IsConnected() const { return _connection.IsConnected(); }
     // Connected and accepted, with no room operation under way.
     bool IsConnectedAndReady() const { return _connection.IsConnectedAndReady(); }
+    // The cause of the last disconnect since the last Connect, if the connection ended.
+    std::optional<DisconnectCause> LastDisconnectCause() const { return _lastDisconnectCause; }
     bool InLobby() const { return _connection.InLobby(); }
     bool InRoom() const { return _mirror.Room() != nullptr; }
 
@@ -173,4 +175,5 @@ private:
     RpcRouter _rpcs;
     NetworkInstantiator _instances;
     SceneHold _hold;
+    std::optional<DisconnectCause> _lastDisconnectCause;
 };

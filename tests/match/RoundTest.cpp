@@ -74,7 +74,7 @@ TEST_F(RoundTest, RoundCallsFromANonMasterAreRefused) {
 }
 
 // A player who leaves mid-round ends the match: the others go back to the main menu, still in
-// the room, with the flag that tells the menu why.
+// the room, with the pop-up that tells why.
 TEST_F(RoundTest, PlayerLeavingMidRoundSendsTheOthersToTheMainMenu) {
     LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
     StartRound();
@@ -85,8 +85,10 @@ TEST_F(RoundTest, PlayerLeavingMidRoundSendsTheOthersToTheMainMenu) {
     ASSERT_TRUE(RunUntil([&] { return _master->GetScene().Name() == "MainMenuScene"; }));
     EXPECT_TRUE(Client(*_master).InRoom());
     {
+        // The main menu shows the pop-up for the player who left and clears the flag.
         App::Scope scope(*_master);
-        EXPECT_TRUE(MainMenuPanelsController::IsPlayerLeftGame());
+        EXPECT_TRUE(Find(*_master, "Canvas/Popup/Box")->ActiveSelf());
+        EXPECT_FALSE(MainMenuPanelsController::IsPlayerLeftGame());
     }
     EXPECT_EQ(_other->GetScene().Name(), "MainMenuScene");
     EXPECT_FALSE(Client(*_other).InRoom());

@@ -5,7 +5,6 @@
 #include <string>
 #include <tuple>
 
-#include "lobby/MainMenuPanelsController.h"
 #include "match/GameController.h"
 #include "match/Leaderboard.h"
 #include "platform/engine/App.h"
@@ -103,7 +102,7 @@ TEST_P(ThreeHumansOverDelay, PressOnTheLastLeaderboardDoesNotCountForTheNext) {
 }
 
 // A player who leaves around the last press ends the match for everybody: the two others end
-// in the main menu, still in the room, told that a player left, whatever the timing.
+// in the main menu, still in the room, with the pop-up that a player left, whatever the timing.
 TEST_P(ThreeHumansOverDelay, LeaveAroundTheLastPressEndsTheMatchForEverybody) {
     PressTwice(*_ann, _first);
     PressTwice(*_ben, _first);
@@ -116,8 +115,8 @@ TEST_P(ThreeHumansOverDelay, LeaveAroundTheLastPressEndsTheMatchForEverybody) {
     for (App* app : {_ann, _cid}) {
         EXPECT_EQ(MatchFixture::SceneOf(*app), "MainMenuScene") << app->Name();
         EXPECT_TRUE(MatchFixture::ClientOf(*app).InRoom()) << app->Name();
-        App::Scope scope(*app);
-        EXPECT_TRUE(MainMenuPanelsController::IsPlayerLeftGame()) << app->Name();
+        GameObject* popup = app->GetScene().Find("Canvas/Popup/Box");
+        EXPECT_TRUE(popup != nullptr && popup->ActiveSelf()) << app->Name() << ": no pop-up";
     }
     EXPECT_FALSE(MatchFixture::ClientOf(*_ben).InRoom());
 }

@@ -48,7 +48,8 @@ std::string MakeAssets() {
         fs::copy_file(source / "scenes" / (std::string(scene) + ".json"),
                       root / "scenes" / (std::string(scene) + ".json"));
     }
-    for (const char* name : {"LeaderboardCell", "PlayerScoreCell"}) {
+    for (const char* name : {"LeaderboardCell", "PlayerScoreCell", "HeroesDatabase",
+                             "RoomListingCell", "PlayerListingCell"}) {
         fs::copy_file(source / "templates" / (std::string(name) + ".json"),
                       root / "templates" / (std::string(name) + ".json"));
     }

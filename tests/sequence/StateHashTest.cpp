@@ -104,7 +104,7 @@ TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
     const HeadlessRunner::Report report = GhostRun(1);
     ASSERT_EQ(report.End, "ResultScene");
     const std::string actual = StateHash::ToHex(report.Hash);
-    EXPECT_EQ(actual, "f85b24c9e57adb43")
+    EXPECT_EQ(actual, "124214f3a18cde16")
         << "the seeded ghost run now hashes to " << actual
         << "; if the change of behaviour is meant, pin that value";
     const HeadlessRunner::Report other = GhostRun(2);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/net/NetworkCallbacks.h"
+
+class Button;
+class Text;
+
+// The room screen: the room code with a copy button, the ready button (non-master clients) or
+// the start button (the master), and leave. The master starts when the room has more than one
+// player and everybody is ready: the room is closed and hidden, readiness reset, and the loading
+// scene loaded for the whole room.
+class CurrentRoomMenu : public Component, public NetworkCallbacks {
+public:
+    static constexpr Color ReadyButtonNotReadyColor{0.37f, 0.8f, 0.52f, 1.0f};
+    static constexpr Color ReadyButtonReadyColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr const char* LoadingScene = "StartingGameLoadingScene";
+
+    void Fields(FieldVisitor& fields) override;
+    void Bind(Operations& ops) override;
+    void OnEnable() override;
+    void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
+    void OnLeftRoom() override;
+
+    void StartClicked();
+    void ReadyClicked();
+    void CopyRoomNameClicked();
+    void LeaveClicked();
+    // Open the skin chooser; the games chooser opens on the master client only.
+    void OpenHeroPropertiesClicked();
+    void OpenGamePropertiesClicked();
+
+    // Whether the room has more than one player.
+    static bool ArePlayersCountEnough();
+    bool IsReady() const { return _isReady; }
+
+private:
+    void UpdateStartButton();
+    void UpdateReadyButton();
+
+    Ref<GameObject> _startButton;
+    Ref<GameObject> _readyButton;
+    Ref<GameObject> _heroPropertiesMenu;
+    Ref<GameObject> _gamePropertiesMenu;
+    Ref<Text> _roomCodeText;
+    bool _isReady = false;
+};

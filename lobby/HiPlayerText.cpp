@@ -1,0 +1,16 @@
+#include "lobby/HiPlayerText.h"
+
+#include "platform/net/Network.h"
+#include "platform/services/Localisation.h"
+#include "platform/ui/Text.h"
+
+void HiPlayerText::Start() {
+    auto* label = GetComponent<Text>();
+    if (label == nullptr) {
+        return;
+    }
+    NetworkPlayer* local = Network::LocalPlayer();
+    label->SetPlainText(true);
+    label->SetText(Localisation::Of(GetApp()).Get("hi") + ", " +
+                   (local != nullptr ? local->NickName() : std::string()) + "!");
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/net/NetworkCallbacks.h"
+
+class HeroesDatabase;
+class PlayerListingCell;
+class Transform;
+
+// The room screen's player list: rebuilt each time it shows, one row per member in the room's
+// order; players entering add a row, players leaving remove theirs.
+class PlayerListingsMenu : public Component, public NetworkCallbacks {
+public:
+    void Fields(FieldVisitor& fields) override;
+    void OnEnable() override;
+    void OnPlayerEnteredRoom(NetworkPlayer& player) override;
+    void OnPlayerLeftRoom(NetworkPlayer& player) override;
+
+    // The live rows, in list order.
+    std::vector<PlayerListingCell*> PlayerCells() const;
+
+private:
+    void AddPlayerToTheList(NetworkPlayer& player);
+    void Layout();
+
+    Ref<HeroesDatabase> _heroesDatabase;
+    Ref<Transform> _content;
+    TemplateRef _cellPrefab;
+    std::vector<Ref<PlayerListingCell>> _listings;
+};

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/fourfold/HeadlessRunner.h"
+
+namespace {
+
+HeadlessRunner::Options Short() {
+    HeadlessRunner::Options options;
+    options.Seed = 3;
+    options.AssetRoot = FOURFOLD_ASSETS_DIR;
+    options.Only = {"GameScene_ClickRaceShort", "GameScene_GhostRun"};
+    return options;
+}
+
+// Through the main menu's bots button the match is the one the bot room opened directly
+// plays: same rounds, same standings.
+TEST(FrontEndRunnerTest, BotsThroughTheMenuPlayTheSameMatch) {
+    const HeadlessRunner::Report direct = HeadlessRunner(Short()).Run(nullptr);
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Bots;
+    const HeadlessRunner::Report menu = HeadlessRunner(options).Run(nullptr);
+    ASSERT_TRUE(menu.Finished()) << menu.End;
+    // The menu leaves its own objects (the music player) and room settings behind, so only the
+    // state digest may differ.
+    HeadlessRunner::Report same = menu;
+    same.Hash = direct.Hash;
+    EXPECT_EQ(HeadlessRunner::ToJson(same), HeadlessRunner::ToJson(direct));
+    EXPECT_EQ(menu.Room.size(), 4u);
+}
+
+// A room made for friends that nobody joins never starts; the run says so and ends.
+TEST(FrontEndRunnerTest, CreateWithoutFriendsEndsWithTheReason) {
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Create;
+    options.SceneSeconds = 20.0f;
+    std::ostringstream notices;
+    options.Notices = &notices;
+    const HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    EXPECT_FALSE(report.Finished());
+    EXPECT_EQ(notices.str(), "room " + report.Room + "\n");
+    EXPECT_NE(report.End.find("did not begin"), std::string::npos) << report.End;
+}
+
+// A nickname that the login refuses ends the run with the login's message.
+TEST(FrontEndRunnerTest, RefusedNicknameEndsWithTheLoginsMessage) {
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Bots;
+    options.Nickname = "L0s3r";
+    const HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    EXPECT_FALSE(report.Finished());
+    EXPECT_EQ(report.End, "the login said: Please choose a friendlier nickname.");
+}
+
+TEST(FrontEndRunnerTest, ServerAddresses) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* host;
+        uint16_t port;
+    };
+    for (const Case& c : {Case{"127.0.0.1:27960", true, "127.0.0.1", 27960},
+                          Case{"game.example:1", true, "game.example", 1},
+                          Case{"host:0", false, "", 0}, Case{"host:65536", false, "", 0},
+                          Case{":27960", false, "", 0}, Case{"host:", false, "", 0},
+                          Case{"host", false, "", 0}, Case{"host:12a", false, "", 0}}) {
+        const auto parsed = HeadlessRunner::ParseServer(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(parsed->first, c.host);
+            EXPECT_EQ(parsed->second, c.port);
+        }
+    }
+}
+
+}  // namespace

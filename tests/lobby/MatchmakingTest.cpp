@@ -1,0 +1,190 @@
+#include "lobby/GameConnectionMenuController.h"
+#include "lobby/RoomListingCell.h"
+#include "lobby/RoomListingsMenu.h"
+#include "lobby/SessionController.h"
+#include "platform/services/Localisation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "tests/lobby/MenuFixture.h"
+
+namespace {
+
+using MatchmakingTest = MenuFixture;
+
+constexpr const char* JoinPanel = "Canvas/JoinPanel";
+
+std::string RoomOf(App& app) {
+    NetworkRoom* room = GameSimulation::ClientOf(app).CurrentRoom();
+    return room != nullptr ? room->Name() : "";
+}
+
+// Create for friends, then join by the code typed in lower case: both in the room, the room
+// panel shown, and each remembers the other as the friend.
+TEST_F(MatchmakingTest, CreateAndJoinByCode) {
+    App& host = AddClient("host");
+    App& guest = AddClient("guest");
+    LogIn(host, "Host");
+    LogIn(guest, "Guest");
+    Click(host, "Canvas/JoinPanel/CreateButton");
+    EXPECT_EQ(TextOf(host, "Canvas/JoinPanel/CreateButton/Label"), "Creating...");
+    ASSERT_TRUE(RunUntil([&] { return Shows(host, "Canvas/RoomPanel"); }));
+    const std::string code = RoomOf(host);
+    ASSERT_EQ(code.size(), 4u);
+    EXPECT_GE(code, "1000");
+    EXPECT_LE(code, "9999");
+    {
+        App::Scope scope(host);
+        EXPECT_FALSE(GameConnectionMenuController::IsBotGame());
+    }
+    Type(guest, "Canvas/JoinPanel/RoomCodeInput", code);
+    Click(guest, "Canvas/JoinPanel/ConnectButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(guest, "Canvas/RoomPanel"); }));
+    EXPECT_EQ(RoomOf(guest), code);
+    App::Scope scope(guest);
+    EXPECT_EQ(Preferences::Of(guest).GetString(SessionController::FriendIdKey),
+              Client(host).LocalPlayer().UserId());
+}
+
+// The typed code is upper-cased; an empty code does nothing; a failed join restores the
+// connect button.
+TEST_F(MatchmakingTest, JoinByCodeCases) {
+    App& host = AddClient("host");
+    App& guest = AddClient("guest");
+    LogIn(host, "Host");
+    LogIn(guest, "Guest");
+    {
+        App::Scope scope(host);
+        Client(host).CreateRoom("AB12", GameConnectionMenuController::GenerateRoomOptions());
+    }
+    ASSERT_TRUE(RunUntil([&] { return Client(host).InRoom(); }));
+    const std::string connect = "Canvas/JoinPanel/ConnectButton";
+    Click(guest, connect);
+    EXPECT_EQ(TextOf(guest, connect + "/Label"), "Join");
+    EXPECT_TRUE(Find(guest, connect)->GetComponent<Button>()->Interactable());
+
+    Type(guest, "Canvas/JoinPanel/RoomCodeInput", "9999");
+    Click(guest, connect);
+    ASSERT_TRUE(
+        RunUntil([&] { return Find(guest, connect)->GetComponent<Button>()->Interactable(); }));
+    EXPECT_EQ(TextOf(guest, connect + "/Label"), "Join");
+    EXPECT_FALSE(Client(guest).InRoom());
+
+    {
+        App::Scope scope(guest);
+        Find(guest, "Canvas/JoinPanel/RoomCodeInput")->GetComponent<InputField>()->SetText("ab12");
+    }
+    Click(guest, connect);
+    ASSERT_TRUE(RunUntil([&] { return Client(guest).InRoom(); }));
+    EXPECT_EQ(RoomOf(guest), "AB12");
+}
+
+// Name clashes are retried with new names, a bounded number of times; then the buttons come
+// back and a message says why.
+TEST_F(MatchmakingTest, NameClashRetriesRunOut) {
+    App& app = AddClient("clash");
+    LogIn(app, "Clash");
+    Click(app, "Canvas/JoinPanel/CreateButton");
+    App::Scope scope(app);
+    auto* menu = Find(app, JoinPanel)->GetComponent<GameConnectionMenuController>();
+    auto* create = Find(app, "Canvas/JoinPanel/CreateButton")->GetComponent<Button>();
+    // The answers to the retries' own requests come only with the next frame.
+    for (int i = 0; i < GameConnectionMenuController::MaxNameRetries; ++i) {
+        menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
+        EXPECT_FALSE(create->Interactable()) << i;
+    }
+    EXPECT_FALSE(Shows(app, "Canvas/Popup/Box"));
+    menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
+    EXPECT_TRUE(create->Interactable());
+    EXPECT_EQ(TextOf(app, "Canvas/JoinPanel/CreateButton/Label"),
+              Localisation::Of(app).Get("create-game"));
+    EXPECT_TRUE(Shows(app, "Canvas/Popup/Box"));
+    EXPECT_EQ(TextOf(app, "Canvas/Popup/Box/Message"),
+              Localisation::Of(app).Get("room-error-no-free-name"));
+}
+
+// Three strangers pressing "play online" end up in one room, each on the room panel.
+TEST_F(MatchmakingTest, RandomMatchmakingOfThreeHumans) {
+    std::vector<App*> apps;
+    for (const char* name : {"Ann", "Ben", "Cat"}) {
+        apps.push_back(&AddClient(name));
+        LogIn(*apps.back(), name);
+    }
+    for (App* app : apps) {
+        Click(*app, "Canvas/JoinPanel/RandomButton");
+        ASSERT_TRUE(RunUntil([&] { return Shows(*app, "Canvas/RoomPanel"); })) << app->Name();
+    }
+    for (App* app : apps) {
+        EXPECT_EQ(RoomOf(*app), RoomOf(*apps.front()));
+        EXPECT_EQ(Client(*app).CurrentRoom()->PlayerCount(), 3);
+    }
+}
+
+// The bots button opens a room, closes it to others and goes straight to the loading scene.
+TEST_F(MatchmakingTest, PlayWithBotsLoadsTheLoadingScene) {
+    App& app = AddClient("solo");
+    LogIn(app, "Solo");
+    Click(app, "Canvas/JoinPanel/BotsButton");
+    ASSERT_TRUE(RunUntil([&] { return app.GetScene().Name() == "StartingGameLoadingScene"; }));
+    App::Scope scope(app);
+    EXPECT_TRUE(GameConnectionMenuController::IsBotGame());
+    EXPECT_FALSE(Client(app).CurrentRoom()->IsOpen());
+    EXPECT_FALSE(Client(app).CurrentRoom()->IsVisible());
+}
+
+// Rows follow the lobby's updates: one per room name, updated in place, removed when gone; a
+// removal of an unknown room is ignored.
+TEST_F(MatchmakingTest, RoomListRowsAreUpdatedAndRemoved) {
+    App& app = AddClient("lister");
+    LogIn(app, "Lister");
+    App::Scope scope(app);
+    auto* menu = Find(app, JoinPanel)->GetComponent<RoomListingsMenu>();
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (RoomListingCell* row : menu->Rows()) {
+            out.push_back(row->GetGameObject().GetComponentInChildren<Text>()->GetText());
+        }
+        return out;
+    };
+    menu->OnRoomListUpdate({{"4821", 2, 4}, {"1000", 1, 4}, {"7777", 0, 0, true, true}});
+    EXPECT_EQ(labels(), (std::vector<std::string>{"4821 (2/4 players)", "1000 (1/4 players)"}));
+    menu->OnRoomListUpdate({{"4821", 3, 4}});
+    EXPECT_EQ(labels(), (std::vector<std::string>{"4821 (3/4 players)", "1000 (1/4 players)"}));
+    menu->OnRoomListUpdate({{"4821", 0, 0, true, true}});
+    Run(Frame);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"1000 (1/4 players)"}));
+}
+
+// The friend search asks for the remembered friend and joins the friend's room; with no
+// remembered friend it asks nothing and stays out.
+TEST_F(MatchmakingTest, FriendSearchJoinsTheRememberedFriendsRoom) {
+    App& host = AddClient("host");
+    LogIn(host, "Host");
+    {
+        App::Scope scope(host);
+        Client(host).CreateRoom("5555", GameConnectionMenuController::GenerateRoomOptions());
+    }
+    ASSERT_TRUE(RunUntil([&] { return Client(host).InRoom(); }));
+    for (bool remembered : {false, true}) {
+        App& friendApp = AddClient(remembered ? "remembers" : "forgot");
+        {
+            App::Scope scope(friendApp);
+            Preferences::Of(friendApp).SetString(
+                SessionController::FriendIdKey,
+                remembered ? Client(host).LocalPlayer().UserId() : "");
+        }
+        LogIn(friendApp, "Friend");
+        // The search runs when the list shows (here: when the join panel opens).
+        {
+            App::Scope scope(friendApp);
+            Find(friendApp, JoinPanel)->SetActive(false);
+            Find(friendApp, JoinPanel)->SetActive(true);
+        }
+        RunUntil([&] { return Client(friendApp).InRoom(); }, 2.0f);
+        EXPECT_EQ(Client(friendApp).InRoom(), remembered);
+        if (remembered) {
+            EXPECT_EQ(RoomOf(friendApp), "5555");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/lobby/GameProcess.h"
+#include "tests/net/enet/ServerProcess.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The last "Final standings:" line of a run's output, or "".
+std::string FinalStandings(const std::string& output) {
+    std::smatch match;
+    std::string last;
+    std::string rest = output;
+    static const std::regex line("Final standings:[^\n]*");
+    while (std::regex_search(rest, match, line)) {
+        last = match.str();
+        rest = match.suffix();
+    }
+    return last;
+}
+
+// Two headless clients against the server: one creates a room for friends, the other joins
+// with the printed code; the seeded match is played with two bots.
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_server.Start(FOURFOLD_SERVER_PATH, {"--quiet"}, 5s));
+        const std::string address = "127.0.0.1:" + std::to_string(_server.Port());
+        ASSERT_TRUE(_creator.Start(
+            FOURFOLD_CLIENT_PATH,
+            {"--headless", "--front-end", "create", "--server", address, "--seed", "7", "--games",
+             "2", "--nickname", "Alice", "--only", "GameScene_ClickRaceShort,GameScene_GhostRun"}));
+        _code = _creator.WaitForStderrLine("room ", 20s);
+        ASSERT_EQ(_code.size(), 4u) << _creator.Stderr();
+        ASSERT_TRUE(
+            _joiner.Start(FOURFOLD_CLIENT_PATH, {"--headless", "--front-end", "join", _code,
+                                                 "--server", address, "--nickname", "Bob"}));
+    }
+
+    ServerProcess _server;
+    GameProcess _creator;
+    GameProcess _joiner;
+    std::string _code;
+};
+
+TEST_F(OnlineMatchTest, CreateAndJoinPlayTheMatchToTheSameStandings) {
+    EXPECT_EQ(_creator.Wait(240s), 0) << _creator.Stdout() << _creator.Stderr();
+    EXPECT_EQ(_joiner.Wait(30s), 0) << _joiner.Stdout() << _joiner.Stderr();
+    const std::string standings = FinalStandings(_creator.Stdout());
+    EXPECT_NE(standings.find("Alice"), std::string::npos) << standings;
+    EXPECT_NE(standings.find("Bob"), std::string::npos) << standings;
+    EXPECT_NE(standings.find("Bot #"), std::string::npos) << standings;
+    EXPECT_EQ(FinalStandings(_joiner.Stdout()), standings);
+    EXPECT_NE(_joiner.Stdout().find("Match ended: ResultScene"), std::string::npos);
+}
+
+// A server that dies mid-round: both clients end on the login panel and exit, saying why.
+TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
+    std::this_thread::sleep_for(8s);  // into the first round
+    _server.Signal(SIGKILL);
+    EXPECT_EQ(_creator.Wait(20s), 1);
+    EXPECT_EQ(_joiner.Wait(20s), 1);
+    for (GameProcess* client : {&_creator, &_joiner}) {
+        EXPECT_NE(client->Stdout().find("the connection to the room server was lost"),
+                  std::string::npos)
+            << client->Stdout();
+        EXPECT_NE(client->Stderr().find("the match did not finish"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A server that does not answer: the client gives up on the login panel and says why.
+TEST(OnlineClientTest, UnreachableServerEndsOnTheLoginPanel) {
+    GameProcess client;
+    ASSERT_TRUE(client.Start(FOURFOLD_CLIENT_PATH,
+                             {"--headless", "--front-end", "bots", "--server", "127.0.0.1:1"}));
+    EXPECT_EQ(client.Wait(30s), 1);
+    EXPECT_NE(client.Stdout().find("could not reach the room server: ConnectFailed"),
+              std::string::npos)
+        << client.Stdout() << client.Stderr();
+}
+
+}  // namespace
