@@ -17,6 +17,7 @@
 #include "platform/engine/App.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkPlayer.h"
 
 namespace {
 
@@ -64,33 +65,56 @@ std::vector<HeadlessRunner::Place> ReadFinal() {
 
 }  // namespace
 
-HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
-    Report report;
-    report.Seed = _options.Seed;
-    if (_options.Games < 0 || _options.Games > StartGameLoadingScreenController::MaxGamesPerMatch) {
-        report.End = "--games must be 1.." +
-                     std::to_string(StartGameLoadingScreenController::MaxGamesPerMatch);
-        return report;
-    }
+HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
     GameSimulation::Options simOptions;
     simOptions.Seed = _options.Seed;
     simOptions.FrameTime = _options.FrameTime;
     simOptions.AssetRoot = _options.AssetRoot;
-    GameSimulation sim(simOptions);
-    App& app = sim.AddClient("Player");
-    Autopilot pilot(app);
-    std::string failedScene;
-    app.AddSceneLoadedListener([&failedScene](const std::string& name, bool loaded) {
-        if (!loaded && failedScene.empty()) {
-            failedScene = name;
+    _sim = std::make_unique<GameSimulation>(simOptions);
+    _app = &_sim->AddClient("Player");
+    if (_options.UseAutopilot) {
+        _pilot = std::make_unique<Autopilot>(*_app);
+    }
+    _app->AddSceneLoadedListener([this](const std::string& name, bool loaded) {
+        if (!loaded && _failedScene.empty()) {
+            _failedScene = name;
         }
     });
+    _report.Seed = _options.Seed;
+}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
+    if (Start(progress)) {
+        while (Advance()) {
+        }
+    }
+    return _report;
+}
+
+void HeadlessRunner::Step() {
+    if (_pilot) {
+        _pilot->Tick(_sim->Sim().FrameTime());
+    }
+    _sim->Sim().Step();
+}
+
+bool HeadlessRunner::Start(std::ostream* progress) {
+    _progress = progress;
+    _over = true;
+    if (_options.Games < 0 || _options.Games > StartGameLoadingScreenController::MaxGamesPerMatch) {
+        _report.End = "--games must be 1.." +
+                      std::to_string(StartGameLoadingScreenController::MaxGamesPerMatch);
+        return false;
+    }
+    App& app = *_app;
     {
         App::Scope scope(app);
         NetworkClient* client = Network::Client();
         if (client == nullptr) {
-            report.End = "no network client";
-            return report;
+            _report.End = "no network client";
+            return false;
         }
         NetworkSettings& settings = client->Settings();
         settings.NickName = "Player";
@@ -100,7 +124,7 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
         OnlinePlayer::Register();
         StartGameLoadingScreenController::SetScenePlaylist(_options.Only);
     }
-    Simulation& simulation = sim.Sim();
+    Simulation& simulation = _sim->Sim();
     auto runUntil = [&](const std::function<bool()>& condition, float seconds) {
         const double end = simulation.Now() + seconds;
         while (simulation.Now() < end) {
@@ -108,25 +132,29 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             if (condition()) {
                 return true;
             }
-            pilot.Tick(simulation.FrameTime());
-            simulation.Step();
+            Step();
         }
         return false;
     };
     if (!runUntil([] { return Network::IsConnectedAndReady(); }, ConnectSeconds)) {
-        report.End = "could not reach the room service";
-        return report;
+        _report.End = "could not reach the room service";
+        return false;
     }
     {
         App::Scope scope(app);
         GameConnectionMenuController::OpenBotRoom();
     }
     if (!runUntil([] { return Network::InRoom(); }, ConnectSeconds)) {
-        report.End = "could not open a room against bots";
-        return report;
+        _report.End = "could not open a room against bots";
+        return false;
     }
     {
         App::Scope scope(app);
+        NetworkPlayer* local = Network::LocalPlayer();
+        if (_options.Skin != 0 && local != nullptr) {
+            local->SetCustomProperties(
+                Hashtable{{Constants::PlayerSkin, Value(static_cast<int16_t>(_options.Skin))}});
+        }
         // The match length as the room owner's games chooser writes it; a shorter playlist
         // ends the match when it runs out.
         int games = _options.Games;
@@ -142,52 +170,58 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
         }
         GameConnectionMenuController::StartBotMatchIfJoined();
     }
+    _sceneStart = simulation.Now();
+    _over = false;
+    return true;
+}
 
-    std::string scene;
-    double sceneStart = simulation.Now();
-    bool recorded = false;
-    while (true) {
-        pilot.Tick(simulation.FrameTime());
-        simulation.Step();
-        App::Scope scope(app);
-        if (!failedScene.empty()) {
-            report.End = "scene \"" + failedScene + "\" failed to load";
-            break;
+bool HeadlessRunner::Advance() {
+    if (_over) {
+        return false;
+    }
+    Simulation& simulation = _sim->Sim();
+    Step();
+    App& app = *_app;
+    App::Scope scope(app);
+    _over = true;
+    if (!_failedScene.empty()) {
+        _report.End = "scene \"" + _failedScene + "\" failed to load";
+        return false;
+    }
+    const std::string& current = app.GetScene().Name();
+    if (current != _scene) {
+        _scene = current;
+        _sceneStart = simulation.Now();
+        _recorded = false;
+    }
+    if (_scene == ResultScene) {
+        _report.Final = ReadFinal();
+        _report.End = ResultScene;
+        if (_progress != nullptr) {
+            *_progress << FinalLine(_report) << "\n";
         }
-        const std::string& current = app.GetScene().Name();
-        if (current != scene) {
-            scene = current;
-            sceneStart = simulation.Now();
-            recorded = false;
-        }
-        if (scene == ResultScene) {
-            report.Final = ReadFinal();
-            report.End = ResultScene;
-            if (progress != nullptr) {
-                *progress << FinalLine(report) << "\n";
-            }
-            break;
-        }
-        if (scene == MainMenuScene) {
-            report.End = "the match stopped: back in the main menu";
-            break;
-        }
-        if (!recorded && scene.rfind(MiniGamePrefix, 0) == 0 &&
-            app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
-            recorded = true;
-            report.Rounds.push_back(ReadRound(scene));
-            if (progress != nullptr) {
-                *progress << RoundLine(report.Rounds.back()) << "\n" << std::flush;
-            }
-        }
-        if (simulation.Now() - sceneStart > _options.SceneSeconds) {
-            report.End = "scene \"" + scene + "\" did not finish within " +
-                         std::to_string(static_cast<int>(_options.SceneSeconds)) +
-                         " simulated seconds";
-            break;
+        return false;
+    }
+    if (_scene == MainMenuScene) {
+        _report.End = "the match stopped: back in the main menu";
+        return false;
+    }
+    if (!_recorded && _scene.rfind(MiniGamePrefix, 0) == 0 &&
+        app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
+        _recorded = true;
+        _report.Rounds.push_back(ReadRound(_scene));
+        if (_progress != nullptr) {
+            *_progress << RoundLine(_report.Rounds.back()) << "\n" << std::flush;
         }
     }
-    return report;
+    if (simulation.Now() - _sceneStart > _options.SceneSeconds) {
+        _report.End = "scene \"" + _scene + "\" did not finish within " +
+                      std::to_string(static_cast<int>(_options.SceneSeconds)) +
+                      " simulated seconds";
+        return false;
+    }
+    _over = false;
+    return true;
 }
 
 std::string HeadlessRunner::ToJson(const Report& report) {

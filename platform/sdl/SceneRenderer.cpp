@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::string_view IconPrefix = "skin_";
 // Canvas font sizes from this one up are titles, drawn bold.
-constexpr int BoldFromSize = 48;
+constexpr int BoldFromSize = 56;
 const Color LetterboxColor = Hex(0x0B0E15);
 const Color PanelBorder = Hex(0xFFFFFF, 0x22 / 255.0f);
 const Color LabelOutline = Hex(0x0B0E15, 0.9f);
@@ -260,8 +260,10 @@ void SceneRenderer::DrawImage(App& app, const Image& image, const GameObject& ob
         case ImageFill::Radial: {
             const Vector2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
             const float r = std::min(box.w, box.h) * 0.5f;
-            _painter.FillEllipse(centre, {r, r}, Hex(0x11151F, 0.75f));
-            _painter.FillPie(centre, r * 0.92f, image.FillAmount(), color);
+            // A dial: the fill as a ring round a dark face that leaves room for a number.
+            _painter.FillEllipse(centre, {r, r}, Hex(0x11151F, 0.85f));
+            _painter.FillPie(centre, r * 0.95f, image.FillAmount(), color);
+            _painter.FillEllipse(centre, {r * 0.78f, r * 0.78f}, Hex(0x11151F, 1.0f));
             return;
         }
         case ImageFill::Horizontal:
