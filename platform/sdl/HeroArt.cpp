@@ -40,8 +40,8 @@ void DrawAccent(Painter& p, const Painter::Placement& at, std::string_view skin,
                                Faded(Hex(0xE9A8F0), alpha));
         }
     } else if (skin == "mint") {  // a white head band
-        p.FillRectLocal(at, {0.0f, top - 0.16f}, {0.78f, 0.09f}, Faded(Hex(0xF5F7FA), alpha));
-        p.FillTriangleLocal(at, {-0.38f, top - 0.16f}, {-0.52f, top - 0.06f}, {-0.50f, top - 0.26f},
+        p.FillRectLocal(at, {0.0f, top - 0.12f}, {0.74f, 0.08f}, Faded(Hex(0xF5F7FA), alpha));
+        p.FillTriangleLocal(at, {-0.36f, top - 0.12f}, {-0.52f, top - 0.02f}, {-0.50f, top - 0.26f},
                             Faded(Hex(0xF5F7FA), alpha));
     } else if (skin == "sky") {  // an antenna with a yellow ball
         p.FillRectLocal(at, {0.0f, top + 0.1f}, {0.05f, 0.22f}, Faded(Outline, alpha));

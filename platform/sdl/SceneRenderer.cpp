@@ -39,17 +39,15 @@ bool Contains(SDL_FRect box, Vector2 p) {
     return p.x >= box.x && p.y >= box.y && p.x <= box.x + box.w && p.y <= box.y + box.h;
 }
 
-// Where the eyes of a hero look: along its move, as its animator's parameters say.
+// Where the eyes of a hero look: along its move, as its animator's parameters say; standing,
+// the way it faces (the art faces left; a mirrored hero faces right).
 Vector2 LookOf(const Animator* animator, bool flipX) {
-    if (animator == nullptr) {
-        return {};
+    const int h = animator != nullptr ? animator->GetInteger("horizontal") : 0;
+    const int v = animator != nullptr ? animator->GetInteger("vertical") : 0;
+    if (v != 0 && h == 0) {
+        return {0.0f, static_cast<float>(v)};
     }
-    const int h = animator->GetInteger("horizontal");
-    const int v = animator->GetInteger("vertical");
-    if (h == 0 && v == 0) {
-        return {flipX ? 0.4f : 0.0f, -0.2f};
-    }
-    return Vector2{static_cast<float>(h != 0 ? h : 0), static_cast<float>(v)}.Normalized();
+    return Vector2{flipX ? 1.0f : -1.0f, -0.25f}.Normalized();
 }
 
 TextPainter::Align LineAlign(TextAlignment alignment) {

@@ -47,14 +47,13 @@ struct OffscreenFixture : ::testing::Test {
 
     // The pixel at (x, y) of the output.
     Color Pixel(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image->Width) +
-                           static_cast<size_t>(x)) * 4;
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(image->Width) + static_cast<size_t>(x)) *
+            4;
         return {image->Rgba[at] / 255.0f, image->Rgba[at + 1] / 255.0f,
                 image->Rgba[at + 2] / 255.0f, 1.0f};
     }
-    Color Pixel(Vector2 p) const {
-        return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
+    Color Pixel(Vector2 p) const { return Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
     // Where a world point lands on the 1280 x 720 view.
     static Vector2 Project(Vector2 world) {
