@@ -65,6 +65,13 @@ Vector2 Painter::Placement::Map(Vector2 local) const {
     return {Origin.x + p.x * PixelsPerUnit, Origin.y - p.y * PixelsPerUnit};
 }
 
+void Painter::DrawVertices() {
+    // Geometry blends by the renderer's draw mode, which opaque rectangles switch off.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+                       nullptr, 0);
+}
+
 void Painter::FillConvex(const std::vector<Vector2>& pixels, Color color) {
     if (pixels.size() < 3 || color.a <= 0.0f) {
         return;
@@ -76,12 +83,21 @@ void Painter::FillConvex(const std::vector<Vector2>& pixels, Color color) {
             _vertices.push_back({{p.x, p.y}, c, {0.0f, 0.0f}});
         }
     }
-    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
-                       nullptr, 0);
+    DrawVertices();
 }
 
 void Painter::FillRect(Vector2 min, Vector2 size, Color color) {
-    FillConvex({min, {min.x + size.x, min.y}, min + size, {min.x, min.y + size.y}}, color);
+    if (color.a <= 0.0f) {
+        return;
+    }
+    // Axis-aligned boxes take the renderer's rectangle fill, far cheaper than triangles in
+    // the software renderer.
+    // Opaque fills skip blending, which the software renderer does per pixel.
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    const SDL_FRect rect{min.x, min.y, size.x, size.y};
+    SDL_RenderFillRectF(_renderer, &rect);
 }
 
 std::vector<Vector2> Painter::RoundedOutline(Vector2 min, Vector2 size, float radius,
@@ -139,8 +155,7 @@ void Painter::FillPie(Vector2 centre, float radius, float fraction, Color color)
         _vertices.push_back({at(i), c, {0, 0}});
         _vertices.push_back({at(i + 1), c, {0, 0}});
     }
-    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
-                       nullptr, 0);
+    DrawVertices();
 }
 
 void Painter::FillRing(Vector2 centre, float inner, float outer, Color color) {
@@ -158,12 +173,18 @@ void Painter::FillRing(Vector2 centre, float inner, float outer, Color color) {
             _vertices.push_back({p, c, {0, 0}});
         }
     }
-    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
-                       nullptr, 0);
+    DrawVertices();
 }
 
 void Painter::FillRectLocal(const Placement& at, Vector2 centre, Vector2 size, Color color) {
     const Vector2 h = size * 0.5f;
+    if (at.Rotation == 0.0f) {
+        const Vector2 a = at.Map(centre - h);
+        const Vector2 b = at.Map(centre + h);
+        FillRect({std::min(a.x, b.x), std::min(a.y, b.y)},
+                 {std::abs(b.x - a.x), std::abs(b.y - a.y)}, color);
+        return;
+    }
     FillConvex({at.Map({centre.x - h.x, centre.y - h.y}), at.Map({centre.x + h.x, centre.y - h.y}),
                 at.Map({centre.x + h.x, centre.y + h.y}), at.Map({centre.x - h.x, centre.y + h.y})},
                color);

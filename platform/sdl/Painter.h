@@ -52,6 +52,9 @@ public:
                                                float pixelRadius = -1.0f);
 
 private:
+    // Draws the gathered triangles with blending.
+    void DrawVertices();
+
     SDL_Renderer* _renderer;
     std::vector<SDL_Vertex> _vertices;
 };
