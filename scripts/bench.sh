@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks: `scripts/bench.sh` runs all (`scripts/bench.sh window`: the window's), `scripts/bench.sh server` only the server
-# load benchmark (extra arguments go to it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
+# Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh window` only the game
+# window's, `scripts/bench.sh server` only the server load benchmark (extra arguments go to
+# it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
 # measure on a quiet machine, median of 3 runs.
 # Builds in build/bench (release with debug info); results go to stdout.
 set -euo pipefail

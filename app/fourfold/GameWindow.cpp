@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/fourfold/TitleCard.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/Device.h"
@@ -33,6 +34,8 @@ constexpr float StepSeconds = 1.0f / 60.0f;
 constexpr int MaxStepsPerFrame = 4;
 // Simulated seconds a scene takes to set itself up (heroes, score cells) before a capture.
 constexpr double SceneSetUpSeconds = 0.3;
+// Frames the autopilot's run shows the title card before it plays.
+constexpr int TitleFrames = 30;
 // Frames are not drawn faster than this when the display does not pace them (no vsync).
 constexpr Uint32 MinFrameMilliseconds = 15;
 
@@ -117,6 +120,295 @@ bool WritePng(const std::filesystem::path& path, const std::optional<ScreenImage
     return png && AtomicFile::Write(path, *png);
 }
 
+// One run of the window: the title card, then the match, with the window's own keys (leave,
+// screenshot, confirm) and the captures.
+class WindowSession {
+public:
+    WindowSession(const GameWindow::Options& options, RenderTarget& target,
+                  const std::filesystem::path& assets, std::ostream& out)
+        : _options(options),
+          _target(target),
+          _renderer(target.Renderer(), assets / "fonts"),
+          _runner(MatchOptions(options)),
+          _app(_runner.GetApp()),
+          _out(out),
+          _capturing(!options.CaptureFolder.empty()) {
+        auto input = std::make_unique<SdlInputSource>();
+        _input = input.get();
+        _ownInput = std::move(input);
+        if (!_options.Autopilot) {
+            Input::Install(_app).SetSource(std::move(_ownInput));
+        }
+        App::Scope scope(_app);
+        _app.Install(std::make_unique<AudioSystem>(
+            _app, MixerAudioBackend::CreateOrSilent(assets / "audio")));
+        if (Preferences* prefs = _app.Find<Preferences>()) {
+            _app.Install(
+                std::make_unique<Device>(*prefs, std::make_unique<SdlDeviceBackend>([this] {
+                    Draw();
+                    return _target.ReadPixels();
+                })));
+        }
+    }
+
+    // Plays until the player leaves or the autopilot's match is over; the exit code.
+    int Run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!_quit) {
+            const Uint32 frameStart = SDL_GetTicks();
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                Handle(event);
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            _backlog += static_cast<double>(now - last) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            if (_onTitle) {
+                if (_options.Autopilot && ++_titleFrames >= TitleFrames) {
+                    _play = true;
+                }
+                if (_play && !StartMatch()) {
+                    return 1;
+                }
+            } else {
+                Simulate();
+            }
+            UpdateTextInput();
+            Draw();
+            Capture();
+            _target.Present();
+            // The autopilot's run shows the result a moment, then ends.
+            if (_over && _options.Autopilot && !_capturing && SDL_GetTicks() - _overTicks > 2000) {
+                _quit = true;
+            }
+            const Uint32 spent = SDL_GetTicks() - frameStart;
+            if (!_capturing && spent < MinFrameMilliseconds) {
+                SDL_Delay(MinFrameMilliseconds - spent);
+            }
+        }
+        return Finish();
+    }
+
+private:
+    static HeadlessRunner::Options MatchOptions(const GameWindow::Options& options) {
+        HeadlessRunner::Options match = options.Match;
+        match.FrameTime = StepSeconds;
+        match.UseAutopilot = options.Autopilot;
+        return match;
+    }
+
+    bool StartMatch() {
+        _onTitle = false;
+        _backlog = 0.0;
+        if (!_runner.Start(&_out)) {
+            _out << "fourfold: the match did not start: " << _runner.GetReport().End << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    void Handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
+            _quit = true;
+        }
+        if (event.type == SDL_MOUSEMOTION) {
+            _pointer = {static_cast<float>(event.motion.x - _renderer.View().x),
+                        static_cast<float>(event.motion.y - _renderer.View().y)};
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+            _pointer = {static_cast<float>(event.button.x - _renderer.View().x),
+                        static_cast<float>(event.button.y - _renderer.View().y)};
+            _held = event.type == SDL_MOUSEBUTTONDOWN;
+            if (_onTitle && !_held && OnPlay(_pointer)) {
+                _play = true;
+            }
+        }
+        if (event.type == SDL_FINGERUP && _onTitle) {
+            const SDL_Point output = _target.OutputSize();
+            _play = OnPlay({event.tfinger.x * static_cast<float>(output.x) - _renderer.View().x,
+                            event.tfinger.y * static_cast<float>(output.y) - _renderer.View().y});
+        }
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && Key(event.key.keysym.sym)) {
+            return;  // the window's own key: the game does not see it
+        }
+        if (event.type == SDL_CONTROLLERBUTTONDOWN &&
+            event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+            Confirm();
+        }
+        _input->HandleEvent(event);
+    }
+
+    bool OnPlay(Vector2 point) const {
+        return TitleCard::OnPlay(point, static_cast<float>(_renderer.View().w),
+                                 static_cast<float>(_renderer.View().h));
+    }
+
+    // The keys the window handles; true when the key was the window's.
+    bool Key(SDL_Keycode key) {
+        App::Scope scope(_app);
+        if (key == SDLK_ESCAPE) {
+            _quit = _onTitle || _confirmQuit || _over;
+            _confirmQuit = !_confirmQuit;
+            return true;
+        }
+        if (_confirmQuit) {
+            _confirmQuit = false;
+            return true;
+        }
+        if (AnyFieldFocused(_app.GetScene())) {
+            return false;
+        }
+        if (key == SDLK_s) {
+            const std::string name = fmt::format("screenshots/fourfold-{}.png", ++_screenshots);
+            if (Device::Of(_app).CaptureScreenshot(name)) {
+                Log::Info("Screenshot saved: {}", (Device::Of(_app).DataFolder() / name).string());
+            }
+        } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            Confirm();
+        }
+        return false;
+    }
+
+    // The confirm key (Return, the controller's A): starts from the title card, else presses
+    // the topmost button on screen.
+    void Confirm() {
+        if (_options.Autopilot) {
+            return;
+        }
+        if (_onTitle) {
+            _play = true;
+            return;
+        }
+        App::Scope scope(_app);
+        if (Button* button = TopButton(_app.GetScene())) {
+            button->Press();
+        }
+    }
+
+    // Fixed steps: paced by the clock in play; one step per frame while capturing, so the
+    // captured frames do not depend on the machine's speed.
+    void Simulate() {
+        int steps = _capturing ? 1 : 0;
+        if (!_capturing) {
+            _backlog = std::min(_backlog, 0.25);
+            while (_backlog >= StepSeconds && steps < MaxStepsPerFrame) {
+                _backlog -= StepSeconds;
+                ++steps;
+            }
+        }
+        for (int i = 0; i < steps && !_confirmQuit; ++i) {
+            if (_over) {
+                _runner.Step();  // the result scene stays live
+            } else {
+                _over = !_runner.Advance();
+            }
+        }
+        if (_over && _overTicks == 0) {
+            _overTicks = std::max<Uint32>(1, SDL_GetTicks());
+            _overAt = _app.GetTimeState().UnscaledNow;
+        }
+    }
+
+    void UpdateTextInput() {
+        App::Scope scope(_app);
+        const bool wanted = AnyFieldFocused(_app.GetScene());
+        if (wanted != _textInput) {
+            _textInput = wanted;
+            wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
+    }
+
+    void Draw() {
+        _renderer.Draw(_app);
+        _input->SetView(_renderer.View(), _target.OutputSize());
+        if (_onTitle) {
+            TitleCard::Draw(_renderer, _pointer, _held);
+            return;
+        }
+        if (!_options.Autopilot) {
+            DrawTouchControls(_renderer, _input->Touch());
+        }
+        if (_confirmQuit) {
+            DrawBanner(_renderer, "Leave the match?", "Esc: leave    any other key: play on");
+        } else if (_over && !_options.Autopilot) {
+            DrawBanner(_renderer, "Match over", "Esc or close the window to quit");
+        }
+    }
+
+    // While capturing: the title card, every so many seconds, each scene once it is set up,
+    // and the result a moment after the match ends, which ends the run.
+    void Capture() {
+        if (!_capturing) {
+            return;
+        }
+        const double now = _app.GetTimeState().UnscaledNow;
+        if (_app.GetScene().Name() != _capturedScene) {
+            _capturedScene = _app.GetScene().Name();
+            _sceneCaptureAt = now + SceneSetUpSeconds;
+        }
+        const bool titleDue = _onTitle && _titleFrames == 1;
+        const bool sceneDue = !_onTitle && _sceneCaptureAt >= 0.0 && now + 1e-6 >= _sceneCaptureAt;
+        const bool periodDue = !_onTitle && now + 1e-6 >= _nextCapture;
+        const bool endDue = _over && now + 1e-6 >= _overAt + SceneSetUpSeconds * 3;
+        if (!(titleDue || sceneDue || periodDue || endDue)) {
+            return;
+        }
+        if (sceneDue) {
+            _sceneCaptureAt = -1.0;
+        }
+        if (periodDue) {
+            _nextCapture += std::max(0.1f, _options.CaptureEvery);
+        }
+        const std::filesystem::path file = std::filesystem::path(_options.CaptureFolder) /
+                                           fmt::format("frame-{:04}.png", _captured);
+        if (WritePng(file, _target.ReadPixels())) {
+            ++_captured;
+        }
+        _quit = _quit || endDue;
+    }
+
+    int Finish() {
+        if (_capturing) {
+            _out << "Captured " << _captured << " frames to " << _options.CaptureFolder << "\n";
+        }
+        if (!_over) {
+            _out << "Left the game.\n";
+            return 0;
+        }
+        const HeadlessRunner::Report& report = _runner.GetReport();
+        _out << "Match ended: " << report.End << "\n";
+        return report.Finished() ? 0 : 1;
+    }
+
+    const GameWindow::Options& _options;
+    RenderTarget& _target;
+    SceneRenderer _renderer;
+    HeadlessRunner _runner;
+    App& _app;
+    std::ostream& _out;
+    const bool _capturing;
+    std::unique_ptr<SdlInputSource> _ownInput;  // kept here while the autopilot plays
+    SdlInputSource* _input = nullptr;
+    bool _onTitle = true;
+    bool _play = false;
+    int _titleFrames = 0;
+    Vector2 _pointer{-1.0f, -1.0f};
+    bool _held = false;
+    bool _confirmQuit = false;
+    bool _over = false;
+    bool _quit = false;
+    bool _textInput = false;
+    int _screenshots = 0;
+    double _backlog = 0.0;
+    Uint32 _overTicks = 0;
+    double _overAt = 0.0;
+    int _captured = 0;
+    std::string _capturedScene;
+    double _sceneCaptureAt = -1.0;
+    double _nextCapture = 0.0;
+};
+
 }  // namespace
 
 bool GameWindow::DisplayAvailable(std::string* why) {
@@ -143,180 +435,6 @@ int GameWindow::Run(std::ostream& out) {
     }
     const std::filesystem::path assets =
         _options.Match.AssetRoot.empty() ? AssetDatabase::FindRoot() : _options.Match.AssetRoot;
-    SceneRenderer renderer(target->Renderer(), assets / "fonts");
-
-    HeadlessRunner::Options match = _options.Match;
-    match.FrameTime = StepSeconds;
-    match.UseAutopilot = _options.Autopilot;
-    HeadlessRunner runner(match);
-    App& app = runner.GetApp();
-
-    auto ownInput = std::make_unique<SdlInputSource>();
-    SdlInputSource& input = *ownInput;
-    if (!_options.Autopilot) {
-        Input::Install(app).SetSource(std::move(ownInput));
-    }
-    bool confirmQuit = false;
-    bool over = false;
-    auto drawFrame = [&] {
-        renderer.Draw(app);
-        const SDL_Point output = target->OutputSize();
-        input.SetView(renderer.View(), output);
-        if (!_options.Autopilot) {
-            DrawTouchControls(renderer, input.Touch());
-        }
-        if (confirmQuit) {
-            DrawBanner(renderer, "Leave the match?", "Esc: leave    any other key: play on");
-        } else if (over && !_options.Autopilot) {
-            DrawBanner(renderer, "Match over", "Esc or close the window to quit");
-        }
-    };
-    {
-        App::Scope scope(app);
-        app.Install(std::make_unique<AudioSystem>(
-            app, MixerAudioBackend::CreateOrSilent(assets / "audio")));
-        if (Preferences* prefs = app.Find<Preferences>()) {
-            app.Install(std::make_unique<Device>(*prefs, std::make_unique<SdlDeviceBackend>([&] {
-                drawFrame();
-                return target->ReadPixels();
-            })));
-        }
-    }
-    if (!runner.Start(&out)) {
-        out << "fourfold: the match did not start: " << runner.GetReport().End << "\n";
-        return 1;
-    }
-
-    const bool capturing = !_options.CaptureFolder.empty();
-    const double captureEvery = std::max(0.1f, _options.CaptureEvery);
-    double nextCapture = 0.0;
-    int captured = 0;
-    std::string capturedScene;
-    int screenshots = 0;
-    bool quit = false;
-    Uint32 overTicks = 0;
-    double overAt = 0.0;
-    double sceneCaptureAt = -1.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    double backlog = 0.0;
-    bool textInput = false;
-    while (!quit) {
-        const Uint32 frameStart = SDL_GetTicks();
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_QUIT) {
-                quit = true;
-            }
-            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-                const SDL_Keycode key = event.key.keysym.sym;
-                App::Scope scope(app);
-                if (key == SDLK_ESCAPE) {
-                    quit = confirmQuit || over;
-                    confirmQuit = !confirmQuit;
-                    continue;  // the game does not see the key that asks to leave
-                }
-                if (confirmQuit) {
-                    confirmQuit = false;
-                    continue;
-                }
-                if (key == SDLK_s && !AnyFieldFocused(app.GetScene())) {
-                    const std::string name =
-                        fmt::format("screenshots/fourfold-{}.png", ++screenshots);
-                    if (Device::Of(app).CaptureScreenshot(name)) {
-                        Log::Info("Screenshot saved: {}",
-                                  (Device::Of(app).DataFolder() / name).string());
-                    }
-                }
-                if (!_options.Autopilot && key == SDLK_RETURN && !AnyFieldFocused(app.GetScene())) {
-                    if (Button* button = TopButton(app.GetScene())) {
-                        button->Press();
-                    }
-                }
-            }
-            if (event.type == SDL_CONTROLLERBUTTONDOWN && !_options.Autopilot &&
-                event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                App::Scope scope(app);
-                if (Button* button = TopButton(app.GetScene())) {
-                    button->Press();
-                }
-            }
-            input.HandleEvent(event);
-        }
-
-        // Fixed steps: paced by the clock in play; one step per frame while capturing, so the
-        // captured frames do not depend on the machine's speed.
-        const Uint64 now = SDL_GetPerformanceCounter();
-        backlog +=
-            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last = now;
-        int steps = capturing ? 1 : 0;
-        if (!capturing) {
-            backlog = std::min(backlog, 0.25);
-            while (backlog >= StepSeconds && steps < MaxStepsPerFrame) {
-                backlog -= StepSeconds;
-                ++steps;
-            }
-        }
-        for (int i = 0; i < steps && !confirmQuit; ++i) {
-            if (over) {
-                runner.Step();  // the result scene stays live
-            } else {
-                over = !runner.Advance();
-            }
-        }
-        const double simNow = app.GetTimeState().UnscaledNow;
-        if (over && overTicks == 0) {
-            overTicks = std::max<Uint32>(1, SDL_GetTicks());
-            overAt = simNow;
-        }
-
-        {
-            App::Scope scope(app);
-            const bool wantText = AnyFieldFocused(app.GetScene());
-            if (wantText != textInput) {
-                textInput = wantText;
-                wantText ? SDL_StartTextInput() : SDL_StopTextInput();
-            }
-        }
-        drawFrame();
-        // While capturing: every so many seconds, each scene once it is set up, and the
-        // result a moment after the match ends, which ends the run.
-        if (app.GetScene().Name() != capturedScene) {
-            capturedScene = app.GetScene().Name();
-            sceneCaptureAt = simNow + SceneSetUpSeconds;
-        }
-        const bool sceneDue = sceneCaptureAt >= 0.0 && simNow + 1e-6 >= sceneCaptureAt;
-        const bool endDue = over && simNow + 1e-6 >= overAt + SceneSetUpSeconds * 3;
-        if (capturing && (endDue || sceneDue || simNow + 1e-6 >= nextCapture)) {
-            sceneCaptureAt = -1.0;
-            const std::filesystem::path file = std::filesystem::path(_options.CaptureFolder) /
-                                               fmt::format("frame-{:04}.png", captured);
-            if (WritePng(file, target->ReadPixels())) {
-                ++captured;
-            }
-            if (simNow + 1e-6 >= nextCapture) {
-                nextCapture += captureEvery;
-            }
-            quit = quit || endDue;
-        }
-        target->Present();
-        // The autopilot's run shows the result a moment, then ends.
-        if (over && _options.Autopilot && !capturing && SDL_GetTicks() - overTicks > 2000) {
-            quit = true;
-        }
-        const Uint32 spent = SDL_GetTicks() - frameStart;
-        if (!capturing && spent < MinFrameMilliseconds) {
-            SDL_Delay(MinFrameMilliseconds - spent);
-        }
-    }
-    const HeadlessRunner::Report& report = runner.GetReport();
-    if (capturing) {
-        out << "Captured " << captured << " frames to " << _options.CaptureFolder << "\n";
-    }
-    if (!over) {
-        out << "Left the match.\n";
-        return 0;
-    }
-    out << "Match ended: " << report.End << "\n";
-    return report.Finished() ? 0 : 1;
+    WindowSession session(_options, *target, assets, out);
+    return session.Run();
 }
