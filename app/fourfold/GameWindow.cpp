@@ -232,9 +232,15 @@ private:
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && Key(event.key.keysym.sym)) {
             return;  // the window's own key: the game does not see it
         }
-        if (event.type == SDL_CONTROLLERBUTTONDOWN &&
-            event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-            Confirm();
+        if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+            const Uint8 button = event.cbutton.button;
+            if (button == SDL_CONTROLLER_BUTTON_A) {
+                Confirm();
+            } else if (button == SDL_CONTROLLER_BUTTON_START ||
+                       button == SDL_CONTROLLER_BUTTON_BACK) {
+                Key(SDLK_ESCAPE);
+                return;
+            }
         }
         _input->HandleEvent(event);
     }

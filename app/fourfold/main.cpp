@@ -54,10 +54,12 @@ bool ParseWindowSize(const std::string& text, RenderTarget::WindowOptions& windo
 int main(int argc, char** argv) {
     CLI::App cli{
         "Fourfold: an online party game for two to four players; bots fill the seats.\n"
-        "Without --headless it opens the game window and plays a match against three bots: "
-        "you play the first seat with the keyboard (arrows or WASD, space to jump, Return to "
-        "press the button on screen, Esc to leave), the mouse, touch or a game controller "
-        "(left stick or d-pad, A). Without a display it plays the match headless."};
+        "Until the menus (login, matchmaking, room screen) exist, the game window opens on a "
+        "title card and plays a match against three bots, as --headless --bots does, with you "
+        "in the first seat: keyboard (arrows or WASD, space to jump, Return presses the button "
+        "on screen, Esc twice leaves), mouse, touch or a game controller (left stick or d-pad, "
+        "A). Without a display it plays the match headless. Mini-game scenes that do not exist "
+        "yet stop the match: pick existing ones with --only (scripts/run.sh does)."};
     cli.set_version_flag("--version", std::string("fourfold ") + FOURFOLD_VERSION);
     bool checkAssets = false;
     bool headless = false;

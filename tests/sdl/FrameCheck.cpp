@@ -1,7 +1,8 @@
-// Checks the PNG frames of a window run of the autopilot: some frame shows the hint panel (its
-// dark panel, white hint text and green ready button), some frame shows four heroes (four
-// separate areas of the skins' body colours), and some frame shows the final leaderboard (its
-// silver and bronze rows). Prints what it found; exits 0 when all three were seen.
+// Checks the PNG frames of a window run of the autopilot, in the order of their names: some
+// frame shows the hint panel (its dark panel, white hint text and green ready button), and
+// from then on some frame shows four heroes (four separate areas of the skins' body colours)
+// and some frame the final leaderboard (its silver and bronze rows). Prints what it found;
+// exits 0 when all three were seen.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -136,8 +137,8 @@ int main(int argc, char** argv) {
         std::cout << file.filename().string() << ": hint panel " << (h ? "yes" : "no")
                   << ", hero areas " << areas << ", leaderboard " << (b ? "yes" : "no") << "\n";
         hint = hint || h;
-        heroes = heroes || areas >= 4;
-        board = board || b;
+        heroes = heroes || (hint && areas >= 4);
+        board = board || (hint && b);
     }
     std::cout << "hint panel " << hint << ", four heroes " << heroes << ", leaderboard " << board
               << "\n";
