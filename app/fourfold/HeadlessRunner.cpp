@@ -79,6 +79,7 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         if (!loaded && _failedScene.empty()) {
             _failedScene = name;
         }
+        ++_loads;
     });
     _report.Seed = _options.Seed;
 }
@@ -188,9 +189,11 @@ bool HeadlessRunner::Advance() {
         _report.End = "scene \"" + _failedScene + "\" failed to load";
         return false;
     }
-    const std::string& current = app.GetScene().Name();
-    if (current != _scene) {
-        _scene = current;
+    // A new load starts a new round, also of the scene that was playing (a playlist may name
+    // a scene twice in a row).
+    if (_loads != _seenLoads) {
+        _seenLoads = _loads;
+        _scene = app.GetScene().Name();
         _sceneStart = simulation.Now();
         _recorded = false;
     }

@@ -99,6 +99,8 @@ private:
     Report _report;
     std::string _failedScene;
     std::string _scene;
+    uint64_t _loads = 0;
+    uint64_t _seenLoads = 0;
     double _sceneStart = 0.0;
     bool _recorded = false;
     bool _over = false;

@@ -59,3 +59,16 @@ TEST(HeadlessRunnerTest, MissingSceneOrBadGamesStopsWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRunnerTest, ASceneThatComesTwiceInARowIsReportedForEachRound) {
+    HeadlessRunner::Report report =
+        HeadlessRunner(RunOptions(5, {"GameScene_Arrows", "GameScene_Arrows"})).Run(nullptr);
+    ASSERT_EQ(report.End, "ResultScene");
+    ASSERT_EQ(report.Rounds.size(), 2u);
+    EXPECT_EQ(report.Rounds[0].Game, 1);
+    EXPECT_EQ(report.Rounds[1].Game, 2);
+}
+
+}  // namespace
