@@ -17,6 +17,9 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 log="$out/run.log"
+# Under AddressSanitizer the system's display libraries (X11, GL drivers, D-Bus) leak at exit;
+# leaks of the game's own code are found by the offscreen tests, which load none of them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" "$fourfold" --autopilot --seed 3 \
     --games 1 --only GameScene_ClickRaceShort --capture "$out/frames" --capture-every 2 \
     >"$log" 2>&1
