@@ -9,6 +9,7 @@
 
 #include "app/fourfold/TitleCard.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/Device.h"
 #include "platform/device/PngWriter.h"
@@ -140,8 +141,11 @@ public:
             Input::Install(_app).SetSource(std::move(_ownInput));
         }
         App::Scope scope(_app);
-        _app.Install(std::make_unique<AudioSystem>(
-            _app, MixerAudioBackend::CreateOrSilent(assets / "audio")));
+        std::unique_ptr<AudioBackend> sound = MixerAudioBackend::CreateOrSilent(assets / "audio");
+        if (dynamic_cast<SilentAudioBackend*>(sound.get()) != nullptr) {
+            _out << "fourfold: no sound device; the game plays silently\n";
+        }
+        _app.Install(std::make_unique<AudioSystem>(_app, std::move(sound)));
         if (Preferences* prefs = _app.Find<Preferences>()) {
             _app.Install(
                 std::make_unique<Device>(*prefs, std::make_unique<SdlDeviceBackend>([this] {
@@ -183,7 +187,7 @@ public:
                 _quit = true;
             }
             const Uint32 spent = SDL_GetTicks() - frameStart;
-            if (!_capturing && spent < MinFrameMilliseconds) {
+            if (!(_capturing && _options.Autopilot) && spent < MinFrameMilliseconds) {
                 SDL_Delay(MinFrameMilliseconds - spent);
             }
         }
@@ -292,11 +296,12 @@ private:
         }
     }
 
-    // Fixed steps: paced by the clock in play; one step per frame while capturing, so the
-    // captured frames do not depend on the machine's speed.
+    // Fixed steps: paced by the clock, except that the autopilot's captured run takes one step
+    // per frame, so its frames do not depend on the machine's speed.
     void Simulate() {
-        int steps = _capturing ? 1 : 0;
-        if (!_capturing) {
+        const bool unpaced = _capturing && _options.Autopilot;
+        int steps = unpaced ? 1 : 0;
+        if (!unpaced) {
             _backlog = std::min(_backlog, 0.25);
             while (_backlog >= StepSeconds && steps < MaxStepsPerFrame) {
                 _backlog -= StepSeconds;
@@ -343,7 +348,7 @@ private:
     }
 
     // While capturing: the title card, every so many seconds, each scene once it is set up,
-    // and the result a moment after the match ends, which ends the run.
+    // and the result a moment after the match ends, which ends the autopilot's run.
     void Capture() {
         if (!_capturing) {
             return;
@@ -356,7 +361,7 @@ private:
         const bool titleDue = _onTitle && _titleFrames == 1;
         const bool sceneDue = !_onTitle && _sceneCaptureAt >= 0.0 && now + 1e-6 >= _sceneCaptureAt;
         const bool periodDue = !_onTitle && now + 1e-6 >= _nextCapture;
-        const bool endDue = _over && now + 1e-6 >= _overAt + SceneSetUpSeconds * 3;
+        const bool endDue = _over && !_endCaptured && now + 1e-6 >= _overAt + SceneSetUpSeconds * 3;
         if (!(titleDue || sceneDue || periodDue || endDue)) {
             return;
         }
@@ -371,7 +376,8 @@ private:
         if (WritePng(file, _target.ReadPixels())) {
             ++_captured;
         }
-        _quit = _quit || endDue;
+        _endCaptured = _endCaptured || endDue;
+        _quit = _quit || (endDue && _options.Autopilot);
     }
 
     int Finish() {
@@ -410,6 +416,7 @@ private:
     Uint32 _overTicks = 0;
     double _overAt = 0.0;
     int _captured = 0;
+    bool _endCaptured = false;
     std::string _capturedScene;
     double _sceneCaptureAt = -1.0;
     double _nextCapture = 0.0;

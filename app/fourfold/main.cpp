@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autopilot", window.Autopilot,
                  "The autopilot plays your seat in the window, as in the headless match");
     cli.add_option("--capture", window.CaptureFolder,
-                   "Write PNG frames of the window to this folder (steps one simulation frame "
-                   "per drawn frame, so runs are reproducible) and end after the match");
+                   "Write PNG frames of the window to this folder; with --autopilot the run "
+                   "steps one simulation frame per drawn frame (reproducible frames) and ends "
+                   "after the match");
     cli.add_option("--capture-every", window.CaptureEvery,
                    "Simulated seconds between two captured frames (default 2)");
     CLI11_PARSE(cli, argc, argv);

@@ -294,7 +294,7 @@ void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect 
     const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
     const std::vector<TextRun> runs = text.Runs();
     const Color color = text.GetColor();
-    const Color shadow = Hex(0x000000, 0.45f * color.a);
+    const Color shadow = Hex(0x000000, 0.6f * color.a);
     const float drop = std::max(1.0f, 2.0f * DesignScale());
     auto pixelsOf = [scale](int size) {
         return std::max(6, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
