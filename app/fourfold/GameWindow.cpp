@@ -97,6 +97,19 @@ void DrawBanner(SceneRenderer& renderer, const std::string& heading, const std::
     t.Draw(line, {min.x + (size.x - b.x) * 0.5f, min.y + 112 * s}, body, false, Hex(0xA8B0C3));
 }
 
+// A small note in the view's bottom-right corner that leaves the scene readable.
+void DrawNote(SceneRenderer& renderer, const std::string& text) {
+    const float s = renderer.DesignScale();
+    const int size = static_cast<int>(18 * s);
+    const Vector2 m = renderer.Texts().Measure(text, size, false);
+    const Vector2 pad{14 * s, 8 * s};
+    const Vector2 box = m + pad * 2.0f;
+    const Vector2 min{static_cast<float>(renderer.View().w) - box.x - 12 * s,
+                      static_cast<float>(renderer.View().h) - box.y - 12 * s};
+    renderer.Shapes().FillRoundedRect(min, box, 10 * s, Hex(0x11151F, 0.92f));
+    renderer.Texts().Draw(text, min + pad, size, false, Hex(0xF5F7FA));
+}
+
 void DrawTouchControls(SceneRenderer& renderer, const SdlInputSource::TouchControls& touch) {
     if (!touch.Visible) {
         return;
@@ -343,7 +356,7 @@ private:
         if (_confirmQuit) {
             DrawBanner(_renderer, "Leave the match?", "Esc: leave    any other key: play on");
         } else if (_over && !_options.Autopilot) {
-            DrawBanner(_renderer, "Match over", "Esc or close the window to quit");
+            DrawNote(_renderer, "Match over: Esc to quit");
         }
     }
 
