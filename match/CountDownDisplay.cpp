@@ -1,13 +1,19 @@
 #include "match/CountDownDisplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 void CountDownDisplay::Fields(FieldVisitor& fields) {
     fields("_duration", _duration);
+    fields("_hideAfter", _hideAfter);
+    fields("_number", _number);
 }
 
 void CountDownDisplay::OnEnable() {
@@ -21,6 +27,13 @@ void CountDownDisplay::Update() {
     _elapsed += Time::DeltaTime();
     if (auto* image = GetComponent<Image>()) {
         image->SetFillAmount(Progress());
+    }
+    if (Text* number = _number.Get()) {
+        const float left = _duration - _elapsed;
+        number->SetText(left > 0.0f ? std::to_string(static_cast<int>(std::ceil(left))) : "GO!");
+    }
+    if (_hideAfter > 0.0f && _elapsed >= _duration + _hideAfter) {
+        GetGameObject().SetActive(false);
     }
 }
 

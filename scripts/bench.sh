@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh server` only the server
-# load benchmark (extra arguments go to it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
+# Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh window` only the game
+# window's, `scripts/bench.sh server` only the server load benchmark (extra arguments go to
+# it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
 # measure on a quiet machine, median of 3 runs.
 # Builds in build/bench (release with debug info); results go to stdout.
 set -euo pipefail
@@ -23,6 +24,7 @@ run_bench engine ./build/bench/bench/engine/engine_bench
 run_bench physics ./build/bench/bench/physics/physics_bench
 run_bench heroes ./build/bench/bench/heroes/heroes_bench
 run_bench service ./build/bench/bench/service/service_bench
+run_bench window ./build/bench/bench/window/window_bench
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"
     # Raised priority (when allowed) keeps other work on a shared machine out of the figures.

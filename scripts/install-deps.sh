@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libenet-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

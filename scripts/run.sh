@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the game: a window when a display is available, otherwise a headless match
-# against bots. Arguments are passed on to `fourfold` (see `bash scripts/run.sh --help`).
+# Builds and runs the game: the game window when a display is available, otherwise a headless
+# match against bots. Arguments are passed on to `fourfold` (see `bash scripts/run.sh --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,17 +12,19 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/release -j "$jobs" --target fourfold
 
 args=("$@")
-# Without arguments that choose what to do, play a headless match: without a display that is
-# the main job; with one, it stands in until the game window exists. The default match plays
-# the mini-game scenes that exist so far.
+# Without arguments that choose what to do: with a display, the game window; without one, a
+# headless match against bots that prints its progress. Either plays the mini-game scenes that
+# exist so far.
 choose=0
 for a in "${args[@]}"; do
     case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
 done
 if [ "$choose" -eq 0 ]; then
+    scenes=(--only GameScene_ClickRaceShort,GameScene_GhostRun)
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        echo "The game window is not built yet; playing a headless match instead." >&2
+        args=("${scenes[@]}" "${args[@]}")
+    else
+        args=(--headless --bots "${scenes[@]}" "${args[@]}")
     fi
-    args=(--headless --bots --only GameScene_ClickRaceShort,GameScene_GhostRun "${args[@]}")
 fi
 exec ./build/release/app/fourfold/fourfold "${args[@]}"

@@ -21,6 +21,7 @@
 #include "match/OnlinePlayer.h"
 #include "match/StartGameLoadingScreenController.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Simulation.h"
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
@@ -71,72 +72,136 @@ std::vector<HeadlessRunner::Place> ReadFinal() {
 
 }  // namespace
 
-HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
-    Report report;
-    report.Seed = _options.Seed;
-    if (_options.Games < 0 || _options.Games > StartGameLoadingScreenController::MaxGamesPerMatch) {
-        report.End = "--games must be 1.." +
-                     std::to_string(StartGameLoadingScreenController::MaxGamesPerMatch);
-        return report;
-    }
-    // The in-process room service, or one client over ENet to a fourfold-server.
-    std::unique_ptr<GameSimulation> local;
-    std::unique_ptr<Simulation> remote;
-    App* appPointer = nullptr;
+HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
     if (_options.Server.empty()) {
         GameSimulation::Options simOptions;
         simOptions.Seed = _options.Seed;
         simOptions.FrameTime = _options.FrameTime;
         simOptions.AssetRoot = _options.AssetRoot;
-        local = std::make_unique<GameSimulation>(simOptions);
-        appPointer = &local->AddClient(_options.Nickname);
+        _sim = std::make_unique<GameSimulation>(simOptions);
+        _app = &_sim->AddClient(_options.Nickname);
     } else {
-        const auto server = ParseServer(_options.Server);
-        if (!server) {
-            report.End = "--server must be HOST:PORT, got \"" + _options.Server + "\"";
-            return report;
-        }
-        remote =
+        _remote =
             std::make_unique<Simulation>(Simulation::Options{_options.Seed, _options.FrameTime});
-        appPointer = &remote->AddApp(_options.Nickname);
+        _app = &_remote->AddApp(_options.Nickname);
         ClientSetup setup;
         setup.AssetRoot = _options.AssetRoot;
         setup.Transport = std::make_unique<EnetClientTransport>();
-        SetUpClient(*appPointer, std::move(setup));
-        if (NetworkClient* client = appPointer->Find<NetworkClient>()) {
+        SetUpClient(*_app, std::move(setup));
+        const auto server = ParseServer(_options.Server);
+        NetworkClient* client = _app->Find<NetworkClient>();
+        if (!server) {
+            _setupError = "--server must be HOST:PORT, got \"" + _options.Server + "\"";
+        } else if (client != nullptr) {
             client->Settings().Host = server->first;
             client->Settings().Port = server->second;
         }
     }
-    App& app = *appPointer;
-    Simulation& simulation = local ? local->Sim() : *remote;
-    Autopilot pilot(app);
-    std::optional<FrontEndPilot> front;
-    std::string failedScene;
+    if (_options.UseAutopilot) {
+        _pilot = std::make_unique<Autopilot>(*_app);
+    }
     // Every load starts a round of its own, also a reload of the scene that is showing.
-    int sceneLoads = 0;
-    app.AddSceneLoadedListener([&failedScene, &sceneLoads](const std::string& name, bool loaded) {
-        if (loaded) {
-            ++sceneLoads;
-        } else if (failedScene.empty()) {
-            failedScene = name;
+    _app->AddSceneLoadedListener([this](const std::string& name, bool loaded) {
+        if (!loaded && _failedScene.empty()) {
+            _failedScene = name;
         }
+        ++_loads;
     });
+    _report.Seed = _options.Seed;
+}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
+    if (Start(progress)) {
+        while (Advance()) {
+        }
+    }
+    return _report;
+}
+
+Simulation& HeadlessRunner::Sim() {
+    return _sim ? _sim->Sim() : *_remote;
+}
+
+void HeadlessRunner::Step() {
+    Simulation& simulation = Sim();
+    if (_front && _app->GetScene().Name() == MainMenuScene) {
+        _front->Tick(simulation.FrameTime());
+    }
+    if (_pilot) {
+        _pilot->Tick(simulation.FrameTime());
+    }
+    simulation.Step();
+    if (_remote) {
+        // Frames over a real server follow the wall clock, so that both ends keep time alike.
+        _nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(_options.FrameTime));
+        std::this_thread::sleep_until(_nextFrame);
+    }
+}
+
+std::string HeadlessRunner::LostConnection() {
+    App::Scope scope(*_app);
+    NetworkClient* client = Network::Client();
+    if (client->IsConnectedAndReady()) {
+        _wasConnected = true;
+        return "";
+    }
+    if (const auto cause = client->LastDisconnectCause()) {
+        return std::string(_wasConnected ? "the connection to the room server was lost: "
+                                         : "could not reach the room server: ") +
+               ToString(*cause);
+    }
+    return "";
+}
+
+bool HeadlessRunner::RunUntil(const std::function<bool()>& condition, float seconds) {
+    Simulation& simulation = Sim();
+    const double end = simulation.Now() + seconds;
+    while (simulation.Now() < end) {
+        {
+            App::Scope scope(*_app);
+            if (condition()) {
+                return true;
+            }
+        }
+        if (!LostConnection().empty()) {
+            return false;
+        }
+        Step();
+    }
+    return false;
+}
+
+bool HeadlessRunner::Start(std::ostream* progress) {
+    _progress = progress;
+    _over = true;
+    if (_options.Games < 0 || _options.Games > StartGameLoadingScreenController::MaxGamesPerMatch) {
+        _report.End = "--games must be 1.." +
+                      std::to_string(StartGameLoadingScreenController::MaxGamesPerMatch);
+        return false;
+    }
+    if (!_setupError.empty()) {
+        _report.End = _setupError;
+        return false;
+    }
     // The match length as the room owner's games chooser writes it; a shorter playlist ends
     // the match when it runs out.
-    int games = _options.Games;
+    _games = _options.Games;
     const int playlist = static_cast<int>(_options.Only.size());
     if (playlist > 0) {
         const int chosen =
-            games > 0 ? games : StartGameLoadingScreenController::DefaultGamesPerMatch;
-        games = std::min(chosen, playlist);
+            _games > 0 ? _games : StartGameLoadingScreenController::DefaultGamesPerMatch;
+        _games = std::min(chosen, playlist);
     }
+    _nextFrame = std::chrono::steady_clock::now();
     {
-        App::Scope scope(app);
+        App::Scope scope(*_app);
         NetworkClient* client = Network::Client();
         if (client == nullptr) {
-            report.End = "no network client";
-            return report;
+            _report.End = "no network client";
+            return false;
         }
         StartGameLoadingScreenController::SetScenePlaylist(_options.Only);
         if (_options.FrontEnd) {
@@ -145,12 +210,12 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             frontOptions.Nickname = _options.Nickname;
             frontOptions.Code = _options.JoinCode;
             frontOptions.WaitPlayers = _options.WaitPlayers;
-            frontOptions.Games = games;
+            frontOptions.Games = _games;
             frontOptions.Skin = static_cast<int>(_options.Seed % 3) + 1;
-            front.emplace(app, frontOptions);
-            if (!app.LoadSceneNow(MainMenuScene)) {
-                report.End = "the main menu failed to load";
-                return report;
+            _front.emplace(*_app, frontOptions);
+            if (!_app->LoadSceneNow(MainMenuScene)) {
+                _report.End = "the main menu failed to load";
+                return false;
             }
         } else {
             NetworkSettings& settings = client->Settings();
@@ -161,149 +226,122 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             OnlinePlayer::Register();
         }
     }
-    // Frames over a real server follow the wall clock, so that both ends keep time alike.
-    auto nextFrame = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(_options.FrameTime));
-    auto step = [&] {
-        if (front && app.GetScene().Name() == MainMenuScene) {
-            front->Tick(simulation.FrameTime());
-        }
-        pilot.Tick(simulation.FrameTime());
-        simulation.Step();
-        if (remote) {
-            nextFrame += frame;
-            std::this_thread::sleep_until(nextFrame);
-        }
-    };
-    bool wasConnected = false;
-    // Why the connection ended, once it did after having been made ("" while it holds).
-    auto lostConnection = [&]() -> std::string {
-        App::Scope scope(app);
-        NetworkClient* client = Network::Client();
-        if (client->IsConnectedAndReady()) {
-            wasConnected = true;
-            return "";
-        }
-        if (const auto cause = client->LastDisconnectCause()) {
-            return std::string(wasConnected ? "the connection to the room server was lost: "
-                                            : "could not reach the room server: ") +
-                   ToString(*cause);
-        }
-        return "";
-    };
-    auto runUntil = [&](const std::function<bool()>& condition, float seconds) {
-        const double end = simulation.Now() + seconds;
-        while (simulation.Now() < end) {
-            {
-                App::Scope scope(app);
-                if (condition()) {
-                    return true;
-                }
-            }
-            if (!lostConnection().empty()) {
-                return false;
-            }
-            step();
-        }
+    if (!(_front ? StartThroughMenu() : StartBotRoom())) {
         return false;
-    };
-    if (front) {
-        // The menu: log in, get into a room, and (as master) start once the room is ready.
-        const bool began = runUntil(
-            [&] {
-                if (NetworkRoom* room = Network::CurrentRoom();
-                    room != nullptr && report.Room.empty()) {
-                    report.Room = room->Name();
-                    if (_options.Notices != nullptr &&
-                        *_options.FrontEnd == FrontEndPilot::Way::Create) {
-                        *_options.Notices << "room " << report.Room << "\n" << std::flush;
-                    }
-                }
-                return app.GetScene().Name() != MainMenuScene || !front->Failure().empty();
-            },
-            _options.SceneSeconds);
-        if (!front->Failure().empty() || !began) {
-            const std::string lost = lostConnection();
-            report.End = !lost.empty() ? lost
-                         : !front->Failure().empty()
-                             ? front->Failure()
-                             : "the match did not begin within " +
-                                   std::to_string(static_cast<int>(_options.SceneSeconds)) +
-                                   " simulated seconds";
-            return report;
-        }
-    } else {
-        if (!runUntil([] { return Network::IsConnectedAndReady(); }, ConnectSeconds)) {
-            const std::string lost = lostConnection();
-            report.End = lost.empty() ? "could not reach the room service" : lost;
-            return report;
-        }
-        {
-            App::Scope scope(app);
-            GameConnectionMenuController::OpenBotRoom();
-        }
-        if (!runUntil([] { return Network::InRoom(); }, ConnectSeconds)) {
-            report.End = "could not open a room against bots";
-            return report;
-        }
-        App::Scope scope(app);
-        report.Room = Network::CurrentRoom()->Name();
-        if (games > 0) {
-            Network::CurrentRoom()->SetCustomProperties(
-                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{games})}});
-        }
-        GameConnectionMenuController::StartBotMatchIfJoined();
     }
+    _sceneStart = Sim().Now();
+    _over = false;
+    return true;
+}
 
-    std::string scene;
-    int sceneLoad = -1;
-    double sceneStart = simulation.Now();
-    bool recorded = false;
-    while (true) {
-        step();
-        App::Scope scope(app);
-        if (!failedScene.empty()) {
-            report.End = "scene \"" + failedScene + "\" failed to load";
-            break;
-        }
-        if (sceneLoad != sceneLoads) {
-            sceneLoad = sceneLoads;
-            scene = app.GetScene().Name();
-            sceneStart = simulation.Now();
-            recorded = false;
-        }
-        if (scene == ResultScene) {
-            report.Final = ReadFinal();
-            report.End = ResultScene;
-            if (progress != nullptr) {
-                *progress << FinalLine(report) << "\n";
+bool HeadlessRunner::StartThroughMenu() {
+    const bool began = RunUntil(
+        [&] {
+            if (NetworkRoom* room = Network::CurrentRoom();
+                room != nullptr && _report.Room.empty()) {
+                _report.Room = room->Name();
+                if (_options.Notices != nullptr &&
+                    *_options.FrontEnd == FrontEndPilot::Way::Create) {
+                    *_options.Notices << "room " << _report.Room << "\n" << std::flush;
+                }
             }
-            break;
+            return _app->GetScene().Name() != MainMenuScene || !_front->Failure().empty();
+        },
+        _options.SceneSeconds);
+    if (_front->Failure().empty() && began) {
+        return true;
+    }
+    const std::string lost = LostConnection();
+    _report.End = !lost.empty() ? lost
+                  : !_front->Failure().empty()
+                      ? _front->Failure()
+                      : "the match did not begin within " +
+                            std::to_string(static_cast<int>(_options.SceneSeconds)) +
+                            " simulated seconds";
+    return false;
+}
+
+bool HeadlessRunner::StartBotRoom() {
+    if (!RunUntil([] { return Network::IsConnectedAndReady(); }, ConnectSeconds)) {
+        const std::string lost = LostConnection();
+        _report.End = lost.empty() ? "could not reach the room service" : lost;
+        return false;
+    }
+    {
+        App::Scope scope(*_app);
+        GameConnectionMenuController::OpenBotRoom();
+    }
+    if (!RunUntil([] { return Network::InRoom(); }, ConnectSeconds)) {
+        _report.End = "could not open a room against bots";
+        return false;
+    }
+    App::Scope scope(*_app);
+    _report.Room = Network::CurrentRoom()->Name();
+    NetworkPlayer* local = Network::LocalPlayer();
+    if (_options.Skin != 0 && local != nullptr) {
+        local->SetCustomProperties(
+            Hashtable{{Constants::PlayerSkin, Value(static_cast<int16_t>(_options.Skin))}});
+    }
+    if (_games > 0) {
+        Network::CurrentRoom()->SetCustomProperties(
+            Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
+    }
+    GameConnectionMenuController::StartBotMatchIfJoined();
+    return true;
+}
+
+bool HeadlessRunner::Stop(std::string end) {
+    _report.End = std::move(end);
+    _report.Hash = StateHash::Fold(_report.Hash, StateHash::Of(*_app));
+    return false;
+}
+
+bool HeadlessRunner::Advance() {
+    if (_over) {
+        return false;
+    }
+    Simulation& simulation = Sim();
+    Step();
+    App& app = *_app;
+    App::Scope scope(app);
+    _over = true;
+    if (!_failedScene.empty()) {
+        return Stop("scene \"" + _failedScene + "\" failed to load");
+    }
+    // A new load starts a new round, also of the scene that was playing (a playlist may name
+    // a scene twice in a row).
+    if (_loads != _seenLoads) {
+        _seenLoads = _loads;
+        _scene = app.GetScene().Name();
+        _sceneStart = simulation.Now();
+        _recorded = false;
+    }
+    if (_scene == ResultScene) {
+        _report.Final = ReadFinal();
+        if (_progress != nullptr) {
+            *_progress << FinalLine(_report) << "\n";
         }
-        if (scene == MainMenuScene) {
-            const std::string lost = lostConnection();
-            report.End = lost.empty() ? "the match stopped: back in the main menu" : lost;
-            break;
-        }
-        if (!recorded && scene.rfind(MiniGamePrefix, 0) == 0 &&
-            app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
-            recorded = true;
-            report.Rounds.push_back(ReadRound(scene));
-            report.Hash = StateHash::Fold(report.Hash, StateHash::Of(app));
-            if (progress != nullptr) {
-                *progress << RoundLine(report.Rounds.back()) << "\n" << std::flush;
-            }
-        }
-        if (simulation.Now() - sceneStart > _options.SceneSeconds) {
-            report.End = "scene \"" + scene + "\" did not finish within " +
-                         std::to_string(static_cast<int>(_options.SceneSeconds)) +
-                         " simulated seconds";
-            break;
+        return Stop(ResultScene);
+    }
+    if (_scene == MainMenuScene) {
+        const std::string lost = LostConnection();
+        return Stop(lost.empty() ? "the match stopped: back in the main menu" : lost);
+    }
+    if (!_recorded && _scene.rfind(MiniGamePrefix, 0) == 0 &&
+        app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
+        _recorded = true;
+        _report.Rounds.push_back(ReadRound(_scene));
+        _report.Hash = StateHash::Fold(_report.Hash, StateHash::Of(app));
+        if (_progress != nullptr) {
+            *_progress << RoundLine(_report.Rounds.back()) << "\n" << std::flush;
         }
     }
-    report.Hash = StateHash::Fold(report.Hash, StateHash::Of(app));
-    return report;
+    if (simulation.Now() - _sceneStart > _options.SceneSeconds) {
+        return Stop("scene \"" + _scene + "\" did not finish within " +
+                    std::to_string(static_cast<int>(_options.SceneSeconds)) + " simulated seconds");
+    }
+    _over = false;
+    return true;
 }
 
 std::optional<std::pair<std::string, uint16_t>> HeadlessRunner::ParseServer(

@@ -1,19 +1,30 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/FrontEndPilot.h"
 
-// A whole match without a window, its human seat played by the autopilot: by default against
-// three bots over the in-process room service, from the bot room through the loading scene,
-// the drawn mini-games and "ResultScene". With a front-end way the autopilot plays the main
-// menu too (login, then bots, create, join by code or random, and the room screen), and with a
-// server it plays over ENet against a fourfold-server, frames paced in real time. Bounded in
-// simulated time per scene, so it never hangs; a lost connection ends the run, saying why.
+class App;
+class Autopilot;
+class GameSimulation;
+class Simulation;
+
+// A whole match: one human seat (played by the autopilot, or by whatever input the caller
+// gives the app) and by default three bots over the in-process room service, from the bot room
+// through the loading scene, the drawn mini-games and "ResultScene". With a front-end way the
+// autopilot plays the main menu too (login, then bots, create, join by code or random, and the
+// room screen), and with a server it plays over ENet against a fourfold-server, frames paced in
+// real time. Bounded in simulated time per round, so it never hangs; a lost connection ends the
+// run, saying why. Run() plays it through; the game window calls Start() and then Advance()
+// once per simulation step.
 class HeadlessRunner {
 public:
     struct Options {
@@ -39,6 +50,11 @@ public:
         std::string Server;
         // Gets the line "room NNNN" as soon as a room made for friends exists.
         std::ostream* Notices = nullptr;
+        // Whether the autopilot plays the human seat; without it the caller drives the app's
+        // input.
+        bool UseAutopilot = true;
+        // The human's hero skin, as the room screen's skin chooser sets it (0: the default).
+        int Skin = 0;
     };
 
     // One seat's scores at the end of a round.
@@ -78,11 +94,25 @@ public:
         bool Finished() const { return End == "ResultScene"; }
     };
 
-    explicit HeadlessRunner(Options options) : _options(std::move(options)) {}
+    explicit HeadlessRunner(Options options);
+    ~HeadlessRunner();
 
     // Plays the match; writes one line per round and the final standings to `progress` when
     // given.
     Report Run(std::ostream* progress);
+
+    // Connects, gets into a room (the bot room, or the front-end way's) and starts the match;
+    // false when that fails (the report's End says why). `progress`, when given, gets the round
+    // lines as Advance plays.
+    bool Start(std::ostream* progress);
+    // Plays one frame; false once the match is over (the report's End says how).
+    bool Advance();
+    // Plays one frame without watching the match (the window keeps the result scene live).
+    void Step();
+    // The client app of the human seat (valid from construction).
+    App& GetApp() { return *_app; }
+    const Report& GetReport() const { return _report; }
+    const Options& GetOptions() const { return _options; }
 
     // The report as one JSON object: seed, rounds, final, end, hash (16 hexadecimal digits).
     static std::string ToJson(const Report& report);
@@ -94,5 +124,37 @@ public:
     static std::optional<std::pair<std::string, uint16_t>> ParseServer(const std::string& text);
 
 private:
+    Simulation& Sim();
+    // Runs frames until `condition` holds (true) or `seconds` pass or the connection ends.
+    bool RunUntil(const std::function<bool()>& condition, float seconds);
+    // Why the connection ended, once it did after having been made ("" while it holds).
+    std::string LostConnection();
+    // The menu: log in, get into a room, and (as master) start once the room is ready.
+    bool StartThroughMenu();
+    bool StartBotRoom();
+    // Ends the run with `end`; the match hash takes in the state of this frame.
+    bool Stop(std::string end);
+
     Options _options;
+    // The in-process room service, or one client over ENet to a fourfold-server.
+    std::unique_ptr<GameSimulation> _sim;
+    std::unique_ptr<Simulation> _remote;
+    // Why the run cannot start (a bad --server), found at construction.
+    std::string _setupError;
+    App* _app = nullptr;
+    std::unique_ptr<Autopilot> _pilot;
+    std::optional<FrontEndPilot> _front;
+    // The match length as the room owner's games chooser writes it (0: the default).
+    int _games = 0;
+    bool _wasConnected = false;
+    std::chrono::steady_clock::time_point _nextFrame;
+    std::ostream* _progress = nullptr;
+    Report _report;
+    std::string _failedScene;
+    std::string _scene;
+    uint64_t _loads = 0;
+    uint64_t _seenLoads = 0;
+    double _sceneStart = 0.0;
+    bool _recorded = false;
+    bool _over = false;
 };

@@ -2,17 +2,66 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/fourfold/AssetCheck.h"
 #include "app/fourfold/Components.h"
+#include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 
+namespace {
+
+// The window's default skin for the human: one the bots (skin 0) do not wear.
+constexpr int WindowSkin = 2;
+
+// Plays the match without a window and prints its report; the process's exit code.
+int RunHeadless(const HeadlessRunner::Options& match, bool json) {
+    HeadlessRunner runner(match);
+    HeadlessRunner::Report report = runner.Run(json ? nullptr : &std::cout);
+    if (json) {
+        std::cout << HeadlessRunner::ToJson(report) << "\n";
+    } else {
+        std::cout << "Match ended: " << report.End << "\n";
+    }
+    if (!report.Finished()) {
+        std::cerr << "fourfold: the match did not finish: " << report.End
+                  << " (see the errors above)\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Reads "WxH" (both 320..7680) into the window's size; false when it is no such size.
+bool ParseWindowSize(const std::string& text, RenderTarget::WindowOptions& window) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof() || w < 320 || h < 180 ||
+        w > 7680 || h > 4320) {
+        return false;
+    }
+    window.Width = w;
+    window.Height = h;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App cli{"Fourfold: an online party game for two to four players; bots fill the seats."};
+    CLI::App cli{
+        "Fourfold: an online party game for two to four players; bots fill the seats.\n"
+        "Until the menus (login, matchmaking, room screen) exist, the game window opens on a "
+        "title card and plays a match against three bots, as --headless --bots does, with you "
+        "in the first seat: keyboard (arrows or WASD, space to jump, Return presses the button "
+        "on screen, Esc twice leaves), mouse, touch or a game controller (left stick or d-pad, "
+        "A). Without a display it plays the match headless. Mini-game scenes that do not exist "
+        "yet stop the match: pick existing ones with --only (scripts/run.sh does)."};
     cli.set_version_flag("--version", std::string("fourfold ") + FOURFOLD_VERSION);
     bool checkAssets = false;
     bool headless = false;
@@ -36,6 +85,11 @@ int main(int argc, char** argv) {
                    "Scenes that replace the draw list for this run (comma separated); the match "
                    "ends when they run out")
         ->delimiter(',');
+    std::optional<int> skin;
+    cli.add_option("--skin", skin,
+                   "Your hero's skin, 0..3, as the room screen's chooser sets it (default: 0 "
+                   "headless, 2 in the window, so that your hero stands out from the bots)")
+        ->check(CLI::Range(0, 3));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
     cli.add_option("--front-end", frontEnd,
@@ -49,6 +103,18 @@ int main(int argc, char** argv) {
     cli.add_option("--server", match.Server,
                    "HOST:PORT of a fourfold-server to play over (default: the in-process room "
                    "service)");
+    GameWindow::Options window;
+    std::string windowSize;
+    cli.add_flag("--fullscreen", window.Window.Fullscreen, "Open the window full screen");
+    cli.add_option("--window", windowSize, "Window size, WxH (default 1280x720)");
+    cli.add_flag("--autopilot", window.Autopilot,
+                 "The autopilot plays your seat in the window, as in the headless match");
+    cli.add_option("--capture", window.CaptureFolder,
+                   "Write PNG frames of the window to this folder; with --autopilot the run "
+                   "steps one simulation frame per drawn frame (reproducible frames) and ends "
+                   "after the match");
+    cli.add_option("--capture-every", window.CaptureEvery,
+                   "Simulated seconds between two captured frames (default 2)");
     CLI11_PARSE(cli, argc, argv);
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
@@ -66,6 +132,10 @@ int main(int argc, char** argv) {
         match.JoinCode = join ? frontEnd[1] : std::string();
         headless = true;
     }
+    if (!windowSize.empty() && !ParseWindowSize(windowSize, window.Window)) {
+        std::cerr << "fourfold: --window takes WxH, e.g. 1280x720 (from 320x180 to 7680x4320)\n";
+        return 2;
+    }
 
     if (assets.empty()) {
         assets = AssetDatabase::FindRoot();
@@ -74,26 +144,30 @@ int main(int argc, char** argv) {
     if (checkAssets) {
         return AssetCheck::Run(assets, std::cout);
     }
-    if (headless && (bots || match.FrontEnd)) {
-        Log::SetVerbose(verbose);
-        match.AssetRoot = assets;
-        match.Notices = &std::cerr;
-        HeadlessRunner runner(match);
-        HeadlessRunner::Report report = runner.Run(json ? nullptr : &std::cout);
-        if (json) {
-            std::cout << HeadlessRunner::ToJson(report) << "\n";
-        } else {
-            std::cout << "Match ended: " << report.End << "\n";
+    Log::SetVerbose(verbose);
+    match.AssetRoot = assets;
+    match.Skin = skin.value_or(0);
+    match.Notices = &std::cerr;
+    if (headless) {
+        if (!bots && !match.FrontEnd) {
+            std::cout << "Fourfold " << FOURFOLD_VERSION
+                      << ": --headless plays a match against bots with --bots or through the "
+                         "main menu with --front-end, or checks the assets with "
+                         "--check-assets.\n";
+            return 2;
         }
-        if (!report.Finished()) {
-            std::cerr << "fourfold: the match did not finish: " << report.End
-                      << " (see the errors above)\n";
+        return RunHeadless(match, json);
+    }
+    std::string why;
+    if (!GameWindow::DisplayAvailable(&why)) {
+        if (window.Autopilot || !window.CaptureFolder.empty()) {
+            std::cerr << "fourfold: no display for the window (" << why << ")\n";
             return 1;
         }
-        return 0;
+        std::cerr << "fourfold: no display (" << why << "); playing the headless match\n";
+        return RunHeadless(match, json);
     }
-    std::cout << "Fourfold " << FOURFOLD_VERSION
-              << ": the window is not playable yet; run a match with --headless --bots, or "
-                 "check the assets with --check-assets.\n";
-    return headless ? 2 : 0;
+    window.Match = match;
+    window.Match.Skin = skin.value_or(WindowSkin);
+    return GameWindow(window).Run(std::cout);
 }

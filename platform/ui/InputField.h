@@ -30,6 +30,8 @@ public:
     UiEvent<std::string>& OnEndEdit() { return _onEndEdit; }
     // Sets the label that shows the text (nullptr: none).
     void SetTextComponent(Text* label);
+    // The label that shows the text, or nullptr.
+    Text* TextComponent() const { return _textComponent.Get(); }
 
     // Starts editing, when operable.
     void Focus();

@@ -1,0 +1,355 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/HeroArt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+namespace {
+
+constexpr std::string_view IconPrefix = "skin_";
+// Canvas font sizes from this one up are titles, drawn bold.
+constexpr int BoldFromSize = 56;
+const Color LetterboxColor = Hex(0x0B0E15);
+const Color PanelBorder = Hex(0xFFFFFF, 0x22 / 255.0f);
+const Color LabelOutline = Hex(0x0B0E15, 0.9f);
+
+Vector2 BoxMin(SDL_FRect box) {
+    return {box.x, box.y};
+}
+Vector2 BoxSize(SDL_FRect box) {
+    return {box.w, box.h};
+}
+bool Contains(SDL_FRect box, Vector2 p) {
+    return p.x >= box.x && p.y >= box.y && p.x <= box.x + box.w && p.y <= box.y + box.h;
+}
+
+// Where the eyes of a hero look: along its move, as its animator's parameters say; standing,
+// the way it faces (the art faces left; a mirrored hero faces right).
+Vector2 LookOf(const Animator* animator, bool flipX) {
+    const int h = animator != nullptr ? animator->GetInteger("horizontal") : 0;
+    const int v = animator != nullptr ? animator->GetInteger("vertical") : 0;
+    if (v != 0 && h == 0) {
+        return {0.0f, static_cast<float>(v)};
+    }
+    return Vector2{flipX ? 1.0f : -1.0f, -0.25f}.Normalized();
+}
+
+TextPainter::Align LineAlign(TextAlignment alignment) {
+    return static_cast<TextPainter::Align>(static_cast<int>(alignment) % 3);
+}
+
+// Top-left corner of a block of `size` placed in `box` by `alignment`.
+Vector2 Place(TextAlignment alignment, SDL_FRect box, Vector2 size) {
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    return {box.x + (box.w - size.x) * 0.5f * static_cast<float>(column),
+            box.y + (box.h - size.y) * 0.5f * static_cast<float>(row)};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontFolder)
+    : _renderer(renderer), _painter(renderer), _text(renderer, fontFolder) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Rect SceneRenderer::Letterbox(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return {0, 0, 0, 0};
+    }
+    int w = width;
+    int h = static_cast<int>(std::lround(static_cast<float>(width) / Aspect));
+    if (h > height) {
+        h = height;
+        w = static_cast<int>(std::lround(static_cast<float>(height) * Aspect));
+    }
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+void SceneRenderer::Draw(App& app) {
+    int width = 0;
+    int height = 0;
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    const SDL_Color bars = ToSdl(LetterboxColor);
+    SDL_SetRenderDrawColor(_renderer, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(_renderer);
+    _view = Letterbox(width, height);
+    if (_view.w <= 0 || _view.h <= 0) {
+        return;
+    }
+    SDL_RenderSetViewport(_renderer, &_view);
+    App::Scope scope(app);
+    Screen::Of(app).Resize({static_cast<float>(_view.w), static_cast<float>(_view.h)});
+    _clock = app.GetTimeState().UnscaledNow;
+    Scene& scene = app.GetScene();
+    DrawWorld(app, scene);
+    DrawInterface(app, scene);
+    _text.EndFrame();
+}
+
+void SceneRenderer::DrawWorld(App& app, Scene& scene) {
+    const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    const Camera* camera = Camera::MainIn(scene);
+    const Color background = camera != nullptr ? camera->BackgroundColor() : Hex(0x1E2433);
+    _painter.FillRect({0, 0}, view, WithAlpha(background, 1.0f));
+    const float size = camera != nullptr ? camera->OrthographicSize() : Camera::DefaultSize;
+    const Vector2 centre =
+        camera != nullptr ? camera->GetTransform().Position().XY() : Vector2::Zero();
+    const float pixelsPerUnit = view.y / (2.0f * size);
+    (void)app;
+
+    std::vector<SpriteRenderer*> sprites = scene.FindObjectsOfType<SpriteRenderer>();
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         return a->SortingOrder() < b->SortingOrder();
+                     });
+    for (const SpriteRenderer* sprite : sprites) {
+        DrawSprite(*sprite, centre, pixelsPerUnit);
+    }
+    for (const Text* text : scene.FindObjectsOfType<Text>()) {
+        if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
+            DrawWorldLabel(*text, centre, pixelsPerUnit);
+        }
+    }
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, float pixelsPerUnit) {
+    if (!sprite.Enabled()) {
+        return;
+    }
+    const Transform& transform = sprite.GetTransform();
+    const Vector3 scale = transform.LossyScale();
+    const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    Painter::Placement at;
+    at.Origin = Camera::WorldToScreen(transform.Position().XY(), centre,
+                                      view.y / (2.0f * pixelsPerUnit), view);
+    at.PixelsPerUnit = pixelsPerUnit;
+    at.Rotation = transform.Rotation();
+    at.Scale = {scale.x, scale.y};
+    at.FlipX = sprite.FlipX();
+    at.FlipY = sprite.FlipY();
+    const Vector2 size = sprite.Size();
+    // Off-screen sprites cost nothing.
+    const float reach = (std::abs(size.x * scale.x) + std::abs(size.y * scale.y)) * pixelsPerUnit;
+    if (at.Origin.x + reach < 0.0f || at.Origin.x - reach > view.x || at.Origin.y + reach < 0.0f ||
+        at.Origin.y - reach > view.y) {
+        return;
+    }
+    const Color color = sprite.GetColor();
+    const auto* animator = sprite.GetComponent<Animator>();
+    if (sprite.Shape() == SpriteShape::Capsule && animator != nullptr) {
+        // A hero: the skin comes from the clip its animator plays.
+        const std::string clip = animator->CurrentClip();
+        const std::string_view skin = HeroArt::SkinOfClip(clip);
+        HeroArt::Pose pose;
+        pose.Alpha = color.a;
+        const Color* body = HeroArt::SkinColor(skin);
+        pose.Body = body != nullptr ? *body : WithAlpha(color, 1.0f);
+        pose.Look = LookOf(animator, sprite.FlipX());
+        if (animator->CurrentState().rfind("walk", 0) == 0) {
+            pose.Bob = 0.05f * std::abs(std::sin(animator->NormalizedTime() * 6.2831853f));
+        }
+        at.FlipX = false;
+        at.Scale = {scale.x * size.x / 0.8f, scale.y * size.y};
+        HeroArt::Draw(_painter, at, skin, pose);
+        return;
+    }
+    switch (sprite.Shape()) {
+        case SpriteShape::Box:
+        case SpriteShape::Sprite:
+            _painter.FillRectLocal(at, {}, size, color);
+            break;
+        case SpriteShape::Circle:
+            _painter.FillEllipseLocal(at, {}, size * 0.5f, color);
+            break;
+        case SpriteShape::Triangle:
+            _painter.FillTriangleLocal(at, {-size.x * 0.5f, -size.y * 0.5f},
+                                       {size.x * 0.5f, -size.y * 0.5f}, {0.0f, size.y * 0.5f},
+                                       color);
+            break;
+        case SpriteShape::Capsule:
+            _painter.FillRoundedLocal(at, {}, size, std::min(size.x, size.y) * 0.5f, color);
+            break;
+    }
+}
+
+void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit) {
+    if (!text.Enabled() || text.GetText().empty()) {
+        return;
+    }
+    const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    const Vector2 at = Camera::WorldToScreen(text.GetTransform().Position().XY(), centre,
+                                             view.y / (2.0f * pixelsPerUnit), view);
+    const int pixels = std::max(
+        8,
+        static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * DesignScale() * 0.8f)));
+    const Vector2 measured = _text.Measure(text.GetText(), pixels, true);
+    const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
+    _text.DrawOutlined(text.GetText(), Place(TextAlignment::MiddleCenter, box, measured), pixels,
+                       true, text.GetColor(), LabelOutline);
+}
+
+void SceneRenderer::DrawInterface(App& app, Scene& scene) {
+    // The text label of the focused input field shows the caret.
+    std::unordered_set<const Text*> carets;
+    for (const InputField* field : scene.FindObjectsOfType<InputField>()) {
+        if (field->IsFocused() && field->TextComponent() != nullptr) {
+            carets.insert(field->TextComponent());
+        }
+    }
+    for (GameObject* object : Canvas::DrawOrder(scene)) {
+        const auto* rect = object->GetComponent<UiRect>();
+        const auto* canvas = object->GetComponentInParent<Canvas>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const UiBox box = rect->ScreenBox();
+        const SDL_FRect pixels{box.Min.x, box.Min.y, box.Size.x, box.Size.y};
+        if (const auto* image = object->GetComponent<Image>(); image && image->Enabled()) {
+            DrawImage(app, *image, *object, pixels);
+        }
+        if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
+            DrawLabel(*text, canvas, pixels, carets.contains(text));
+        }
+    }
+}
+
+void SceneRenderer::DrawImage(App& app, const Image& image, const GameObject& object,
+                              SDL_FRect box) {
+    Color color = image.GetColor();
+    const auto* button = object.GetComponent<Button>();
+    if (button != nullptr) {
+        const Input* input = app.Find<Input>();
+        const Vector2 pointer = input != nullptr ? input->PointerPosition() : Vector2{-1, -1};
+        if (!button->Operable()) {
+            color.a *= 0.4f;
+        } else if (input != nullptr && input->PointerHeld() && Contains(box, pointer)) {
+            color = Shade(color, 0.85f);
+        } else if (Contains(box, pointer)) {
+            color = Shade(color, 1.1f);
+        }
+    }
+    const std::string& sprite = image.Sprite();
+    if (sprite.rfind(IconPrefix, 0) == 0) {
+        HeroArt::DrawIcon(_painter, {box.x + box.w * 0.5f, box.y + box.h * 0.5f},
+                          std::min(box.w, box.h),
+                          std::string_view(sprite).substr(IconPrefix.size()), color.a);
+        return;
+    }
+    const float radius = std::min(12.0f * DesignScale(), std::min(box.w, box.h) * 0.25f);
+    switch (image.Fill()) {
+        case ImageFill::Radial: {
+            const Vector2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+            const float r = std::min(box.w, box.h) * 0.5f;
+            // A dial: the fill as a ring round a dark face that leaves room for a number.
+            _painter.FillEllipse(centre, {r, r}, Hex(0x11151F, 0.85f));
+            _painter.FillPie(centre, r * 0.95f, image.FillAmount(), color);
+            _painter.FillEllipse(centre, {r * 0.78f, r * 0.78f}, Hex(0x11151F, 1.0f));
+            return;
+        }
+        case ImageFill::Horizontal:
+            box.w *= image.FillAmount();
+            break;
+        case ImageFill::Vertical:
+            box.y += box.h * (1.0f - image.FillAmount());
+            box.h *= image.FillAmount();
+            break;
+        case ImageFill::None:
+            break;
+    }
+    if (box.w <= 0.0f || box.h <= 0.0f) {
+        return;
+    }
+    _painter.FillRoundedRect(BoxMin(box), BoxSize(box), radius, color);
+    if (color.a < 0.99f && button == nullptr) {
+        // A translucent panel gets a thin light border.
+        const float line = std::max(1.0f, 2.0f * DesignScale() * 0.5f);
+        _painter.FillRect({box.x + radius, box.y}, {box.w - 2 * radius, line}, PanelBorder);
+        _painter.FillRect({box.x + radius, box.y + box.h - line}, {box.w - 2 * radius, line},
+                          PanelBorder);
+        _painter.FillRect({box.x, box.y + radius}, {line, box.h - 2 * radius}, PanelBorder);
+        _painter.FillRect({box.x + box.w - line, box.y + radius}, {line, box.h - 2 * radius},
+                          PanelBorder);
+    }
+}
+
+void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect box, bool caret) {
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    const std::vector<TextRun> runs = text.Runs();
+    const Color color = text.GetColor();
+    const Color shadow = Hex(0x000000, 0.6f * color.a);
+    const float drop = std::max(1.0f, 2.0f * DesignScale());
+    auto pixelsOf = [scale](int size) {
+        return std::max(6, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    };
+    Vector2 end{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    int caretHeight = pixelsOf(text.FontSize());
+    if (runs.size() == 1) {
+        // One size: wrapped to the box, lines aligned as the label says.
+        const int pixels = pixelsOf(runs[0].FontSize);
+        const bool bold = runs[0].FontSize >= BoldFromSize;
+        const TextPainter::Align align = LineAlign(text.Alignment());
+        const int wrap = std::max(1, static_cast<int>(box.w));
+        TextPainter::Drawn drawn = _text.Get(runs[0].Text, pixels, bold, color, wrap, align);
+        if (static_cast<float>(drawn.Width) < box.w * 0.98f &&
+            runs[0].Text.find('\n') == std::string::npos) {
+            drawn = _text.Get(runs[0].Text, pixels, bold, color, 0, align);
+        }
+        const Vector2 size{static_cast<float>(drawn.Width), static_cast<float>(drawn.Height)};
+        const Vector2 at = Place(text.Alignment(), box, size);
+        _text.Draw(runs[0].Text, at + Vector2{drop, drop}, pixels, bold, shadow,
+                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        _text.Draw(runs[0].Text, at, pixels, bold, color,
+                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        end = {at.x + size.x, at.y};
+        caretHeight = drawn.Height > 0 ? drawn.Height : caretHeight;
+        if (runs[0].Text.empty()) {
+            end = Place(text.Alignment(), box, {0.0f, static_cast<float>(caretHeight)});
+        }
+    } else if (!runs.empty()) {
+        // Several sizes: one line, runs side by side on a common baseline.
+        Vector2 total;
+        std::vector<Vector2> sizes;
+        for (const TextRun& run : runs) {
+            sizes.push_back(
+                _text.Measure(run.Text, pixelsOf(run.FontSize), run.FontSize >= BoldFromSize));
+            total.x += sizes.back().x;
+            total.y = std::max(total.y, sizes.back().y);
+        }
+        Vector2 at = Place(text.Alignment(), box, total);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const Vector2 p{at.x, at.y + (total.y - sizes[i].y) * 0.8f};
+            const int pixels = pixelsOf(runs[i].FontSize);
+            const bool bold = runs[i].FontSize >= BoldFromSize;
+            _text.Draw(runs[i].Text, p + Vector2{drop, drop}, pixels, bold, shadow);
+            _text.Draw(runs[i].Text, p, pixels, bold, color);
+            at.x += sizes[i].x;
+        }
+        end = {at.x, at.y};
+        caretHeight = static_cast<int>(total.y);
+    } else {
+        end = Place(text.Alignment(), box, {0.0f, static_cast<float>(caretHeight)});
+    }
+    if (caret && std::fmod(_clock, 1.0) < 0.6) {
+        _painter.FillRect({end.x + 2.0f, end.y},
+                          {std::max(2.0f, DesignScale() * 2.0f), static_cast<float>(caretHeight)},
+                          color);
+    }
+}

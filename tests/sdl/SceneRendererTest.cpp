@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/HeroArt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/ui/UiRect.h"
+#include "tests/sdl/SdlFixture.h"
+
+namespace {
+
+struct SceneRendererTest : OffscreenFixture {
+    SpriteRenderer& Sprite(const char* name, Vector2 at, SpriteShape shape, Vector2 size,
+                           Color color, int order = 0) {
+        App::Scope scope(app);
+        GameObject& object = app.GetScene().CreateObject(name);
+        object.GetTransform().SetPosition({at.x, at.y, 0});
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.SetShape(shape);
+        sprite.SetSize(size);
+        sprite.SetColor(color);
+        sprite.SetSortingOrder(order);
+        return sprite;
+    }
+
+    // A hero of `skin` standing at `at`, its animator playing the skin's idle clip.
+    SpriteRenderer& Hero(Vector2 at, const char* skin) {
+        SpriteRenderer& sprite =
+            Sprite("Hero", at, SpriteShape::Capsule, {0.8f, 1.0f}, Color::White(), 10);
+        App::Scope scope(app);
+        auto& animator = sprite.GetGameObject().AddComponent<Animator>();
+        AnimatorController controller;
+        controller.States.push_back({"idle", "hero_idle", 1.0f, true});
+        animator.SetController(controller);
+        animator.SetOverride({skin, {{"hero_idle", std::string(skin) + "_idle"}}});
+        return sprite;
+    }
+
+    GameObject& CanvasObject() {
+        App::Scope scope(app);
+        GameObject& canvas = app.GetScene().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        return canvas;
+    }
+
+    // A UI element centred at `centre` canvas units (1920 x 1080 reference) of size `size`.
+    GameObject& Element(GameObject& canvas, Vector2 centre, Vector2 size) {
+        App::Scope scope(app);
+        GameObject& object = app.GetScene().CreateObject("Element", &canvas.GetTransform());
+        auto& rect = object.AddComponent<UiRect>();
+        rect.SetAnchor({0, 0});
+        rect.SetPosition(centre);
+        rect.SetSize(size);
+        return object;
+    }
+};
+
+TEST_F(SceneRendererTest, BoxAndHeroShowTheirColoursAtTheirProjectedPositions) {
+    const Color box{0.9f, 0.3f, 0.2f, 1.0f};
+    Sprite("Box", {-5, 2}, SpriteShape::Box, {1, 1}, box);
+    Hero({4, -2}, "sky");
+    Hero({6, -2}, "berry");
+    Draw();
+    EXPECT_TRUE(Near(Pixel(Project({-5, 2})), box)) << Pixel(Project({-5, 2}));
+    EXPECT_TRUE(Near(Pixel(Project({-5.4f, 2.4f})), box));
+    EXPECT_TRUE(Near(Pixel(Project({-5.6f, 2})), Background));
+    // The body's side, clear of the eyes and the belly; the two skins differ.
+    EXPECT_TRUE(Near(Pixel(Project({4 - 0.3f, -2 + 0.4f})), *HeroArt::SkinColor("sky")))
+        << Pixel(Project({4 - 0.3f, -2 + 0.4f}));
+    EXPECT_TRUE(Near(Pixel(Project({6 - 0.3f, -2 + 0.4f})), *HeroArt::SkinColor("berry")));
+    // The eyes are white.
+    EXPECT_TRUE(Near(Pixel(Project({4 - 0.15f - 0.09f, -2 + 0.75f})), Color::White(), 0.05f))
+        << Pixel(Project({4 - 0.24f, -2 + 0.75f}));
+}
+
+TEST_F(SceneRendererTest, MirroringTurnsTheHeroAndFlipsShapes) {
+    SpriteRenderer& left = Hero({-3, 0}, "mint");
+    SpriteRenderer& right = Hero({3, 0}, "mint");
+    right.SetFlipX(true);
+    (void)left;
+    SpriteRenderer& up = Sprite("Up", {-6, 3}, SpriteShape::Triangle, {1, 1}, Color::White());
+    SpriteRenderer& down = Sprite("Down", {6, 3}, SpriteShape::Triangle, {1, 1}, Color::White());
+    down.SetFlipY(true);
+    (void)up;
+    Draw();
+    // Pupils sit on the side the hero faces: left unmirrored, right mirrored.
+    auto dark = [](Color c) { return c.r + c.g + c.b < 0.5f; };
+    const float eye = 0.66f;
+    EXPECT_TRUE(dark(Pixel(Project({-3 - 0.15f - 0.1f, eye}))));
+    EXPECT_FALSE(dark(Pixel(Project({-3 - 0.15f + 0.06f, eye}))));
+    EXPECT_TRUE(dark(Pixel(Project({3 + 0.15f + 0.1f, eye}))));
+    EXPECT_FALSE(dark(Pixel(Project({3 + 0.15f - 0.06f, eye}))));
+    // A triangle points up; flipped top to bottom it points down.
+    EXPECT_TRUE(Near(Pixel(Project({-6, 3.4f})), Color::White()));
+    EXPECT_TRUE(Near(Pixel(Project({-6, 2.6f})), Color::White()));
+    EXPECT_TRUE(Near(Pixel(Project({-6.4f, 3.4f})), Background));
+    EXPECT_TRUE(Near(Pixel(Project({6.4f, 2.6f})), Background));
+    EXPECT_TRUE(Near(Pixel(Project({6.4f, 3.4f})), Color::White()));
+}
+
+TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    Sprite("Top", {0, 0}, SpriteShape::Box, {2, 2}, red, 5);
+    Sprite("Bottom", {0.5f, 0}, SpriteShape::Circle, {2, 2}, blue, -1);
+    Sprite("Same", {-3, 0}, SpriteShape::Box, {1, 1}, blue, 0);
+    Sprite("Later", {-3, 0}, SpriteShape::Box, {1, 1}, red, 0);
+    Draw();
+    EXPECT_TRUE(Near(Pixel(Project({0.2f, 0})), red));
+    EXPECT_TRUE(Near(Pixel(Project({1.3f, 0})), blue));
+    // Equal orders: the later object on top.
+    EXPECT_TRUE(Near(Pixel(Project({-3, 0})), red));
+}
+
+TEST_F(SceneRendererTest, LabelGlyphsLieInsideTheirBox) {
+    GameObject& canvas = CanvasObject();
+    GameObject& label = Element(canvas, {960, 540}, {600, 120});
+    {
+        App::Scope scope(app);
+        auto& text = label.AddComponent<Text>();
+        text.SetText("HELLO");
+        text.SetFontSize(72);
+        text.SetColor(Color::White());
+    }
+    Draw();
+    // The box in pixels: the 1920 x 1080 canvas at 2/3 scale.
+    const int x0 = (960 - 300) * 2 / 3, x1 = (960 + 300) * 2 / 3;
+    const int y0 = (540 - 60) * 2 / 3, y1 = (540 + 60) * 2 / 3;
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 720; y += 2) {
+        for (int x = 0; x < 1280; x += 2) {
+            const Color c = Pixel(x, y);
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) {
+                (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inside : outside) += 1;
+            }
+        }
+    }
+    EXPECT_GT(inside, 150);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneRendererTest, ButtonsShowPressedAndDisabledLooks) {
+    GameObject& canvas = CanvasObject();
+    const Color green{0.2f, 0.7f, 0.3f, 1.0f};
+    auto button = [&](Vector2 centre) -> Button& {
+        GameObject& object = Element(canvas, centre, {300, 150});
+        App::Scope scope(app);
+        object.AddComponent<Image>().SetColor(green);
+        return object.AddComponent<Button>();
+    };
+    button({400, 300});
+    button({1000, 300});
+    button({1500, 300}).SetInteractable(false);
+    ScriptedInput& script = ScriptedInput::Install(app);
+    UiEvents::Install(app);
+    script.PressPointer(Vector2{1000, 300} * (2.0f / 3.0f));
+    app.Step(0.02f);
+    Draw();
+    const Vector2 idle = Vector2{400, 300} * (2.0f / 3.0f);
+    const Vector2 pressed = Vector2{1000, 300} * (2.0f / 3.0f);
+    const Vector2 disabled = Vector2{1500, 300} * (2.0f / 3.0f);
+    EXPECT_TRUE(Near(Pixel(idle), green)) << Pixel(idle);
+    EXPECT_TRUE(Near(Pixel(pressed), Shade(green, 0.85f))) << Pixel(pressed);
+    // 40% of the colour over the camera's background.
+    const Color blend{0.4f * green.r + 0.6f * Background.r, 0.4f * green.g + 0.6f * Background.g,
+                      0.4f * green.b + 0.6f * Background.b, 1.0f};
+    EXPECT_TRUE(Near(Pixel(disabled), blend)) << Pixel(disabled);
+}
+
+TEST_F(SceneRendererTest, FourByThreeOutputIsLetterboxed) {
+    Open(640, 480);
+    const Color box{0.9f, 0.8f, 0.1f, 1.0f};
+    Sprite("Centre", {0, 0}, SpriteShape::Box, {1, 1}, box);
+    Draw();
+    const SDL_Rect view = renderer->View();
+    EXPECT_EQ(view.x, 0);
+    EXPECT_EQ(view.y, 60);
+    EXPECT_EQ(view.w, 640);
+    EXPECT_EQ(view.h, 360);
+    EXPECT_TRUE(Near(Pixel(320, 30), Hex(0x0B0E15)));
+    EXPECT_TRUE(Near(Pixel(320, 450), Hex(0x0B0E15)));
+    EXPECT_TRUE(Near(Pixel(20, 100), Background));
+    EXPECT_TRUE(Near(Pixel(320, 240), box));
+    // The app's screen is the view, so the canvas and the pointer use view points.
+    App::Scope scope(app);
+    EXPECT_EQ(Screen::Of(app).Size(), (Vector2{640, 360}));
+}
+
+}  // namespace
