@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/lobby/GameProcess.h"
 #include "tests/net/enet/ServerProcess.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace std::chrono_literals;
 
@@ -36,7 +36,7 @@ protected:
             FOURFOLD_CLIENT_PATH,
             {"--headless", "--front-end", "create", "--server", address, "--seed", "7", "--games",
              "2", "--nickname", "Alice", "--only", "GameScene_ClickRaceShort,GameScene_GhostRun"}));
-        _code = _creator.WaitForStderrLine("room ", 20s);
+        _code = _creator.WaitForLine(ChildProcess::Stream::Stderr, "room ", 20s);
         ASSERT_EQ(_code.size(), 4u) << _creator.Stderr();
         ASSERT_TRUE(
             _joiner.Start(FOURFOLD_CLIENT_PATH, {"--headless", "--front-end", "join", _code,
@@ -44,8 +44,8 @@ protected:
     }
 
     ServerProcess _server;
-    GameProcess _creator;
-    GameProcess _joiner;
+    ChildProcess _creator;
+    ChildProcess _joiner;
     std::string _code;
 };
 
@@ -66,7 +66,7 @@ TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
     _server.Signal(SIGKILL);
     EXPECT_EQ(_creator.Wait(20s), 1);
     EXPECT_EQ(_joiner.Wait(20s), 1);
-    for (GameProcess* client : {&_creator, &_joiner}) {
+    for (ChildProcess* client : {&_creator, &_joiner}) {
         EXPECT_NE(client->Stdout().find("the connection to the room server was lost"),
                   std::string::npos)
             << client->Stdout();
@@ -80,7 +80,7 @@ namespace {
 
 // A server that does not answer: the client gives up on the login panel and says why.
 TEST(OnlineClientTest, UnreachableServerEndsOnTheLoginPanel) {
-    GameProcess client;
+    ChildProcess client;
     ASSERT_TRUE(client.Start(FOURFOLD_CLIENT_PATH,
                              {"--headless", "--front-end", "bots", "--server", "127.0.0.1:1"}));
     EXPECT_EQ(client.Wait(30s), 1);

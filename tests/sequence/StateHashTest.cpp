@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -18,8 +16,7 @@
 #include "platform/net/NetworkRoom.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -114,35 +111,12 @@ TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
 
 // The `fourfold` executable's JSON report, with `arguments` after the program name.
 std::string RunFourfold(const std::vector<std::string>& arguments) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
+    ChildProcess process;
+    if (!process.Start(FOURFOLD_CLIENT_PATH, arguments) ||
+        process.Wait(std::chrono::minutes(2)) != 0) {
         return {};
     }
-    std::vector<std::string> all = {FOURFOLD_CLIENT_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    close(pipeFds[0]);
-    if (spawned == 0) {
-        waitpid(pid, nullptr, 0);
-    }
-    return out;
+    return process.Stdout();
 }
 
 TEST(StateHashProcessTest, SameSeedGivesTheSameHashInTwoProcesses) {

@@ -1,4 +1,4 @@
-#include "tests/lobby/GameProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,7 +23,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 }  // namespace
 
-GameProcess::~GameProcess() {
+ChildProcess::~ChildProcess() {
     if (_pid > 0) {
         kill(_pid, SIGKILL);
         waitpid(_pid, nullptr, 0);
@@ -33,7 +33,7 @@ GameProcess::~GameProcess() {
     std::filesystem::remove(_err, ignored);
 }
 
-bool GameProcess::Start(const std::string& path, const std::vector<std::string>& arguments) {
+bool ChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments) {
     static int count = 0;
     const std::string stem =
         "fourfold-process-" + std::to_string(::getpid()) + "-" + std::to_string(++count);
@@ -61,21 +61,21 @@ bool GameProcess::Start(const std::string& path, const std::vector<std::string>&
     return spawned == 0;
 }
 
-std::string GameProcess::Stdout() const {
+std::string ChildProcess::Stdout() const {
     return ReadAll(_out);
 }
 
-std::string GameProcess::Stderr() const {
+std::string ChildProcess::Stderr() const {
     return ReadAll(_err);
 }
 
-std::string GameProcess::WaitForStderrLine(const std::string& prefix,
-                                           std::chrono::milliseconds timeout) {
+std::string ChildProcess::WaitForLine(Stream stream, const std::string& prefix,
+                                      std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        std::istringstream lines(Stderr());
+        std::istringstream lines(stream == Stream::Stdout ? Stdout() : Stderr());
         for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with(prefix)) {
+            if (!lines.eof() && line.starts_with(prefix)) {
                 return line.substr(prefix.size());
             }
         }
@@ -84,7 +84,13 @@ std::string GameProcess::WaitForStderrLine(const std::string& prefix,
     return "";
 }
 
-int GameProcess::Wait(std::chrono::milliseconds timeout) {
+void ChildProcess::Signal(int signal) {
+    if (_pid > 0) {
+        kill(_pid, signal);
+    }
+}
+
+int ChildProcess::Wait(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (_pid > 0 && std::chrono::steady_clock::now() < deadline) {
         int status = 0;
