@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
 
+#include <utility>
+
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
@@ -18,6 +20,14 @@ GameObject::~GameObject() {
 
 App& GameObject::GetApp() const {
     return _scene->GetApp();
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == _tag) {
+        return;
+    }
+    std::string old = std::exchange(_tag, std::move(tag));
+    _scene->_index.Retag(*this, old);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -104,6 +114,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     c._handle = HandleTable<Component>::Global().Insert(&c);
     _components.push_back(std::move(component));
+    _scene->_index.AddComponent(c);
     if (!_scene->Loading() && ActiveInHierarchy()) {
         c._awoken = true;
         c.Awake();

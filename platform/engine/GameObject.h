@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ class App;
 class Scene;
 
 // An object of a scene: name, tag, layer, active flag, a Transform and components. Objects are
-// created and owned by their Scene; destruction is deferred to the end of the frame.
+// created and owned by their Scene; destruction is deferred to the end of the frame. Components
+// stay on their object, in the order they were added, until the object is deleted.
 class GameObject {
 public:
     GameObject(Scene& scene, std::string name);
@@ -25,7 +27,7 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     // Physics layer, 0..31. Other values are refused with a logged error.
     int Layer() const { return _layer; }
@@ -43,6 +45,8 @@ public:
     Scene& GetScene() const { return *_scene; }
     App& GetApp() const;
     Handle GetHandle() const { return _handle; }
+    // The object's place in its scene's creation order (later objects have larger numbers).
+    uint64_t CreationOrder() const { return _creationOrder; }
 
     // Adds a component of type T, built from `args`. On an active object of a running scene it
     // is awoken and enabled at once.
@@ -139,6 +143,7 @@ private:
     bool _destroyed = false;
     bool _persistent = false;
     Handle _handle;
+    uint64_t _creationOrder = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

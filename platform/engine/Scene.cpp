@@ -8,12 +8,15 @@
 Scene::~Scene() {
     // Hooks have run in UnloadAll (driven by App); here only memory is released, children
     // before parents do not matter since objects do not own each other.
+    _index.Clear();
     _objects.clear();
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *_objects.back();
+    object._creationOrder = ++_createdObjects;
+    _index.AddObject(object);
     if (parent != nullptr) {
         object.GetTransform().SetParent(parent, false);
     }
@@ -22,21 +25,20 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    for (const auto& object : _objects) {
-        if (object->CompareTag(tag) && !object->IsDestroyed() && object->ActiveInHierarchy()) {
-            found.push_back(object.get());
-        }
-    }
+    VisitTagged(tag, [&found](GameObject* object) {
+        found.push_back(object);
+        return true;
+    });
     return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& object : _objects) {
-        if (object->CompareTag(tag) && !object->IsDestroyed() && object->ActiveInHierarchy()) {
-            return object.get();
-        }
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitTagged(tag, [&found](GameObject* object) {
+        found = object;
+        return false;
+    });
+    return found;
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -194,6 +196,7 @@ void Scene::DestroyNow(GameObject& root) {
         std::erase(parent->_children, &root.GetTransform());
     }
     std::unordered_set<GameObject*> gone(doomed.begin(), doomed.end());
+    _index.Remove(gone);
     std::erase_if(_objects, [&](const auto& object) { return gone.count(object.get()) != 0; });
 }
 
@@ -227,6 +230,7 @@ void Scene::UnloadAll() {
         }
         DestroyNow(*root);
     }
+    _index.Clear();
     _objects.clear();
     _pendingStarts.clear();
     _pendingDestroys.clear();

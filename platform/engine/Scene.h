@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneIndex.h"
 
 class App;
 
@@ -82,16 +83,24 @@ private:
     // Calls `visit` with each matching component in creation order until it returns false.
     template <class T, class Visit>
     void VisitComponents(bool includeInactive, Visit visit) const {
-        for (const auto& object : _objects) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
+        for (const SceneIndex::Entry& entry : _index.OfType<T>(_objects)) {
+            if (entry.Object->IsDestroyed() ||
+                (!includeInactive &&
+                 (!entry.Source->Enabled() || !entry.Object->ActiveInHierarchy()))) {
                 continue;
             }
-            for (const auto& component : object->Components()) {
-                auto* typed = dynamic_cast<T*>(component.get());
-                if (typed != nullptr && (includeInactive || component->Enabled()) &&
-                    !visit(typed)) {
-                    return;
-                }
+            if (!visit(static_cast<T*>(entry.Typed))) {
+                return;
+            }
+        }
+    }
+    // Calls `visit` with each active object tagged `tag` in creation order until it returns
+    // false.
+    template <class Visit>
+    void VisitTagged(std::string_view tag, Visit visit) const {
+        for (GameObject* object : _index.Tagged(tag)) {
+            if (!object->IsDestroyed() && object->ActiveInHierarchy() && !visit(object)) {
+                return;
             }
         }
     }
@@ -108,7 +117,10 @@ private:
     std::string _name;
     int _batchDepth = 0;
     size_t _batchStart = 0;
+    uint64_t _createdObjects = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    // Lookups by type and tag; built lazily by const lookups, hence mutable.
+    mutable SceneIndex _index;
     std::vector<Handle> _pendingStarts;
     struct PendingDestroy {
         Handle Object;
