@@ -40,12 +40,24 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t != nullptr; t = t->Parent()) {
-        if (!t->GetGameObject()._activeSelf) {
-            return false;
-        }
+    if (!_activityKnown) {
+        // The parent first, even when this object is inactive itself: see ForgetActivity.
+        const Transform* parent = _transform.Parent();
+        const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+        _activeInHierarchy = _activeSelf && parentActive;
+        _activityKnown = true;
     }
-    return true;
+    return _activeInHierarchy;
+}
+
+void GameObject::ForgetActivity() {
+    if (!_activityKnown) {
+        return;
+    }
+    _activityKnown = false;
+    for (Transform* child : _transform.Children()) {
+        child->GetGameObject().ForgetActivity();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -54,6 +66,7 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    ForgetActivity();
     RefreshActivation(wasActive);
 }
 

@@ -34,7 +34,8 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return _activeSelf; }
-    // Active itself and every parent active.
+    // Active itself and every parent active (kept until this object's or a parent's activity or
+    // parent changes).
     bool ActiveInHierarchy() const;
     // Activates or deactivates the object; components of objects that become active or inactive
     // in the hierarchy get Awake/OnEnable or OnDisable.
@@ -132,6 +133,9 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     // Brings components up to date with the object's activity in the hierarchy.
     void RefreshActivation(bool wasActive);
+    // Drops the kept activity of this object and its children. An object's activity is kept
+    // only while its parent's is, so a change that finds it dropped stops there.
+    void ForgetActivity();
     void Activate();
     void Deactivate();
 
@@ -140,6 +144,8 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    mutable bool _activityKnown = false;
+    mutable bool _activeInHierarchy = false;
     bool _destroyed = false;
     bool _persistent = false;
     Handle _handle;

@@ -131,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     InvalidateWorld();
+    _owner->ForgetActivity();
     if (_parent != nullptr) {
         _parent->_children.push_back(this);
     }
