@@ -127,6 +127,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     c._handle = HandleTable<Component>::Global().Insert(&c);
     _components.push_back(std::move(component));
+    ++_fixedUpdaters;
+    ++_updaters;
     _scene->_index.AddComponent(c);
     if (!_scene->Loading() && ActiveInHierarchy()) {
         c._awoken = true;

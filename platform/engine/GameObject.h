@@ -148,6 +148,9 @@ private:
     mutable bool _activeInHierarchy = false;
     bool _destroyed = false;
     bool _persistent = false;
+    // Components that may still run FixedUpdate / Update (not yet found not to override it).
+    int _fixedUpdaters = 0;
+    int _updaters = 0;
     Handle _handle;
     uint64_t _creationOrder = 0;
     Transform _transform;

@@ -25,6 +25,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
+    found.reserve(_index.Tagged(tag).size());
     VisitTagged(tag, [&found](GameObject* object) {
         found.push_back(object);
         return true;
@@ -108,29 +109,32 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook<&Component::_skipFixedUpdate, &Component::FixedUpdate>();
+    RunHook<&Component::_skipFixedUpdate, &GameObject::_fixedUpdaters, &Component::FixedUpdate>();
 }
 
 void Scene::RunUpdate() {
-    RunHook<&Component::_skipUpdate, &Component::Update>();
+    RunHook<&Component::_skipUpdate, &GameObject::_updaters, &Component::Update>();
 }
 
 // The hook is a template argument, so each loop calls its hook directly (this loop is the
-// engine's hottest).
-template <bool Component::*Skipped, void (Component::*Hook)()>
+// engine's hottest). Objects none of whose components can run the hook are passed over.
+template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
 void Scene::RunHook() {
     // Index loops: objects created by a hook wait for the next frame, components added to an
     // object run in this pass.
     size_t count = _objects.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *_objects[i];
-        if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
+        if (object.*Runners == 0 || object.IsDestroyed() || !object.ActiveInHierarchy()) {
             continue;
         }
         for (size_t j = 0; j < object.Components().size(); ++j) {
             Component& c = *object.Components()[j];
             if (!(c.*Skipped) && c._started && c._enabled && c._onEnableCalled) {
                 (c.*Hook)();
+                if (c.*Skipped) {
+                    --(object.*Runners);  // the hook is not overridden: never called again
+                }
             }
         }
     }

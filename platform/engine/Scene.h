@@ -43,6 +43,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
+        found.reserve(_index.OfType<T>(_objects).size());
         VisitComponents<T>(includeInactive, [&found](T* c) {
             found.push_back(c);
             return true;
@@ -104,7 +105,7 @@ private:
             }
         }
     }
-    template <bool Component::*Skipped, void (Component::*Hook)()>
+    template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
     void RunHook();
 
     friend class Component;
