@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -23,23 +24,27 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
+namespace {
+
+// Whether the tag lookups report the object.
+bool Findable(const GameObject* object) {
+    return !object->IsDestroyed() && object->ActiveInHierarchy();
+}
+
+}  // namespace
+
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    const std::vector<GameObject*>& tagged = _index.Tagged(tag);
     std::vector<GameObject*> found;
-    found.reserve(_index.Tagged(tag).size());
-    VisitTagged(tag, [&found](GameObject* object) {
-        found.push_back(object);
-        return true;
-    });
+    found.reserve(tagged.size());
+    std::copy_if(tagged.begin(), tagged.end(), std::back_inserter(found), Findable);
     return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    VisitTagged(tag, [&found](GameObject* object) {
-        found = object;
-        return false;
-    });
-    return found;
+    const std::vector<GameObject*>& tagged = _index.Tagged(tag);
+    auto found = std::find_if(tagged.begin(), tagged.end(), Findable);
+    return found != tagged.end() ? *found : nullptr;
 }
 
 GameObject* Scene::Find(std::string_view path) const {

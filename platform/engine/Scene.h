@@ -95,16 +95,6 @@ private:
             }
         }
     }
-    // Calls `visit` with each active object tagged `tag` in creation order until it returns
-    // false.
-    template <class Visit>
-    void VisitTagged(std::string_view tag, Visit visit) const {
-        for (GameObject* object : _index.Tagged(tag)) {
-            if (!object->IsDestroyed() && object->ActiveInHierarchy() && !visit(object)) {
-                return;
-            }
-        }
-    }
     template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
     void RunHook();
 

@@ -67,7 +67,7 @@ void Transform::UpdateWorld() const {
         return;
     }
     if (_parent == nullptr) {
-        _world = {_localPosition, _localRotation, _localScale};
+        _world = {_localPosition, _localRotation, _localScale, _version};
     } else {
         _parent->UpdateWorld();
         const World& p = _parent->_world;
@@ -77,6 +77,7 @@ void Transform::UpdateWorld() const {
         _world.Rotation = p.Rotation + _localRotation;
         _world.Scale = {p.Scale.x * _localScale.x, p.Scale.y * _localScale.y,
                         p.Scale.z * _localScale.z};
+        _world.Version = std::max(_version, p.Version);
     }
     _worldValid = true;
 }
@@ -176,9 +177,6 @@ void Transform::Touch() {
 }
 
 uint64_t Transform::Version() const {
-    uint64_t version = _version;
-    for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
-        version = std::max(version, p->_version);
-    }
-    return version;
+    UpdateWorld();
+    return _world.Version;
 }

@@ -71,6 +71,7 @@ private:
         Vector3 Position;
         float Rotation = 0.0f;
         Vector3 Scale;
+        uint64_t Version = 0;  // the newest version up the chain
     };
 
     GameObject* _owner;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,11 +205,31 @@ protected:
                 active = active && p->GetGameObject().ActiveSelf();
             }
             EXPECT_EQ(object->ActiveInHierarchy(), active) << t.Path();
+            // Physics notices moves by the version: a world value that changed moves it on.
+            if (t.Parent() != nullptr) {
+                EXPECT_GE(t.Version(), t.Parent()->Version()) << t.Path();
+            }
+            auto before = _seen.find(object->GetHandle().Index);
+            if (before != _seen.end() && before->second.Handle == object->GetHandle() &&
+                !(before->second.Position == walked.Position &&
+                  before->second.Rotation == walked.Rotation)) {
+                EXPECT_GT(t.Version(), before->second.Version) << t.Path();
+            }
+            _seen[object->GetHandle().Index] = {object->GetHandle(), walked.Position,
+                                                walked.Rotation, t.Version()};
         }
     }
 
+    struct Seen {
+        ::Handle Handle;
+        Vector3 Position;
+        float Rotation;
+        uint64_t Version;
+    };
+
     App _app{App::Options{"lookups", 1}};
     Random _random;
+    std::map<uint32_t, Seen> _seen;  // by handle slot: each object as last checked
 };
 
 TEST_P(SceneLookupTest, LookupsWorldValuesAndActivityMatchAWalkAfterEveryChange) {
