@@ -127,6 +127,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     c._handle = HandleTable<Component>::Global().Insert(&c);
     _components.push_back(std::move(component));
+    _lookups.clear();
     ++_fixedUpdaters;
     ++_updaters;
     _scene->_index.AddComponent(c);

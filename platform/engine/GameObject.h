@@ -10,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeKeys.h"
 
 class App;
 class Scene;
@@ -63,15 +64,24 @@ public:
         return Attach(std::move(component));
     }
 
-    // The first component of type T (or derived from it), or nullptr.
+    // The first component of type T (or derived from it), or nullptr. The answer is kept per
+    // type until a component is added.
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                return typed;
+        const size_t key = TypeKeys::Of<T>();
+        for (const Lookup& lookup : _lookups) {
+            if (lookup.Key == key) {
+                return static_cast<T*>(lookup.Found);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& component : _components) {
+            if ((found = dynamic_cast<T*>(component.get())) != nullptr) {
+                break;
+            }
+        }
+        _lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -155,6 +165,11 @@ private:
     uint64_t _creationOrder = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    struct Lookup {
+        size_t Key;
+        void* Found;  // the first component of the type, as that type, or null
+    };
+    mutable std::vector<Lookup> _lookups;
 };
 
 template <class T>

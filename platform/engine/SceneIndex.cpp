@@ -1,7 +1,6 @@
 #include "platform/engine/SceneIndex.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/engine/GameObject.h"
 
@@ -16,11 +15,6 @@ bool EntryBefore(const SceneIndex::Entry& a, const SceneIndex::Entry& b) {
 }
 
 }  // namespace
-
-size_t SceneIndex::NextTypeKey() {
-    static std::atomic<size_t> next{0};
-    return next++;
-}
 
 void SceneIndex::AddObject(GameObject& object) {
     TagList(object.Tag()).push_back(&object);

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/TypeKeys.h"
+
 class Component;
 class GameObject;
 
@@ -44,7 +46,7 @@ public:
     // when the list is first built.
     template <class T>
     const std::vector<Entry>& OfType(const Objects& objects) {
-        static const size_t key = NextTypeKey();
+        const size_t key = TypeKeys::Of<T>();
         if (key >= _types.size() || _types[key] == nullptr) {
             Build(
                 key, [](Component& c) -> void* { return dynamic_cast<T*>(&c); }, objects);
@@ -63,7 +65,6 @@ private:
         size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
     };
 
-    static size_t NextTypeKey();
     void Build(size_t key, Caster cast, const Objects& objects);
     std::vector<GameObject*>& TagList(std::string_view tag);
 

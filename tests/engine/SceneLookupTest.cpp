@@ -186,6 +186,15 @@ protected:
                           WalkComponents<Derived>(scene, inactive));
             }
         }
+        for (const auto& object : scene.Objects()) {
+            Base* first = nullptr;
+            for (const auto& component : object->Components()) {
+                if ((first = dynamic_cast<Base*>(component.get())) != nullptr) {
+                    break;
+                }
+            }
+            EXPECT_EQ(object->GetComponent<Base>(), first);
+        }
         for (const std::string tag : Tags) {
             const std::vector<GameObject*> walked = WalkTagged(scene, tag);
             EXPECT_EQ(scene.FindGameObjectsWithTag(tag), walked) << tag;
