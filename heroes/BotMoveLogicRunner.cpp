@@ -8,15 +8,16 @@
 
 namespace {
 
-// A route point's place along the scroll direction s, seen from c.
+// A route point's place along the scroll direction s, seen from c; the distance is worked out
+// only on request, since most points are passed over for being behind.
 struct AlongScroll {
-    bool Ahead = false;
-    float Distance = 0.0f;
+    Vector3 Along;
+    bool Ahead() const { return Along.x >= 0.0f && Along.y >= 0.0f && Along.z >= 0.0f; }
+    float Distance() const { return Along.Magnitude(); }
 };
 
 AlongScroll Measure(Vector3 s, Vector3 c, Vector3 q) {
-    const Vector3 along{s.x * (q.x - c.x), s.y * (q.y - c.y), s.z * (q.z - c.z)};
-    return {along.x >= 0.0f && along.y >= 0.0f && along.z >= 0.0f, along.Magnitude()};
+    return {{s.x * (q.x - c.x), s.y * (q.y - c.y), s.z * (q.z - c.z)}};
 }
 
 // Whether a point at along-distance `candidate` beats one at `best`; points within 0.05
@@ -40,20 +41,24 @@ void BotMoveLogicRunner::Step(Vector3 currentPosition, CharacterMoveController& 
     Vector3 target = c;
     if (!points.empty()) {
         target = points.front()->GetTransform().Position();
-        AlongScroll best = Measure(scroll, c, target);
+        const AlongScroll first = Measure(scroll, c, target);
+        bool bestAhead = first.Ahead();
+        float bestDistance = first.Distance();
         for (size_t i = 1; i < points.size(); ++i) {
             const Vector3 q = points[i]->GetTransform().Position();
             const AlongScroll candidate = Measure(scroll, c, q);
-            if (!candidate.Ahead) {
+            if (!candidate.Ahead()) {
                 continue;
             }
-            bool take = !best.Ahead || Wins(candidate.Distance, best.Distance);
-            if (!take && candidate.Distance == best.Distance) {
+            const float distance = candidate.Distance();
+            bool take = !bestAhead || Wins(distance, bestDistance);
+            if (!take && distance == bestDistance) {
                 take = Wins((q - c).Magnitude(), (target - c).Magnitude());
             }
             if (take) {
                 target = q;
-                best = candidate;
+                bestAhead = true;
+                bestDistance = distance;
             }
         }
     }

@@ -21,8 +21,10 @@ run_bench() {
     fi
 }
 run_bench engine ./build/bench/bench/engine/engine_bench
+run_bench invoker ./build/bench/bench/engine/invoker_bench
 run_bench physics ./build/bench/bench/physics/physics_bench
 run_bench heroes ./build/bench/bench/heroes/heroes_bench
+run_bench match ./build/bench/bench/match/match_bench
 run_bench service ./build/bench/bench/service/service_bench
 run_bench window ./build/bench/bench/window/window_bench
 if [ "$which" = all ] || [ "$which" = server ]; then

@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
 
+#include <utility>
+
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Contract.h"
@@ -21,6 +23,14 @@ App& GameObject::GetApp() const {
     return _scene->GetApp();
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == _tag) {
+        return;
+    }
+    std::string old = std::exchange(_tag, std::move(tag));
+    _scene->_index.Retag(*this, old);
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("SetLayer on \"{}\": layer {} is outside 0..31; the layer stays {}", _name,
@@ -31,12 +41,24 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t != nullptr; t = t->Parent()) {
-        if (!t->GetGameObject()._activeSelf) {
-            return false;
-        }
+    if (!_activityKnown) {
+        // The parent first, even when this object is inactive itself: see ForgetActivity.
+        const Transform* parent = _transform.Parent();
+        const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+        _activeInHierarchy = _activeSelf && parentActive;
+        _activityKnown = true;
     }
-    return true;
+    return _activeInHierarchy;
+}
+
+void GameObject::ForgetActivity() {
+    if (!_activityKnown) {
+        return;
+    }
+    _activityKnown = false;
+    for (Transform* child : _transform.Children()) {
+        child->GetGameObject().ForgetActivity();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -45,6 +67,7 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    ForgetActivity();
     RefreshActivation(wasActive);
 }
 
@@ -105,6 +128,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     c._handle = HandleTable<Component>::Global().Insert(&c);
     _components.push_back(std::move(component));
+    _lookups.clear();
+    ++_fixedUpdaters;
+    ++_updaters;
+    _scene->_index.AddComponent(c);
     if (_destroyed) {
         Contract::Broken("AddComponent on \"{}\" after Destroy; the component never wakes", _name);
         return c;

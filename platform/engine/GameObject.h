@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,12 +10,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeKeys.h"
 
 class App;
 class Scene;
 
 // An object of a scene: name, tag, layer, active flag, a Transform and components. Objects are
-// created and owned by their Scene; destruction is deferred to the end of the frame.
+// created and owned by their Scene; destruction is deferred to the end of the frame. Components
+// stay on their object, in the order they were added, until the object is deleted.
 class GameObject {
 public:
     GameObject(Scene& scene, std::string name);
@@ -25,14 +28,15 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     // Physics layer, 0..31. Other values are refused with a logged error.
     int Layer() const { return _layer; }
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return _activeSelf; }
-    // Active itself and every parent active.
+    // Active itself and every parent active (kept until this object's or a parent's activity or
+    // parent changes).
     bool ActiveInHierarchy() const;
     // Activates or deactivates the object; components of objects that become active or inactive
     // in the hierarchy get Awake/OnEnable or OnDisable.
@@ -43,6 +47,8 @@ public:
     Scene& GetScene() const { return *_scene; }
     App& GetApp() const;
     Handle GetHandle() const { return _handle; }
+    // The object's place in its scene's creation order (later objects have larger numbers).
+    uint64_t CreationOrder() const { return _creationOrder; }
 
     // Adds a component of type T, built from `args`. On an active object of a running scene it
     // is awoken and enabled at once.
@@ -58,15 +64,24 @@ public:
         return Attach(std::move(component));
     }
 
-    // The first component of type T (or derived from it), or nullptr.
+    // The first component of type T (or derived from it), or nullptr. The answer is kept per
+    // type until a component is added.
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                return typed;
+        const size_t key = TypeKeys::Of<T>();
+        for (const Lookup& lookup : _lookups) {
+            if (lookup.Key == key) {
+                return static_cast<T*>(lookup.Found);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& component : _components) {
+            if ((found = dynamic_cast<T*>(component.get())) != nullptr) {
+                break;
+            }
+        }
+        _lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -128,6 +143,9 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     // Brings components up to date with the object's activity in the hierarchy.
     void RefreshActivation(bool wasActive);
+    // Drops the kept activity of this object and its children. An object's activity is kept
+    // only while its parent's is, so a change that finds it dropped stops there.
+    void ForgetActivity();
     void Activate();
     void Deactivate();
 
@@ -136,11 +154,22 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    mutable bool _activityKnown = false;
+    mutable bool _activeInHierarchy = false;
     bool _destroyed = false;
     bool _persistent = false;
+    // Components that may still run FixedUpdate / Update (not yet found not to override it).
+    int _fixedUpdaters = 0;
+    int _updaters = 0;
     Handle _handle;
+    uint64_t _creationOrder = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    struct Lookup {
+        size_t Key;
+        void* Found;  // the first component of the type, as that type, or null
+    };
+    mutable std::vector<Lookup> _lookups;
 };
 
 template <class T>

@@ -9,7 +9,8 @@ class Component;
 
 // A reference from one scene object to another, set from data by path
 // ("Canvas/Results/Leaderboard"). It holds a handle, so it reads as nullptr once the target is
-// destroyed. T is GameObject, Transform, or a component type (the first T on the target).
+// destroyed. T is GameObject, Transform, or a component type (the first T on the target, found
+// once and kept).
 template <class T>
 class Ref {
 public:
@@ -26,10 +27,16 @@ public:
         } else if constexpr (std::is_same_v<T, Transform>) {
             return &object->GetTransform();
         } else {
-            return object->GetComponent<T>();
+            // Components are never taken off a live object and only appended, so the first T
+            // once found stays the first T for as long as the handle resolves.
+            if (_found == nullptr) {
+                _found = object->GetComponent<T>();
+            }
+            return _found;
         }
     }
     void Set(T* target) {
+        _found = nullptr;
         if (target == nullptr) {
             _object = {};
         } else if constexpr (std::is_same_v<T, GameObject>) {
@@ -40,6 +47,7 @@ public:
     }
     // Points the reference at `object`; false when the object lacks a T.
     bool SetObject(GameObject* object) {
+        _found = nullptr;
         _object = object != nullptr ? object->GetHandle() : Handle{};
         return object == nullptr || Get() != nullptr;
     }
@@ -51,6 +59,8 @@ public:
 
 private:
     Handle _object;
+    // The T found on the object; valid while `_object` resolves.
+    mutable T* _found = nullptr;
 };
 
 // The name of an object template (assets/templates/<name>.json), checked when data is loaded.

@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -8,35 +9,42 @@
 Scene::~Scene() {
     // Hooks have run in UnloadAll (driven by App); here only memory is released, children
     // before parents do not matter since objects do not own each other.
+    _index.Clear();
     _objects.clear();
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *_objects.back();
+    object._creationOrder = ++_createdObjects;
+    _index.AddObject(object);
     if (parent != nullptr) {
         object.GetTransform().SetParent(parent, false);
     }
     return object;
 }
 
+namespace {
+
+// Whether the tag lookups report the object.
+bool Findable(const GameObject* object) {
+    return !object->IsDestroyed() && object->ActiveInHierarchy();
+}
+
+}  // namespace
+
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    const std::vector<GameObject*>& tagged = _index.Tagged(tag);
     std::vector<GameObject*> found;
-    for (const auto& object : _objects) {
-        if (object->CompareTag(tag) && !object->IsDestroyed() && object->ActiveInHierarchy()) {
-            found.push_back(object.get());
-        }
-    }
+    found.reserve(tagged.size());
+    std::copy_if(tagged.begin(), tagged.end(), std::back_inserter(found), Findable);
     return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& object : _objects) {
-        if (object->CompareTag(tag) && !object->IsDestroyed() && object->ActiveInHierarchy()) {
-            return object.get();
-        }
-    }
-    return nullptr;
+    const std::vector<GameObject*>& tagged = _index.Tagged(tag);
+    auto found = std::find_if(tagged.begin(), tagged.end(), Findable);
+    return found != tagged.end() ? *found : nullptr;
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -106,29 +114,32 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook<&Component::_skipFixedUpdate, &Component::FixedUpdate>();
+    RunHook<&Component::_skipFixedUpdate, &GameObject::_fixedUpdaters, &Component::FixedUpdate>();
 }
 
 void Scene::RunUpdate() {
-    RunHook<&Component::_skipUpdate, &Component::Update>();
+    RunHook<&Component::_skipUpdate, &GameObject::_updaters, &Component::Update>();
 }
 
 // The hook is a template argument, so each loop calls its hook directly (this loop is the
-// engine's hottest).
-template <bool Component::*Skipped, void (Component::*Hook)()>
+// engine's hottest). Objects none of whose components can run the hook are passed over.
+template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
 void Scene::RunHook() {
     // Index loops: objects created by a hook wait for the next frame, components added to an
     // object run in this pass.
     size_t count = _objects.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *_objects[i];
-        if (object.IsDestroyed() || !object.ActiveInHierarchy()) {
+        if (object.*Runners == 0 || object.IsDestroyed() || !object.ActiveInHierarchy()) {
             continue;
         }
         for (size_t j = 0; j < object.Components().size(); ++j) {
             Component& c = *object.Components()[j];
             if (!(c.*Skipped) && c._started && c._enabled && c._onEnableCalled) {
                 (c.*Hook)();
+                if (c.*Skipped) {
+                    --(object.*Runners);  // the hook is not overridden: never called again
+                }
             }
         }
     }
@@ -194,6 +205,7 @@ void Scene::DestroyNow(GameObject& root) {
         std::erase(parent->_children, &root.GetTransform());
     }
     std::unordered_set<GameObject*> gone(doomed.begin(), doomed.end());
+    _index.Remove(gone);
     std::erase_if(_objects, [&](const auto& object) { return gone.count(object.get()) != 0; });
 }
 
@@ -227,6 +239,7 @@ void Scene::UnloadAll() {
         }
         DestroyNow(*root);
     }
+    _index.Clear();
     _objects.clear();
     _pendingStarts.clear();
     _pendingDestroys.clear();

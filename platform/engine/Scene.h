@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneIndex.h"
 
 class App;
 
@@ -42,6 +43,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
+        found.reserve(_index.OfType<T>(_objects).size());
         VisitComponents<T>(includeInactive, [&found](T* c) {
             found.push_back(c);
             return true;
@@ -82,20 +84,18 @@ private:
     // Calls `visit` with each matching component in creation order until it returns false.
     template <class T, class Visit>
     void VisitComponents(bool includeInactive, Visit visit) const {
-        for (const auto& object : _objects) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
+        for (const SceneIndex::Entry& entry : _index.OfType<T>(_objects)) {
+            if (entry.Object->IsDestroyed() ||
+                (!includeInactive &&
+                 (!entry.Source->Enabled() || !entry.Object->ActiveInHierarchy()))) {
                 continue;
             }
-            for (const auto& component : object->Components()) {
-                auto* typed = dynamic_cast<T*>(component.get());
-                if (typed != nullptr && (includeInactive || component->Enabled()) &&
-                    !visit(typed)) {
-                    return;
-                }
+            if (!visit(static_cast<T*>(entry.Typed))) {
+                return;
             }
         }
     }
-    template <bool Component::*Skipped, void (Component::*Hook)()>
+    template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
     void RunHook();
 
     friend class Component;
@@ -108,7 +108,10 @@ private:
     std::string _name;
     int _batchDepth = 0;
     size_t _batchStart = 0;
+    uint64_t _createdObjects = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    // Lookups by type and tag; built lazily by const lookups, hence mutable.
+    mutable SceneIndex _index;
     std::vector<Handle> _pendingStarts;
     struct PendingDestroy {
         Handle Object;

@@ -35,11 +35,8 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 
 Vector3 Transform::Position() const {
-    if (_parent == nullptr) {
-        return _localPosition;
-    }
-    Vector2 xy = _parent->TransformPoint(_localPosition.XY());
-    return {xy.x, xy.y, _parent->Position().z + _localPosition.z};
+    UpdateWorld();
+    return _world.Position;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -52,7 +49,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 float Transform::Rotation() const {
-    return _parent == nullptr ? _localRotation : _parent->Rotation() + _localRotation;
+    UpdateWorld();
+    return _world.Rotation;
 }
 
 void Transform::SetRotation(float degrees) {
@@ -60,11 +58,38 @@ void Transform::SetRotation(float degrees) {
 }
 
 Vector3 Transform::LossyScale() const {
-    if (_parent == nullptr) {
-        return _localScale;
+    UpdateWorld();
+    return _world.Scale;
+}
+
+void Transform::UpdateWorld() const {
+    if (_worldValid) {
+        return;
     }
-    Vector3 p = _parent->LossyScale();
-    return {p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z};
+    if (_parent == nullptr) {
+        _world = {_localPosition, _localRotation, _localScale, _version};
+    } else {
+        _parent->UpdateWorld();
+        const World& p = _parent->_world;
+        const Vector2 scaled{_localPosition.x * p.Scale.x, _localPosition.y * p.Scale.y};
+        const Vector2 xy = p.Position.XY() + Rotate(scaled, p.Rotation);
+        _world.Position = {xy.x, xy.y, p.Position.z + _localPosition.z};
+        _world.Rotation = p.Rotation + _localRotation;
+        _world.Scale = {p.Scale.x * _localScale.x, p.Scale.y * _localScale.y,
+                        p.Scale.z * _localScale.z};
+        _world.Version = std::max(_version, p.Version);
+    }
+    _worldValid = true;
+}
+
+void Transform::InvalidateWorld() {
+    if (!_worldValid) {
+        return;
+    }
+    _worldValid = false;
+    for (Transform* child : _children) {
+        child->InvalidateWorld();
+    }
 }
 
 Vector2 Transform::Right() const {
@@ -106,6 +131,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         std::erase(_parent->_children, this);
     }
     _parent = parent;
+    InvalidateWorld();
+    _owner->ForgetActivity();
     if (_parent != nullptr) {
         _parent->_children.push_back(this);
     }
@@ -146,12 +173,10 @@ void Transform::Touch() {
     // One process-wide stamp: the newest stamp up the chain changes whenever any link changes.
     static uint64_t stamp = 0;
     _version = ++stamp;
+    InvalidateWorld();
 }
 
 uint64_t Transform::Version() const {
-    uint64_t version = _version;
-    for (const Transform* p = _parent; p != nullptr; p = p->_parent) {
-        version = std::max(version, p->_version);
-    }
-    return version;
+    UpdateWorld();
+    return _world.Version;
 }

@@ -10,7 +10,8 @@
 class GameObject;
 
 // Position, z rotation (degrees) and scale of a GameObject, relative to its parent. World values
-// are derived through the parent chain on demand. Every GameObject has exactly one.
+// are derived through the parent chain when first read after a change, and kept until this
+// transform or a parent changes. Every GameObject has exactly one.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
@@ -61,6 +62,17 @@ private:
     friend class GameObject;
     friend class Scene;
     void Touch();
+    // The world values of this transform and, first, of its parents. A transform's world values
+    // are valid only while its parent's are, so a change that finds them invalid stops there.
+    void UpdateWorld() const;
+    void InvalidateWorld();
+
+    struct World {
+        Vector3 Position;
+        float Rotation = 0.0f;
+        Vector3 Scale;
+        uint64_t Version = 0;  // the newest version up the chain
+    };
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -69,4 +81,6 @@ private:
     float _localRotation = 0.0f;
     Vector3 _localScale = Vector3::One();
     uint64_t _version = 0;
+    mutable World _world;
+    mutable bool _worldValid = false;
 };

@@ -115,7 +115,13 @@ void Physics2D::Step(float dt) {
         return;
     }
     SyncBodiesFromTransforms();
-    _world->Step(dt, VelocityIterations, PositionIterations);
+    if (_measureWorldStep) {
+        const auto start = std::chrono::steady_clock::now();
+        _world->Step(dt, VelocityIterations, PositionIterations);
+        _worldStepTime += std::chrono::steady_clock::now() - start;
+    } else {
+        _world->Step(dt, VelocityIterations, PositionIterations);
+    }
     SyncTransformsFromBodies();
     _contacts->FindKinematicContacts(*_world);
     _contacts->Deliver();

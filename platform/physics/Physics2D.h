@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // Runs one physics step of `dt` seconds (the app does this; tests and benchmarks may too).
     void Step(float dt);
 
+    // Wall-clock time spent inside Box2D's world step, summed over the steps run while
+    // measuring is on; for benchmarks that set Box2D apart from the rest of a frame.
+    void MeasureWorldStep(bool on) { _measureWorldStep = on; }
+    std::chrono::nanoseconds WorldStepTime() const { return _worldStepTime; }
+
     Vector2 Gravity() const;
     // Changes gravity for every body (scaled per body by its GravityScale).
     void SetGravity(Vector2 gravity);
@@ -80,4 +86,6 @@ private:
     PhysicsSettings _settings;
     std::unique_ptr<b2World> _world;
     std::unique_ptr<TriggerContacts> _contacts;
+    bool _measureWorldStep = false;
+    std::chrono::nanoseconds _worldStepTime{0};
 };

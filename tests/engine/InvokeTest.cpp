@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine/App.h"
@@ -119,6 +121,94 @@ TEST_F(InvokeTest, TimeScaleZeroPausesDelayedCalls) {
     }
     Frames(1);
     EXPECT_EQ(caller->Ticks.size(), 1u);
+}
+
+// Records the order of its calls; its operations schedule and cancel further calls.
+class Sequencer : public Component {
+public:
+    std::vector<std::string> Order;
+    void A() { Order.push_back("A"); }
+    void B() { Order.push_back("B"); }
+    void C() { Order.push_back("C"); }
+    void ScheduleNow() {
+        Order.push_back("ScheduleNow");
+        Invoke("A", 0.0f);
+    }
+    void CancelB() {
+        Order.push_back("CancelB");
+        CancelInvoke("B");
+    }
+    void Bind(Operations& ops) override {
+        ops.Call("A", &Sequencer::A);
+        ops.Call("B", &Sequencer::B);
+        ops.Call("C", &Sequencer::C);
+        ops.Call("ScheduleNow", &Sequencer::ScheduleNow);
+        ops.Call("CancelB", &Sequencer::CancelB);
+    }
+};
+
+TEST(InvokeOrderTest, DueOrderThenSchedulingOrderAndCallsFromCallsWaitForTheNextRun) {
+    App app(App::Options{"order", 1});
+    App::Scope scope(app);
+    auto& s = app.GetScene().CreateObject("s").AddComponent<Sequencer>();
+    s.Invoke("C", 0.30f);
+    s.Invoke("B", 0.10f);
+    s.Invoke("A", 0.10f);  // same time as B, scheduled after it
+    s.Invoke("ScheduleNow", 0.05f);
+    s.InvokeRepeating("C", 0.05f, 0.1f);  // due at 0.05, 0.15, ...: one turn per run
+    app.Step(0.5f);
+    // One run: the call that ScheduleNow made and the repeat's next turn wait.
+    EXPECT_EQ(s.Order, (std::vector<std::string>{"ScheduleNow", "C", "B", "A", "C"}));
+    s.Order.clear();
+    app.Step(0.0f);
+    EXPECT_EQ(s.Order, (std::vector<std::string>{"C", "A"}));  // due 0.15 before due 0.5
+}
+
+TEST(InvokeOrderTest, ACallCancelsCallsDueLaterInTheSameRun) {
+    App app(App::Options{"cancel", 1});
+    App::Scope scope(app);
+    auto& s = app.GetScene().CreateObject("s").AddComponent<Sequencer>();
+    s.Invoke("CancelB", 0.1f);
+    s.Invoke("B", 0.2f);
+    s.InvokeRepeating("B", 0.3f, 0.1f);
+    s.Invoke("A", 0.4f);
+    app.Step(1.0f);
+    EXPECT_EQ(s.Order, (std::vector<std::string>{"CancelB", "A"}));
+    EXPECT_FALSE(s.IsInvoking("B"));
+    EXPECT_EQ(app.GetInvoker().Count(), 0u);
+}
+
+TEST(InvokeOrderTest, ManyCallsOnManyTargetsRunWhenDueAndCancelledOnesNever) {
+    App app(App::Options{"many", 1});
+    App::Scope scope(app);
+    std::vector<Sequencer*> targets;
+    for (int i = 0; i < 8; ++i) {
+        targets.push_back(&app.GetScene().CreateObject("s").AddComponent<Sequencer>());
+    }
+    // Due times scattered over 0..0.99 s; calls on target i % 8, cancelled on every third.
+    for (int i = 0; i < 3000; ++i) {
+        targets[static_cast<size_t>(i % 8)]->Invoke(i % 3 == 0 ? "B" : "A",
+                                                    static_cast<float>((i * 7919) % 100) * 0.01f);
+    }
+    for (Sequencer* target : targets) {
+        target->CancelInvoke("B");
+    }
+    EXPECT_EQ(app.GetInvoker().Count(), 2000u);
+    app.Step(0.5f);
+    size_t ran = 0;
+    for (Sequencer* target : targets) {
+        ran += target->Order.size();
+        EXPECT_EQ(std::count(target->Order.begin(), target->Order.end(), "B"), 0);
+    }
+    app.Step(0.5f);
+    size_t total = 0;
+    for (Sequencer* target : targets) {
+        total += target->Order.size();
+    }
+    EXPECT_GT(ran, 0u);
+    EXPECT_LT(ran, 2000u);
+    EXPECT_EQ(total, 2000u);
+    EXPECT_EQ(app.GetInvoker().Count(), 0u);
 }
 
 class Receivers : public Component {
