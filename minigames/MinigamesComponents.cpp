@@ -1,5 +1,6 @@
 #include "minigames/MinigamesComponents.h"
 
+#include "minigames/LocalisedText.h"
 #include "minigames/ObjectsSpawnerArea.h"
 #include "minigames/ObjectsSpawnerPoints.h"
 #include "minigames/ObjectsSpawnerScreenSides.h"
@@ -18,4 +19,5 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<TwoStatesSpawnPoint>("TwoStatesSpawnPoint");
     registry.Register<SpawnCallerByTime>("SpawnCallerByTime");
     registry.Register<SpawnCallerByDistance>("SpawnCallerByDistance");
+    registry.Register<LocalisedText>("LocalisedText");
 }

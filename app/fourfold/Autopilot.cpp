@@ -1,5 +1,7 @@
 #include "app/fourfold/Autopilot.h"
 
+#include <limits>
+
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "match/GameController.h"
@@ -7,6 +9,7 @@
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "minigames/ObjectsSpawner.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/Network.h"
@@ -14,11 +17,22 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiRect.h"
+#include "scenery/Lifetime.h"
 
 namespace {
 
 // Frames between two taps (of the screen or the jump button) while playing.
 constexpr uint64_t TapEveryFrames = 4;
+// Seconds a new pickup lies before the player notices it.
+constexpr float PickupNoticeSeconds = 0.35f;
+
+// Distance from the field's middle within which an idle player stands still.
+constexpr float IdleRadius = 2.0f;
+
+// The middle of a hero's body (its origin is at its feet).
+Vector2 HeroCentre(const GameObject& hero) {
+    return hero.GetTransform().Position().XY() + Vector2{0.0f, 0.5f};
+}
 
 }  // namespace
 
@@ -45,6 +59,44 @@ Vector2 Autopilot::StickTowardsRoute(const Scene& scene, Vector2 from) {
         }
     }
     return (best - from).Normalized();
+}
+
+bool Autopilot::IsFieldGame(const Scene& scene) {
+    if (scene.FindWithTag("BotMovePoint") != nullptr) {
+        return false;  // a course with a route
+    }
+    return scene.FindObjectOfType<ObjectsSpawner>() != nullptr;
+}
+
+Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from) {
+    Vector2 pull;
+    float nearest = std::numeric_limits<float>::max();
+    for (GameObject* pickup : scene.FindGameObjectsWithTag("Bonus")) {
+        const auto* lifetime = pickup->GetComponent<Lifetime>();
+        if (lifetime != nullptr && lifetime->GetTime() < PickupNoticeSeconds) {
+            continue;
+        }
+        const Vector2 offset = pickup->GetTransform().Position().XY() - from;
+        if (offset.Magnitude() < nearest) {
+            nearest = offset.Magnitude();
+            pull = offset.Normalized();
+        }
+    }
+    Vector2 push;
+    for (const char* tag : {"Bomb", "BotAvoidPoint"}) {
+        for (GameObject* hazard : scene.FindGameObjectsWithTag(tag)) {
+            const Vector2 away = from - hazard->GetTransform().Position().XY();
+            const float distance = away.Magnitude();
+            if (distance < FleeRadius && distance > 1e-4f) {
+                push = push + away.Normalized() * ((FleeRadius - distance) / FleeRadius * 3.0f);
+            }
+        }
+    }
+    Vector2 stick = pull + push;
+    if (stick.Magnitude() < 1e-3f && from.Magnitude() > IdleRadius) {
+        stick = Vector2::Zero() - from;  // nothing to do: back towards the middle
+    }
+    return stick.Magnitude() > 1e-3f ? stick.Normalized() : Vector2::Zero();
 }
 
 void Autopilot::TapScreen(const Scene& scene, ScriptedInput& input) {
@@ -108,13 +160,19 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             }
             break;
         case PlayerControlType::Side:
+            if (IsFieldGame(scene)) {
+                input.SetAxis("Horizontal", StickInField(scene, HeroCentre(*hero)).x);
+                break;
+            }
             input.SetAxis("Horizontal", 1.0f);
             if (tapFrame) {
                 input.TapButton("JumpButton");
             }
             break;
         default: {
-            const Vector2 stick = StickTowardsRoute(scene, hero->GetTransform().Position().XY());
+            const Vector2 stick =
+                IsFieldGame(scene) ? StickInField(scene, HeroCentre(*hero))
+                                   : StickTowardsRoute(scene, hero->GetTransform().Position().XY());
             input.SetAxis("Horizontal", stick.x);
             input.SetAxis("Vertical", stick.y);
             break;

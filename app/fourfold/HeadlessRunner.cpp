@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "app/fourfold/GameSimulation.h"
 #include "lobby/GameConnectionMenuController.h"
 #include "match/Constants.h"
+#include "match/GameController.h"
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayer.h"
@@ -146,6 +148,8 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
     std::string scene;
     double sceneStart = simulation.Now();
     bool recorded = false;
+    double playStart = -1.0;
+    double playEnd = -1.0;
     while (true) {
         pilot.Tick(simulation.FrameTime());
         simulation.Step();
@@ -159,6 +163,15 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             scene = current;
             sceneStart = simulation.Now();
             recorded = false;
+            playStart = -1.0;
+            playEnd = -1.0;
+        }
+        if (auto* controller = app.GetScene().FindObjectOfType<GameController>()) {
+            if (controller->IsGameActive() && playStart < 0.0) {
+                playStart = simulation.Now();
+            } else if (!controller->IsGameActive() && playStart >= 0.0 && playEnd < 0.0) {
+                playEnd = simulation.Now();
+            }
         }
         if (scene == ResultScene) {
             report.Final = ReadFinal();
@@ -176,6 +189,9 @@ HeadlessRunner::Report HeadlessRunner::Run(std::ostream* progress) {
             app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
             recorded = true;
             report.Rounds.push_back(ReadRound(scene));
+            if (playStart >= 0.0 && playEnd >= playStart) {
+                report.Rounds.back().Seconds = playEnd - playStart;
+            }
             if (progress != nullptr) {
                 *progress << RoundLine(report.Rounds.back()) << "\n" << std::flush;
             }
@@ -198,6 +214,8 @@ std::string HeadlessRunner::ToJson(const Report& report) {
         nlohmann::ordered_json r;
         r["game"] = round.Game;
         r["scene"] = round.Scene;
+        // Two decimals, as a number.
+        r["seconds"] = std::round(round.Seconds * 100.0) / 100.0;
         r["scores"] = nlohmann::ordered_json::array();
         for (const SeatScore& s : round.Scores) {
             r["scores"].push_back({{"seat", s.Seat},

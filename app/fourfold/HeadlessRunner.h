@@ -36,6 +36,8 @@ public:
         int Game = 0;
         std::string Scene;
         std::vector<SeatScore> Scores;
+        // Simulated seconds of play on the master: from the end of the countdown to the stop.
+        double Seconds = 0.0;
     };
     struct Place {
         int Rank = 0;
