@@ -86,6 +86,7 @@ TEST_P(FieldSceneHintTest, HintIsInEveryLanguage) {
 
 const FieldScene FieldScenes[] = {
     {"GameScene_CollectStars", RoundEnd::Clock, "hint-collect-stars"},
+    {"GameScene_AvoidBombs", RoundEnd::Eliminations, "hint-avoid-bombs"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),

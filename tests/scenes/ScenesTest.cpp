@@ -45,6 +45,18 @@ void StickAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Steers the stick of seat `seat` to pickups and away from hazards.
+void FieldAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick = Autopilot::StickInField(
+        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
@@ -180,11 +192,13 @@ const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, f
 const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, true};
 const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, true};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
                                            std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1)),
+                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
+                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
