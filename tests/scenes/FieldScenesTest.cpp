@@ -87,6 +87,7 @@ TEST_P(FieldSceneHintTest, HintIsInEveryLanguage) {
 const FieldScene FieldScenes[] = {
     {"GameScene_CollectStars", RoundEnd::Clock, "hint-collect-stars"},
     {"GameScene_AvoidBombs", RoundEnd::Eliminations, "hint-avoid-bombs"},
+    {"GameScene_FallingBlocks", RoundEnd::Eliminations, "hint-falling-blocks"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),
