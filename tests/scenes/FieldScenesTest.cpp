@@ -88,6 +88,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_CollectStars", RoundEnd::Clock, "hint-collect-stars"},
     {"GameScene_AvoidBombs", RoundEnd::Eliminations, "hint-avoid-bombs"},
     {"GameScene_FallingBlocks", RoundEnd::Eliminations, "hint-falling-blocks"},
+    {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),
