@@ -89,6 +89,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_AvoidBombs", RoundEnd::Eliminations, "hint-avoid-bombs"},
     {"GameScene_FallingBlocks", RoundEnd::Eliminations, "hint-falling-blocks"},
     {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
+    {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),

@@ -193,12 +193,15 @@ const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot,
 const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
 const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, true};
+const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot, true};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
                                            std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
                                            std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
-                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2)),
+                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                                           std::tuple(RunAwayFromTank, 1),
+                                           std::tuple(RunAwayFromTank, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
