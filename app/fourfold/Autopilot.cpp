@@ -1,8 +1,11 @@
 #include "app/fourfold/Autopilot.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "app/fourfold/GameSimulation.h"
+#include "heroes/BotMovePointIndex.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -59,6 +62,30 @@ Vector2 Autopilot::StickTowardsRoute(const Scene& scene, Vector2 from) {
         }
     }
     return (best - from).Normalized();
+}
+
+Vector2 Autopilot::StickAlongNumberedRoute(const Scene& scene, Vector2 from) {
+    const std::vector<BotMovePointIndex*> points = scene.FindObjectsOfType<BotMovePointIndex>();
+    const BotMovePointIndex* nearest = nullptr;
+    int last = 0;
+    for (const BotMovePointIndex* point : points) {
+        last = std::max(last, point->Index);
+        const float distance = (point->GetTransform().Position().XY() - from).Magnitude();
+        if (nearest == nullptr ||
+            distance < (nearest->GetTransform().Position().XY() - from).Magnitude()) {
+            nearest = point;
+        }
+    }
+    if (nearest == nullptr) {
+        return Vector2::Zero();
+    }
+    const int next = nearest->Index % last + 1;
+    for (const BotMovePointIndex* point : points) {
+        if (point->Index == next) {
+            return (point->GetTransform().Position().XY() - from).Normalized();
+        }
+    }
+    return Vector2::Zero();
 }
 
 bool Autopilot::IsFieldGame(const Scene& scene) {
@@ -170,9 +197,14 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             }
             break;
         default: {
-            const Vector2 stick =
-                IsFieldGame(scene) ? StickInField(scene, HeroCentre(*hero))
-                                   : StickTowardsRoute(scene, hero->GetTransform().Position().XY());
+            Vector2 stick;
+            if (IsFieldGame(scene)) {
+                stick = StickInField(scene, HeroCentre(*hero));
+            } else if (scene.FindObjectOfType<BotMovePointIndex>() != nullptr) {
+                stick = StickAlongNumberedRoute(scene, HeroCentre(*hero));
+            } else {
+                stick = StickTowardsRoute(scene, hero->GetTransform().Position().XY());
+            }
             input.SetAxis("Horizontal", stick.x);
             input.SetAxis("Vertical", stick.y);
             break;

@@ -32,6 +32,10 @@ public:
     // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead to
     // the right, or straight right when there is none.
     static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from);
+    // A stick direction along a numbered route (route points with a BotMovePointIndex, laps
+    // starting again at 1): towards the point numbered after the nearest one. Zero on a scene
+    // without numbered points.
+    static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
     // A stick direction in a field of pickups and hazards: towards the nearest pickup
     // ("Bonus") that has lain a moment, pushed away from hazards ("Bomb", "BotAvoidPoint")
     // within FleeRadius; with neither, back towards the field's middle (zero near it).

@@ -19,7 +19,8 @@
 
 namespace {
 
-// How a field game's round ends: on the 20-second clock, or by eliminations within a minute.
+// How a field game's round ends: on the 20-second clock, or by eliminations (or finishes of a
+// race) within a minute.
 enum class RoundEnd { Clock, Eliminations };
 
 struct FieldScene {
@@ -90,6 +91,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_FallingBlocks", RoundEnd::Eliminations, "hint-falling-blocks"},
     {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
+    {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),

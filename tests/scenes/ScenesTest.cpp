@@ -57,6 +57,18 @@ void FieldAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Steers the stick of seat `seat` along the numbered route of a lap track.
+void LapAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick = Autopilot::StickAlongNumberedRoute(
+        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
@@ -194,6 +206,7 @@ const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true}
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
 const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, true};
 const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot, true};
+const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, false};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
@@ -201,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                                            std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
                                            std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
                                            std::tuple(RunAwayFromTank, 1),
-                                           std::tuple(RunAwayFromTank, 2)),
+                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
