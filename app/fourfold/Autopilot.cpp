@@ -1,6 +1,7 @@
 #include "app/fourfold/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/Network.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiEvents.h"
@@ -29,6 +31,14 @@ constexpr uint64_t TapEveryFrames = 4;
 // Seconds a new pickup lies before the player notices it.
 constexpr float PickupNoticeSeconds = 0.35f;
 
+// How far below a side-view hero's middle a pickup is still caught.
+constexpr float SideReachBelow = 0.6f;
+// How far sideways a side-view hero gets while a pickup falls one unit.
+constexpr float SideReachPerHeight = 3.0f;
+// Horizontal speed under which a side-view hero pushing at full stick counts as blocked.
+constexpr float BlockedSpeed = 1.0f;
+// How strongly the horizontal part of a field stick steers a side-view hero.
+constexpr float SideStickGain = 4.0f;
 // Distance from the field's middle within which an idle player stands still.
 constexpr float IdleRadius = 2.0f;
 
@@ -95,7 +105,7 @@ bool Autopilot::IsFieldGame(const Scene& scene) {
     return scene.FindObjectOfType<ObjectsSpawner>() != nullptr;
 }
 
-Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from) {
+Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from, bool sideView) {
     Vector2 pull;
     float nearest = std::numeric_limits<float>::max();
     for (GameObject* pickup : scene.FindGameObjectsWithTag("Bonus")) {
@@ -104,8 +114,18 @@ Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from) {
             continue;
         }
         const Vector2 offset = pickup->GetTransform().Position().XY() - from;
-        if (offset.Magnitude() < nearest) {
-            nearest = offset.Magnitude();
+        // Side-on, the pickup to take is the lowest one that can still be reached before it
+        // falls past; top-down, the nearest.
+        float effort = offset.Magnitude();
+        if (sideView) {
+            const float height = offset.y + SideReachBelow;
+            if (height < 0.0f || std::abs(offset.x) > SideReachPerHeight * height + 1.0f) {
+                continue;
+            }
+            effort = height;
+        }
+        if (effort < nearest) {
+            nearest = effort;
             pull = offset.Normalized();
         }
     }
@@ -188,7 +208,15 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             break;
         case PlayerControlType::Side:
             if (IsFieldGame(scene)) {
-                input.SetAxis("Horizontal", StickInField(scene, HeroCentre(*hero)).x);
+                // Side-on, only the horizontal part steers: full stick unless nearly there.
+                const float x = StickInField(scene, HeroCentre(*hero), true).x * SideStickGain;
+                input.SetAxis("Horizontal", std::clamp(x, -1.0f, 1.0f));
+                // Pushing hard without getting anywhere: something is in the way, jump it.
+                const auto* body = hero->GetComponent<Rigidbody2D>();
+                if (tapFrame && std::abs(x) >= 1.0f && body != nullptr &&
+                    std::abs(body->Velocity().x) < BlockedSpeed) {
+                    input.TapButton("JumpButton");
+                }
                 break;
             }
             input.SetAxis("Horizontal", 1.0f);

@@ -38,8 +38,9 @@ public:
     static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
     // A stick direction in a field of pickups and hazards: towards the nearest pickup
     // ("Bonus") that has lain a moment, pushed away from hazards ("Bomb", "BotAvoidPoint")
-    // within FleeRadius; with neither, back towards the field's middle (zero near it).
-    static Vector2 StickInField(const Scene& scene, Vector2 from);
+    // within FleeRadius; with neither, back towards the field's middle (zero near it). In a side
+    // view (`sideView`) it takes the lowest pickup still in reach before it falls past.
+    static Vector2 StickInField(const Scene& scene, Vector2 from, bool sideView = false);
     // Whether the scene is a field of spawned pickups or hazards without a route, played by
     // StickInField.
     static bool IsFieldGame(const Scene& scene);

@@ -92,6 +92,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
     {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
+    {"GameScene_CollectApples", RoundEnd::Clock, "hint-collect-apples"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),
