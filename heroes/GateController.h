@@ -11,6 +11,9 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
     void Fields(FieldVisitor& fields) override;
 
+    // The team whose goal this is.
+    int TeamNumber() const { return _teamNumber; }
+
 private:
     int _teamNumber = 0;
 };

@@ -1,5 +1,7 @@
 #include "minigames/MinigamesComponents.h"
 
+#include "minigames/BallKick.h"
+#include "minigames/BallRespawner.h"
 #include "minigames/LocalisedText.h"
 #include "minigames/ObjectsSpawnerArea.h"
 #include "minigames/ObjectsSpawnerPoints.h"
@@ -20,4 +22,6 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<SpawnCallerByTime>("SpawnCallerByTime");
     registry.Register<SpawnCallerByDistance>("SpawnCallerByDistance");
     registry.Register<LocalisedText>("LocalisedText");
+    registry.Register<BallRespawner>("BallRespawner");
+    registry.Register<BallKick>("BallKick");
 }

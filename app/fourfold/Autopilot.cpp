@@ -7,6 +7,7 @@
 
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/BotMovePointIndex.h"
+#include "heroes/GateController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -37,6 +38,9 @@ constexpr float SideReachBelow = 0.6f;
 constexpr float SideReachPerHeight = 3.0f;
 // Horizontal speed under which a side-view hero pushing at full stick counts as blocked.
 constexpr float BlockedSpeed = 1.0f;
+// How far behind the ball a footballer lines up, and how near that spot counts as there.
+constexpr float KickRunUp = 1.2f;
+constexpr float KickLinedUp = 0.5f;
 // How strongly the horizontal part of a field stick steers a side-view hero.
 constexpr float SideStickGain = 4.0f;
 // Distance from the field's middle within which an idle player stands still.
@@ -96,6 +100,29 @@ Vector2 Autopilot::StickAlongNumberedRoute(const Scene& scene, Vector2 from) {
         }
     }
     return Vector2::Zero();
+}
+
+Vector2 Autopilot::StickForFootball(const Scene& scene, Vector2 from, int team) {
+    GameObject* ball = scene.FindWithTag("GateBonus");
+    const GateController* goal = nullptr;
+    for (const GateController* gate : scene.FindObjectsOfType<GateController>()) {
+        if (gate->TeamNumber() != team) {
+            goal = gate;
+        }
+    }
+    if (ball == nullptr || goal == nullptr) {
+        return Vector2::Zero();
+    }
+    const Vector2 at = ball->GetTransform().Position().XY();
+    const Vector2 shot = (goal->GetTransform().Position().XY() - at).Normalized();
+    const Vector2 behind = at - shot * KickRunUp;
+    const Vector2 toBehind = behind - from;
+    // Lined up behind the ball: run through it; otherwise get round to the spot behind it,
+    // keeping clear of the ball's side that faces the goal.
+    if (toBehind.Magnitude() < KickLinedUp) {
+        return shot;
+    }
+    return toBehind.Normalized();
 }
 
 bool Autopilot::IsFieldGame(const Scene& scene) {
@@ -226,7 +253,11 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             break;
         default: {
             Vector2 stick;
-            if (IsFieldGame(scene)) {
+            if (scene.FindObjectOfType<GateController>() != nullptr) {
+                stick =
+                    StickForFootball(scene, HeroCentre(*hero),
+                                     GameServerSystem::GetTeam(GameServerSystem::GetID(*local)));
+            } else if (IsFieldGame(scene)) {
                 stick = StickInField(scene, HeroCentre(*hero));
             } else if (scene.FindObjectOfType<BotMovePointIndex>() != nullptr) {
                 stick = StickAlongNumberedRoute(scene, HeroCentre(*hero));

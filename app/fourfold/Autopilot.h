@@ -36,6 +36,10 @@ public:
     // starting again at 1): towards the point numbered after the nearest one. Zero on a scene
     // without numbered points.
     static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
+    // A stick direction for football: to the spot just behind the ball as seen from the goal
+    // of the other team than `team`, then through the ball towards that goal. Zero without a
+    // ball or such a goal.
+    static Vector2 StickForFootball(const Scene& scene, Vector2 from, int team);
     // A stick direction in a field of pickups and hazards: towards the nearest pickup
     // ("Bonus") that has lain a moment, pushed away from hazards ("Bomb", "BotAvoidPoint")
     // within FleeRadius; with neither, back towards the field's middle (zero near it). In a side

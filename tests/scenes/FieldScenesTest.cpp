@@ -36,7 +36,8 @@ void PrintTo(const FieldScene& scene, std::ostream* out) {
 class FieldScenesTest : public ::testing::TestWithParam<std::tuple<FieldScene, int>> {};
 
 // The headless match of one field game (the autopilot human and three bots) reaches the result
-// scene; the round ends by its own rule in time, and its winners gain more than its losers.
+// scene; the round ends by its own rule in time, somebody scores, and unless the round is a draw
+// its winners gain more than its losers.
 TEST_P(FieldScenesTest, BotsAndTheAutopilotFinishTheRoundWithSensibleScores) {
     const auto& [scene, seed] = GetParam();
     HeadlessRunner::Options options;
@@ -53,10 +54,18 @@ TEST_P(FieldScenesTest, BotsAndTheAutopilotFinishTheRoundWithSensibleScores) {
         EXPECT_GT(round.Seconds, 0.0);
         EXPECT_LE(round.Seconds, 60.0);
     }
-    const auto [least, most] =
-        std::minmax_element(round.Scores.begin(), round.Scores.end(),
-                            [](const auto& a, const auto& b) { return a.Last < b.Last; });
-    EXPECT_GT(most->Last, least->Last) << "the round's winners gain more than its losers";
+    // Somebody scored, and unless the round is a draw its winners gain more than its losers.
+    const auto byLocal = [](const auto& a, const auto& b) { return a.Local < b.Local; };
+    const auto byGain = [](const auto& a, const auto& b) { return a.Last < b.Last; };
+    const auto [fewest, most] =
+        std::minmax_element(round.Scores.begin(), round.Scores.end(), byLocal);
+    EXPECT_GT(most->Local, 0) << "nobody scored";
+    if (most->Local > fewest->Local) {
+        const auto [least, best] =
+            std::minmax_element(round.Scores.begin(), round.Scores.end(), byGain);
+        EXPECT_EQ(best->Local, most->Local) << "the most points gain the most";
+        EXPECT_GT(best->Last, least->Last) << "the round's winners gain more than its losers";
+    }
 }
 
 class FieldSceneHintTest : public ::testing::TestWithParam<FieldScene> {};
@@ -93,6 +102,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
     {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
     {"GameScene_CollectApples", RoundEnd::Clock, "hint-collect-apples"},
+    {"GameScene_Football", RoundEnd::Clock, "hint-football"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),
