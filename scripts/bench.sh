@@ -22,6 +22,7 @@ run_bench() {
 run_bench engine ./build/bench/bench/engine/engine_bench
 run_bench physics ./build/bench/bench/physics/physics_bench
 run_bench heroes ./build/bench/bench/heroes/heroes_bench
+run_bench minigames ./build/bench/bench/minigames/minigames_bench
 run_bench service ./build/bench/bench/service/service_bench
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"
