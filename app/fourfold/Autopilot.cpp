@@ -36,6 +36,8 @@ constexpr float PickupNoticeSeconds = 0.35f;
 constexpr float SideReachBelow = 0.6f;
 // How far sideways a side-view hero gets while a pickup falls one unit.
 constexpr float SideReachPerHeight = 3.0f;
+// How steeply up a side-view pickup must lie for a jump towards it.
+constexpr float JumpForAbove = 0.6f;
 // Horizontal speed under which a side-view hero pushing at full stick counts as blocked.
 constexpr float BlockedSpeed = 1.0f;
 // How far behind the ball a footballer lines up, and how near that spot counts as there.
@@ -236,7 +238,12 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         case PlayerControlType::Side:
             if (IsFieldGame(scene)) {
                 // Side-on, only the horizontal part steers: full stick unless nearly there.
-                const float x = StickInField(scene, HeroCentre(*hero), true).x * SideStickGain;
+                const Vector2 field = StickInField(scene, HeroCentre(*hero), true);
+                const float x = field.x * SideStickGain;
+                // A pickup well above: jump for it.
+                if (tapFrame && field.y > JumpForAbove) {
+                    input.TapButton("JumpButton");
+                }
                 input.SetAxis("Horizontal", std::clamp(x, -1.0f, 1.0f));
                 // Pushing hard without getting anywhere: something is in the way, jump it.
                 const auto* body = hero->GetComponent<Rigidbody2D>();

@@ -103,6 +103,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
     {"GameScene_CollectApples", RoundEnd::Clock, "hint-collect-apples"},
     {"GameScene_Football", RoundEnd::Clock, "hint-football"},
+    {"GameScene_CollectStarsJumping", RoundEnd::Clock, "hint-collect-stars-jumping"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FieldSceneHintTest, ::testing::ValuesIn(FieldScenes),
