@@ -23,6 +23,10 @@ if [ "$choose" -eq 0 ]; then
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         echo "The game window is not built yet; playing a headless match instead." >&2
     fi
-    args=(--headless --bots --only GameScene_ClickRaceShort,GameScene_GhostRun "${args[@]}")
+    scenes=GameScene_ClickRaceShort,GameScene_GhostRun,GameScene_CollectStars
+    scenes+=,GameScene_CollectStarsJumping,GameScene_CollectApples,GameScene_AvoidBombs
+    scenes+=,GameScene_FallingBlocks,GameScene_Rockets,GameScene_RunAwayFromTank
+    scenes+=,GameScene_Football,GameScene_IceRun
+    args=(--headless --bots --only "$scenes" "${args[@]}")
 fi
 exec ./build/release/app/fourfold/fourfold "${args[@]}"
