@@ -7,11 +7,19 @@
 #include "heroes/CharacterAttackController.h"
 #include "heroes/CharacterMoveController.h"
 #include "heroes/FlappyBirdMoveController.h"
+#include "heroes/GateController.h"
 #include "heroes/HeroAutoSetup.h"
 #include "heroes/InGamePlayerNicknameController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "heroes/PlayerSpawner.h"
 #include "heroes/PlayersSpawner.h"
+#include "heroes/RacingCheckLineController.h"
+#include "heroes/RacingFinishLineController.h"
+#include "heroes/RacingPlayerTracker.h"
+#include "heroes/RemoveObstaclesOnCollide.h"
+#include "heroes/TankController.h"
+#include "heroes/Teleport.h"
+#include "heroes/TimerBomb.h"
 #include "platform/engine/ComponentRegistry.h"
 
 void RegisterHeroesComponents(ComponentRegistry& registry) {
@@ -27,4 +35,12 @@ void RegisterHeroesComponents(ComponentRegistry& registry) {
     registry.Register<BotMovePointIndex>("BotMovePointIndex");
     registry.Register<PlayersSpawner>("PlayersSpawner");
     registry.Register<PlayerSpawner>("PlayerSpawner");
+    registry.Register<TankController>("TankController");
+    registry.Register<TimerBomb>("TimerBomb");
+    registry.Register<Teleport>("Teleport");
+    registry.Register<GateController>("GateController");
+    registry.Register<RacingCheckLineController>("RacingCheckLineController");
+    registry.Register<RacingFinishLineController>("RacingFinishLineController");
+    registry.Register<RacingPlayerTracker>("RacingPlayerTracker");
+    registry.Register<RemoveObstaclesOnCollide>("RemoveObstaclesOnCollide");
 }

@@ -3,5 +3,5 @@
 class ComponentRegistry;
 
 // Registers the hero components (move controllers, input driver, animation, weapon, nickname
-// label) for scene and template data.
+// label, hazards and course triggers) for scene and template data.
 void RegisterHeroesComponents(ComponentRegistry& registry);

@@ -25,6 +25,7 @@ run_bench invoker ./build/bench/bench/engine/invoker_bench
 run_bench physics ./build/bench/bench/physics/physics_bench
 run_bench heroes ./build/bench/bench/heroes/heroes_bench
 run_bench match ./build/bench/bench/match/match_bench
+run_bench minigames ./build/bench/bench/minigames/minigames_bench
 run_bench service ./build/bench/bench/service/service_bench
 run_bench window ./build/bench/bench/window/window_bench
 if [ "$which" = all ] || [ "$which" = server ]; then

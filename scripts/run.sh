@@ -20,7 +20,12 @@ for a in "${args[@]}"; do
     case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
 done
 if [ "$choose" -eq 0 ]; then
-    scenes=(--only GameScene_ClickRaceShort,GameScene_GhostRun)
+    # The mini-game scenes made so far.
+    scenes=GameScene_ClickRaceShort,GameScene_GhostRun,GameScene_CollectStars
+    scenes+=,GameScene_CollectStarsJumping,GameScene_CollectApples,GameScene_AvoidBombs
+    scenes+=,GameScene_FallingBlocks,GameScene_Rockets,GameScene_RunAwayFromTank
+    scenes+=,GameScene_Football,GameScene_IceRun
+    scenes=(--only "$scenes")
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         args=("${scenes[@]}" "${args[@]}")
     else

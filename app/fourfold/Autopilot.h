@@ -19,6 +19,8 @@ class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.
     static constexpr double ReactionSeconds = 0.5;
+    // Distance at which a hazard is fled, in world units.
+    static constexpr float FleeRadius = 2.6f;
 
     explicit Autopilot(App& app);
 
@@ -30,6 +32,22 @@ public:
     // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead to
     // the right, or straight right when there is none.
     static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from);
+    // A stick direction along a numbered route (route points with a BotMovePointIndex, laps
+    // starting again at 1): towards the point numbered after the nearest one. Zero on a scene
+    // without numbered points.
+    static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
+    // A stick direction for football: to the spot just behind the ball as seen from the goal
+    // of the other team than `team`, then through the ball towards that goal. Zero without a
+    // ball or such a goal.
+    static Vector2 StickForFootball(const Scene& scene, Vector2 from, int team);
+    // A stick direction in a field of pickups and hazards: towards the nearest pickup
+    // ("Bonus") that has lain a moment, pushed away from hazards ("Bomb", "BotAvoidPoint")
+    // within FleeRadius; with neither, back towards the field's middle (zero near it). In a side
+    // view (`sideView`) it takes the lowest pickup still in reach before it falls past.
+    static Vector2 StickInField(const Scene& scene, Vector2 from, bool sideView = false);
+    // Whether the scene is a field of spawned pickups or hazards without a route, played by
+    // StickInField.
+    static bool IsFieldGame(const Scene& scene);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
     // Clicks the centre of the first operable button whose click calls `operation`; false when

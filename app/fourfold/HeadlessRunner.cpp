@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "app/fourfold/StateHash.h"
 #include "lobby/GameConnectionMenuController.h"
 #include "match/Constants.h"
+#include "match/GameController.h"
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayer.h"
@@ -315,6 +317,15 @@ bool HeadlessRunner::Advance() {
         _scene = app.GetScene().Name();
         _sceneStart = simulation.Now();
         _recorded = false;
+        _playStart = -1.0;
+        _playEnd = -1.0;
+    }
+    if (auto* controller = app.GetScene().FindObjectOfType<GameController>()) {
+        if (controller->IsGameActive() && _playStart < 0.0) {
+            _playStart = simulation.Now();
+        } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {
+            _playEnd = simulation.Now();
+        }
     }
     if (_scene == ResultScene) {
         _report.Final = ReadFinal();
@@ -331,6 +342,9 @@ bool HeadlessRunner::Advance() {
         app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
         _recorded = true;
         _report.Rounds.push_back(ReadRound(_scene));
+        if (_playStart >= 0.0 && _playEnd >= _playStart) {
+            _report.Rounds.back().Seconds = _playEnd - _playStart;
+        }
         _report.Hash = StateHash::Fold(_report.Hash, StateHash::Of(app));
         if (_progress != nullptr) {
             *_progress << RoundLine(_report.Rounds.back()) << "\n" << std::flush;
@@ -370,6 +384,8 @@ std::string HeadlessRunner::ToJson(const Report& report) {
         nlohmann::ordered_json r;
         r["game"] = round.Game;
         r["scene"] = round.Scene;
+        // Two decimals, as a number.
+        r["seconds"] = std::round(round.Seconds * 100.0) / 100.0;
         r["scores"] = nlohmann::ordered_json::array();
         for (const SeatScore& s : round.Scores) {
             r["scores"].push_back({{"seat", s.Seat},

@@ -68,6 +68,8 @@ public:
     struct Round {
         int Game = 0;
         std::string Scene;
+        // Simulated seconds of play on the master: from the end of the countdown to the stop.
+        double Seconds = 0.0;
         std::vector<SeatScore> Scores;
     };
     struct Place {
@@ -156,5 +158,8 @@ private:
     uint64_t _seenLoads = 0;
     double _sceneStart = 0.0;
     bool _recorded = false;
+    // When the round's play began and stopped on the master (-1: not yet).
+    double _playStart = -1.0;
+    double _playEnd = -1.0;
     bool _over = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
+#include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/App.h"
@@ -44,6 +46,44 @@ void StickAutopilot(App& app, int seat, ScriptedInput& input) {
     }
     const Vector2 stick =
         Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY());
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
+// Steers the stick of seat `seat` to pickups and away from hazards.
+void FieldAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick = Autopilot::StickInField(
+        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
+// Steers the stick of seat `seat` along the numbered route of a lap track.
+void LapAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick = Autopilot::StickAlongNumberedRoute(
+        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
+// Steers the stick of seat `seat` behind the ball and through it towards the other team's goal.
+void FootballAutopilot(App& app, int seat, ScriptedInput& input) {
+    App::Scope scope(app);
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick = Autopilot::StickForFootball(
+        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f},
+        GameServerSystem::GetTeam(seat));
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
 }
@@ -179,15 +219,75 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     }));
 }
 
+// Rounds on the 20-second clock (collecting, football): they end on every client, with the
+// same scores everywhere, and somebody scores.
+class TimedScenesTest : public ScenesTest {};
+
+TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
+    for (App* app : _humans) {
+        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+        ASSERT_NE(hint, nullptr);
+        App::Scope scope(*app);
+        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    const bool ended = RunUntil(
+        [&] {
+            for (size_t i = 0; i < _humans.size(); ++i) {
+                Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+            }
+            return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
+        },
+        GameController::RoundTime + 2.0f);
+    ASSERT_TRUE(ended) << "the round did not end on its clock";
+    _game.Sim().Run(1.0f);  // the last score changes reach every client
+    std::vector<int> master;
+    {
+        App::Scope scope(Master());
+        for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+            master.push_back(GameServerSystem::GetPlayerLocalScore(seat));
+        }
+    }
+    EXPECT_GT(*std::max_element(master.begin(), master.end()), 0) << "nobody scored";
+    EXPECT_TRUE(Everywhere([&](App& app) {
+        App::Scope scope(app);
+        for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+            if (GameServerSystem::GetPlayerLocalScore(seat) != master[size_t(seat - 1)]) {
+                return false;
+            }
+        }
+        return true;
+    }));
+}
+
+const ScenePlay CollectStars{"GameScene_CollectStars", "Collecting", FieldAutopilot, false};
+const ScenePlay Football{"GameScene_Football", "Kicking", FootballAutopilot, false};
+
+INSTANTIATE_TEST_SUITE_P(MiniGames, TimedScenesTest,
+                         ::testing::Values(std::tuple(CollectStars, 1), std::tuple(CollectStars, 2),
+                                           std::tuple(Football, 1), std::tuple(Football, 2)),
+                         [](const auto& param) {
+                             const ScenePlay& play = std::get<0>(param.param);
+                             return std::string(play.Scene) + "_" + play.Style + "_" +
+                                    std::to_string(std::get<1>(param.param)) + "Humans";
+                         });
+
 const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, false};
 const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, true};
 const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, true};
+const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot, true};
+const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, false};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
                                            std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1)),
+                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
+                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                                           std::tuple(RunAwayFromTank, 1),
+                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +

@@ -1,0 +1,30 @@
+#include "heroes/RacingFinishLineController.h"
+
+#include "heroes/RacingPlayerTracker.h"
+#include "platform/engine/FieldVisitor.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/physics/Collider2D.h"
+
+void RacingFinishLineController::OnTriggerEnter2D(Collider2D& other) {
+    GameObject& hero = other.GetGameObject();
+    if (!hero.CompareTag("Player") || !Network::IsMasterClient()) {
+        return;
+    }
+    auto* tracker = hero.GetComponent<RacingPlayerTracker>();
+    if (tracker == nullptr || tracker->Index != CheckIndex) {
+        return;
+    }
+    tracker->Index = 0;
+    ++tracker->Laps;
+    if (tracker->Laps >= LapsCount) {
+        if (auto* identity = hero.GetComponent<NetworkIdentity>()) {
+            identity->RPC("DestroyCharacter", RpcTarget::All);
+        }
+    }
+}
+
+void RacingFinishLineController::Fields(FieldVisitor& fields) {
+    fields("LapsCount", LapsCount);
+    fields("CheckIndex", CheckIndex);
+}
