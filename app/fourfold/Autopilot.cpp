@@ -19,6 +19,8 @@ namespace {
 
 // Frames between two taps (of the screen or the jump button) while playing.
 constexpr uint64_t TapEveryFrames = 4;
+// Hazards nearer than this are fled in scenes without a route.
+constexpr float ThreatDistance = 4.0f;
 
 }  // namespace
 
@@ -45,6 +47,20 @@ Vector2 Autopilot::StickTowardsRoute(const Scene& scene, Vector2 from) {
         }
     }
     return (best - from).Normalized();
+}
+
+Vector2 Autopilot::StickAwayFromThreats(const Scene& scene, Vector2 from) {
+    Vector2 away;
+    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
+        for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
+            const Vector2 offset = threat->GetTransform().Position().XY() - from;
+            const float distance = offset.Magnitude();
+            if (distance > 0.0f && distance < ThreatDistance) {
+                away = away - offset * (1.0f / distance);
+            }
+        }
+    }
+    return away.Magnitude() > 0.0f ? away.Normalized() : Vector2{};
 }
 
 void Autopilot::TapScreen(const Scene& scene, ScriptedInput& input) {
@@ -114,7 +130,10 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             }
             break;
         default: {
-            const Vector2 stick = StickTowardsRoute(scene, hero->GetTransform().Position().XY());
+            const Vector2 at = hero->GetTransform().Position().XY();
+            const bool routed = !scene.FindGameObjectsWithTag("BotMovePoint").empty();
+            const Vector2 stick =
+                routed ? StickTowardsRoute(scene, at) : StickAwayFromThreats(scene, at);
             input.SetAxis("Horizontal", stick.x);
             input.SetAxis("Vertical", stick.y);
             break;

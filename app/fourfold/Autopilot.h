@@ -12,7 +12,8 @@ class ScriptedInput;
 
 // Plays the human seat of a client the way a player must, through the scripted input only:
 // clicks each hint panel's ready button, plays the round by the scene's control type (taps the
-// screen in click races, steers along the route points ahead, jumps in side views), and clicks
+// screen in click races, steers along the route points ahead or, in scenes without any, away
+// from nearby hazards, jumps in side views), and clicks
 // the leaderboard's button twice (match totals, then go on). Call Tick once before every frame
 // of the app.
 class Autopilot {
@@ -30,6 +31,9 @@ public:
     // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead to
     // the right, or straight right when there is none.
     static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from);
+    // A stick direction away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") near
+    // `from`, zero when none is near.
+    static Vector2 StickAwayFromThreats(const Scene& scene, Vector2 from);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
     // Clicks the centre of the first operable button whose click calls `operation`; false when

@@ -3,6 +3,7 @@
 #include "heroes/HeroesComponents.h"
 #include "lobby/LobbyComponents.h"
 #include "match/MatchComponents.h"
+#include "minigames/MinigamesComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/net/NetworkComponents.h"
@@ -26,4 +27,5 @@ void RegisterAllComponents() {
     RegisterMatchComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterHeroesComponents(registry);
+    RegisterMinigamesComponents(registry);
 }

@@ -45,6 +45,18 @@ void StickAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Flees the hazards near the hero of seat `seat`.
+void DodgeAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick =
+        Autopilot::StickAwayFromThreats(app.GetScene(), hero->GetTransform().Position().XY());
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
@@ -52,9 +64,9 @@ struct ScenePlay {
     const char* Scene;
     const char* Style;
     std::function<void(App&, int seat, ScriptedInput&)> Autopilot;
-    // Whether the hero left in play is a human's: a race leaves the slowest hero, a run the
-    // last survivor, and the autopilots outplay the bots.
-    bool HumanLeft;
+    // Whose hero is left in play: a race leaves the slowest hero, a run the last survivor;
+    // the autopilots outplay the bots where the scene lets skill decide.
+    enum class Left { Human, Bot, Either } Survivor;
 };
 
 void PrintTo(const ScenePlay& play, std::ostream* out) {
@@ -172,19 +184,25 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
             return false;
         }
         const int seat = left.front()->GetComponent<OnlinePlayerIdentificator>()->ID();
-        return (seat <= humans) == Play().HumanLeft;
+        using Left = ScenePlay::Left;
+        return Play().Survivor == Left::Either ||
+               (seat <= humans) == (Play().Survivor == Left::Human);
     }));
 }
 
-const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, false};
-const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, true};
-const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
-const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
+using Left = ScenePlay::Left;
+const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, Left::Bot};
+const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, Left::Human};
+const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, Left::Human};
+const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::Bot};
+// Arrows fly at random: dodging keeps a hero in a while, but anyone may be hit.
+const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
                                            std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1)),
+                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
+                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
