@@ -137,4 +137,32 @@ TEST_F(SpawnTimerTest, ArrowIntervalShrinksFromOneSecondToItsFloorOfHalfASecond)
     }
 }
 
+TEST_F(SpawnTimerTest, RunAndJumpObstaclesStandOnTheLineAtLeastTwoSecondsApart) {
+    Load("GameScene_RunAndJump");
+    auto* controller = _app->GetScene().FindObjectOfType<GameController_RunAndJump>();
+    ASSERT_NE(controller, nullptr);
+    const float dt = 0.01f;
+    auto spawns =
+        SpawnsOver(300.0f, dt, "Obstacle", [&](float step) { controller->UpdateLevel(step); });
+    ASSERT_GE(spawns.size(), 40u);
+    EXPECT_NEAR(spawns[0].first, 1.0f, 2 * dt);
+    float shortest = 10.0f;
+    float longest = 0.0f;
+    for (size_t i = 1; i < spawns.size(); ++i) {
+        const float gap = spawns[i].first - spawns[i - 1].first;
+        shortest = std::min(shortest, gap);
+        longest = std::max(longest, gap);
+    }
+    EXPECT_GE(shortest, 2.0f - dt);
+    EXPECT_LE(longest, 6.0f + dt);
+    EXPECT_LT(shortest, 2.5f);  // the draws cover the range
+    EXPECT_GT(longest, 5.5f);
+    for (const auto& [time, obstacle] : spawns) {
+        const Vector3 p = obstacle->GetTransform().Position();
+        EXPECT_EQ(p.x, std::round(p.x));
+        EXPECT_FLOAT_EQ(p.y, -1.5f);
+        EXPECT_EQ(obstacle->Name(), GameController_RunAndJump::ObstacleTemplate);
+    }
+}
+
 }  // namespace

@@ -57,6 +57,14 @@ void DodgeAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Holds right and presses jump every fourth frame.
+void JumpAutopilot(App& app, int, ScriptedInput& input) {
+    input.SetAxis("Horizontal", 1.0f);
+    if (app.GetTimeState().FrameCount % 4 == 0) {
+        input.TapButton("JumpButton");
+    }
+}
+
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
@@ -197,12 +205,16 @@ const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, Left:
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::Bot};
 // Arrows fly at random: dodging keeps a hero in a while, but anyone may be hit.
 const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
+const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
+const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
                                            std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
                                            std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
-                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2)),
+                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2),
+                                           std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
+                                           std::tuple(RunAndJumpIdle, 1)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
