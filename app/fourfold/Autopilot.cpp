@@ -132,8 +132,10 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         default: {
             const Vector2 at = hero->GetTransform().Position().XY();
             const bool routed = !scene.FindGameObjectsWithTag("BotMovePoint").empty();
-            const Vector2 stick =
-                routed ? StickTowardsRoute(scene, at) : StickAwayFromThreats(scene, at);
+            Vector2 stick = routed ? StickTowardsRoute(scene, at) : StickAwayFromThreats(scene, at);
+            if (driver->Inversed()) {
+                stick = -stick;  // the scene reverses the stick, so push the other way
+            }
             input.SetAxis("Horizontal", stick.x);
             input.SetAxis("Vertical", stick.y);
             break;

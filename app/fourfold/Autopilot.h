@@ -13,9 +13,9 @@ class ScriptedInput;
 // Plays the human seat of a client the way a player must, through the scripted input only:
 // clicks each hint panel's ready button, plays the round by the scene's control type (taps the
 // screen in click races, steers along the route points ahead or, in scenes without any, away
-// from nearby hazards, jumps in side views), and clicks
-// the leaderboard's button twice (match totals, then go on). Call Tick once before every frame
-// of the app.
+// from nearby hazards, against a reversed stick where the scene reverses it, jumps in side
+// views), and clicks the leaderboard's button twice (match totals, then go on). Call Tick once
+// before every frame of the app.
 class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.

@@ -33,16 +33,26 @@ void TapAutopilot(App& app, int, ScriptedInput& input) {
     }
 }
 
-// Steers the stick of seat `seat` towards the nearest route point ahead of its hero.
-void StickAutopilot(App& app, int seat, ScriptedInput& input) {
+// Steers the stick of seat `seat` towards the nearest route point ahead of its hero; with
+// `reversed`, on a stick that the scene reverses.
+void Steer(App& app, int seat, ScriptedInput& input, bool reversed) {
     GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
     if (hero == nullptr) {
         return;
     }
     const Vector2 stick =
-        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY());
+        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY()) *
+        (reversed ? -1.0f : 1.0f);
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
+}
+
+void StickAutopilot(App& app, int seat, ScriptedInput& input) {
+    Steer(app, seat, input, false);
+}
+
+void ReversedStickAutopilot(App& app, int seat, ScriptedInput& input) {
+    Steer(app, seat, input, true);
 }
 
 // Flees the hazards near the hero of seat `seat`.
@@ -207,6 +217,7 @@ const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::
 const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
 const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
 const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
+const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                          ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
@@ -214,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                                            std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
                                            std::tuple(Arrows, 1), std::tuple(Arrows, 2),
                                            std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
-                                           std::tuple(RunAndJumpIdle, 1)),
+                                           std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
+                                           std::tuple(InverseRun, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
