@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Vector2.h"
@@ -11,11 +12,12 @@ class Scene;
 class ScriptedInput;
 
 // Plays the human seat of a client the way a player must, through the scripted input only:
-// clicks each hint panel's ready button, plays the round by the scene's control type (taps the
-// screen in click races, steers along the route points ahead or, in scenes without any, away
-// from nearby hazards, against a reversed stick where the scene reverses it, jumps in side
-// views), and clicks the leaderboard's button twice (match totals, then go on). Call Tick once
-// before every frame of the app.
+// clicks each hint panel's ready button, plays the round by the scene's control type and
+// clicks the leaderboard's button twice (match totals, then go on). In play it taps the screen
+// in click races; elsewhere it follows the route points (in order where they are indexed, else
+// the nearest ahead along the scroll), or, in scenes without a route, flees nearby hazards;
+// in side views it runs and jumps where the course marks a jump; it pushes against a stick that the
+// scene reverses. Call Tick once before every frame of the app.
 class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.
@@ -28,12 +30,23 @@ public:
 
     // The hero of `seat` still in play, or nullptr.
     static GameObject* HeroOfSeat(const Scene& scene, int seat);
-    // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead to
-    // the right, or straight right when there is none.
-    static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from);
+    // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead
+    // along `along` (a unit vector; the scroll direction), or straight along it when there is
+    // none.
+    static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from,
+                                     Vector2 along = {1.0f, 0.0f});
+    // The route point ("BotMovePoint") nearest ahead of `from` along `along`, or nullopt.
+    static std::optional<Vector2> RoutePointAhead(const Scene& scene, Vector2 from, Vector2 along);
+    // Where a racer at `from` heads along the indexed route points (BotMovePointIndex), in
+    // order as the racing bots take them; `reached` is the index last reached and moves on
+    // when the next is within reach. nullopt when the scene's points carry no index.
+    static std::optional<Vector2> NextIndexedPoint(const Scene& scene, Vector2 from, int& reached);
     // A stick direction away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") near
     // `from`, zero when none is near.
     static Vector2 StickAwayFromThreats(const Scene& scene, Vector2 from);
+    // Whether a hero centred at `at` should jump: inside a jump area of the course (the edges
+    // and obstacles that the scene marks "BotJumpArea"), or anywhere in a course without them.
+    static bool AtJumpCue(const Scene& scene, Vector2 at);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
     // Clicks the centre of the first operable button whose click calls `operation`; false when
@@ -54,4 +67,7 @@ private:
     int _leaderboardPresses = 0;
     bool _driving = false;
     uint64_t _frames = 0;
+    int _routeIndex = 0;
+    double _playSince = 0.0;
+    std::optional<Vector2> _sideTarget;
 };

@@ -81,6 +81,7 @@ void IdleAutopilot(App&, int, ScriptedInput&) {}
 struct ScenePlay {
     const char* Scene;
     const char* Style;
+    // How the humans play; empty: the game's own autopilot.
     std::function<void(App&, int seat, ScriptedInput&)> Autopilot;
     // Whose hero is left in play: a race leaves the slowest hero, a run the last survivor;
     // the autopilots outplay the bots where the scene lets skill decide.
@@ -100,6 +101,7 @@ protected:
         const int humans = std::get<1>(GetParam());
         for (int seat = 1; seat <= humans; ++seat) {
             _humans.push_back(&_game.AddClient("human" + std::to_string(seat)));
+            _pilots.push_back(std::make_unique<Autopilot>(*_humans.back()));
         }
         ASSERT_TRUE(_game.GatherInRoom(_humans, "1234"));
         for (int seat = 1; seat <= humans; ++seat) {
@@ -141,6 +143,7 @@ protected:
 
     GameSimulation _game{Options()};
     std::vector<App*> _humans;
+    std::vector<std::unique_ptr<Autopilot>> _pilots;
 
 private:
     static GameSimulation::Options Options() {
@@ -178,7 +181,11 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     const bool ended = RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size(); ++i) {
-                Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                if (Play().Autopilot) {
+                    Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                } else {
+                    _pilots[i]->Tick(Frame);
+                }
             }
             return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
         },
@@ -217,6 +224,7 @@ const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::
 const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
 const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
 const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
+const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
@@ -226,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                                            std::tuple(Arrows, 1), std::tuple(Arrows, 2),
                                            std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
                                            std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
-                                           std::tuple(InverseRun, 2)),
+                                           std::tuple(InverseRun, 2), std::tuple(JumpUp, 1),
+                                           std::tuple(JumpUp, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
