@@ -7,6 +7,7 @@
 
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/BotMovePointIndex.h"
+#include "heroes/CharacterMoveController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -41,6 +42,9 @@ constexpr float PassedAcross = 2.5f;
 constexpr float BlockedSpeed = 2.0f;
 // How many seconds of its run ahead of a hero the autopilot looks for a jump mark: two frames.
 constexpr float JumpLookAhead = 2.0f / 30.0f;
+// A fleeing hero beyond these distances from the middle turns back inwards.
+constexpr float CorneredX = 6.5f;
+constexpr float CorneredY = 3.0f;
 // Hazards nearer than this are fled in scenes without a route.
 constexpr float ThreatDistance = 4.0f;
 
@@ -130,6 +134,38 @@ Vector2 Autopilot::StickAwayFromThreats(const Scene& scene, Vector2 from) {
     return away.Magnitude() > 0.0f ? away.Normalized() : Vector2{};
 }
 
+GameObject* Autopilot::WeaponHolder(const Scene& scene) {
+    for (auto* id : scene.FindObjectsOfType<OnlinePlayerIdentificator>()) {
+        GameObject& hero = id->GetGameObject();
+        const auto* mover = hero.GetComponent<CharacterMoveController>();
+        if (hero.CompareTag("Untagged") && mover != nullptr && mover->IsEnabled()) {
+            return &hero;
+        }
+    }
+    return nullptr;
+}
+
+Vector2 Autopilot::StickTowardsNearestHero(const Scene& scene, Vector2 from) {
+    std::optional<Vector2> best;
+    for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
+        const Vector2 p = hero->GetTransform().Position().XY();
+        if (!best || (p - from).Magnitude() < (*best - from).Magnitude()) {
+            best = p;
+        }
+    }
+    return best ? (*best - from).Normalized() : Vector2{};
+}
+
+Vector2 Autopilot::StickAwayFrom(Vector2 chaser, Vector2 from) {
+    // Away from the chaser, bent towards the middle of the screen near its edges so as not to
+    // be cornered.
+    Vector2 away = (from - chaser).Normalized();
+    if (std::abs(from.x) > CorneredX || std::abs(from.y) > CorneredY) {
+        away = away + (Vector2{} - from).Normalized();
+    }
+    return away.Normalized();
+}
+
 bool Autopilot::AtJumpCue(const Scene& scene, Vector2 at) {
     std::vector<GameObject*> areas = scene.FindGameObjectsWithTag("BotJumpArea");
     if (areas.empty()) {
@@ -191,8 +227,11 @@ void Autopilot::OnSceneLoaded() {
 void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
     auto* driver = scene.FindObjectOfType<PlatformerPlayerController>();
     NetworkPlayer* local = Network::LocalPlayer();
-    GameObject* hero =
-        local != nullptr ? HeroOfSeat(scene, GameServerSystem::GetID(*local)) : nullptr;
+    const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    GameObject* holder = WeaponHolder(scene);
+    const bool holding =
+        holder != nullptr && holder->GetComponent<OnlinePlayerIdentificator>()->ID() == seat;
+    GameObject* hero = holding ? holder : HeroOfSeat(scene, seat);
     if (driver == nullptr || hero == nullptr) {
         return;
     }
@@ -204,7 +243,11 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         along = mover->GetDirection().XY().Normalized();
     }
     Vector2 stick;
-    if (!routed) {
+    if (holding) {
+        stick = StickTowardsNearestHero(scene, at);
+    } else if (holder != nullptr) {
+        stick = StickAwayFrom(holder->GetTransform().Position().XY(), at);
+    } else if (!routed) {
         stick = StickAwayFromThreats(scene, at);
     } else if (auto target =
                    NextIndexedPoint(scene, at + Vector2{0.0f, HeroCentreHeight}, _routeIndex)) {

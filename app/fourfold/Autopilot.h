@@ -15,9 +15,10 @@ class ScriptedInput;
 // clicks each hint panel's ready button, plays the round by the scene's control type and
 // clicks the leaderboard's button twice (match totals, then go on). In play it taps the screen
 // in click races; elsewhere it follows the route points (in order where they are indexed, else
-// the nearest ahead along the scroll), or, in scenes without a route, flees nearby hazards;
-// in side views it runs and jumps where the course marks a jump; it pushes against a stick that the
-// scene reverses. Call Tick once before every frame of the app.
+// the nearest ahead along the scroll), or, in scenes without a route, flees nearby hazards; in the
+// hammer game it chases with the hammer or flees its holder; in side views it runs and jumps where
+// the course marks a jump; it pushes against a stick that the scene reverses. Call Tick once before
+// every frame of the app.
 class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.
@@ -44,6 +45,12 @@ public:
     // A stick direction away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") near
     // `from`, zero when none is near.
     static Vector2 StickAwayFromThreats(const Scene& scene, Vector2 from);
+    // The hero holding the hammer of a tag game (still in play but untagged), or nullptr.
+    static GameObject* WeaponHolder(const Scene& scene);
+    // A stick direction from `from` towards the nearest hero in play, zero without one.
+    static Vector2 StickTowardsNearestHero(const Scene& scene, Vector2 from);
+    // A stick direction from `from` away from `chaser`, turning inwards near the edges.
+    static Vector2 StickAwayFrom(Vector2 chaser, Vector2 from);
     // Whether a hero centred at `at` should jump: inside a jump area of the course (the edges
     // and obstacles that the scene marks "BotJumpArea"), or anywhere in a course without them.
     static bool AtJumpCue(const Scene& scene, Vector2 at);
