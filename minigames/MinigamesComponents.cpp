@@ -1,8 +1,11 @@
 #include "minigames/MinigamesComponents.h"
 
 #include "minigames/GameController_Arrows.h"
+#include "minigames/GameController_MathClass.h"
 #include "minigames/GameController_RunAndJump.h"
 #include "minigames/GameController_Running.h"
+#include "minigames/InterfaceController_MathClass.h"
+#include "minigames/InterfaceController_Quiz.h"
 #include "minigames/LocalisedText.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -10,5 +13,8 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<GameController_Running>("GameController_Running");
     registry.Register<GameController_RunAndJump>("GameController_RunAndJump");
     registry.Register<GameController_Arrows>("GameController_Arrows");
+    registry.Register<GameController_MathClass>("GameController_MathClass");
+    registry.Register<InterfaceController_Quiz>("InterfaceController_Quiz");
+    registry.Register<InterfaceController_MathClass>("InterfaceController_MathClass");
     registry.Register<LocalisedText>("LocalisedText");
 }

@@ -14,6 +14,7 @@
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "minigames/QuizGameController.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/Network.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiCall.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiRect.h"
 #include "scenery/SceneMover.h"
@@ -45,12 +47,16 @@ constexpr float JumpLookAhead = 2.0f / 30.0f;
 // A fleeing hero beyond these distances from the middle turns back inwards.
 constexpr float CorneredX = 6.5f;
 constexpr float CorneredY = 3.0f;
+// How often the autopilot presses the right answer of a quiz.
+constexpr float QuizRightChance = 2.0f / 3.0f;
 // Hazards nearer than this are fled in scenes without a route.
 constexpr float ThreatDistance = 4.0f;
 
 }  // namespace
 
-Autopilot::Autopilot(App& app) : _app(&app) {
+// The autopilot's generator starts from a copy of the app's, so that the game's own draws stay
+// as they would be without it.
+Autopilot::Autopilot(App& app) : _app(&app), _random(Random(app.GetRandom()).NextBits()) {
     app.AddSceneLoadedListener([this](const std::string&, bool) { ++_loads; });
 }
 
@@ -191,14 +197,16 @@ void Autopilot::TapScreen(const Scene& scene, ScriptedInput& input) {
 }
 
 bool Autopilot::ClickButtonCalling(const Scene& scene, std::string_view operation,
-                                   ScriptedInput& input) {
+                                   ScriptedInput& input, std::optional<int> intValue) {
     for (Button* button : scene.FindObjectsOfType<Button>()) {
         if (!button->Operable()) {
             continue;
         }
         for (const UiCall& call : button->OnClick().Calls()) {
             const auto* rect = button->GetComponent<UiRect>();
-            if (call.Operation == operation && rect != nullptr) {
+            const bool argumentFits =
+                !intValue || (call.Argument == UiArgument::Int && call.IntValue == *intValue);
+            if (call.Operation == operation && argumentFits && rect != nullptr) {
                 const UiBox box = rect->ScreenBox();
                 input.Click(box.Min + box.Size * 0.5f);
                 return true;
@@ -208,10 +216,32 @@ bool Autopilot::ClickButtonCalling(const Scene& scene, std::string_view operatio
     return false;
 }
 
+void Autopilot::AnswerQuiz(Scene& scene, ScriptedInput& input) {
+    const auto* quiz = scene.FindObjectOfType<QuizGameController>();
+    if (quiz == nullptr || !quiz->CurrentTask()) {
+        return;
+    }
+    if (quiz->TaskNumber() != _quizTask) {
+        // Right about two times in three; otherwise one of the other three buttons.
+        const int right = quiz->CurrentTask()->correct_answer;
+        _quizChoice = right;
+        if (_random.NextValue() > QuizRightChance) {
+            _quizChoice = 1 + (right - 1 + _random.NextInt(1, 4)) % 4;
+        }
+        _quizTask = quiz->TaskNumber();
+        _quizSeenAt = _sceneSeconds;
+        _quizAnswered = false;
+    }
+    if (!_quizAnswered && _sceneSeconds >= _quizSeenAt + ReactionSeconds) {
+        _quizAnswered = ClickButtonCalling(scene, "AnswerClicked", input, _quizChoice);
+    }
+}
 void Autopilot::OnSceneLoaded() {
     _seenLoads = _loads;
     _sceneSeconds = 0.0;
     _hintPressed = false;
+    _quizTask = 0;
+    _quizAnswered = false;
     _leaderboardSeenAt = -1.0;
     _leaderboardPresses = 0;
     _routeIndex = 0;
@@ -325,6 +355,7 @@ void Autopilot::Tick(float dt) {
     }
     if (playing) {
         Drive(scene, input);
+        AnswerQuiz(scene, input);
     } else if (_driving) {
         input.SetAxis("Horizontal", 0.0f);
         input.SetAxis("Vertical", 0.0f);

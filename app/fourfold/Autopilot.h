@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/Vector2.h"
 
 class App;
@@ -56,14 +57,16 @@ public:
     static bool AtJumpCue(const Scene& scene, Vector2 at);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
-    // Clicks the centre of the first operable button whose click calls `operation`; false when
-    // there is none on screen.
+    // Clicks the centre of the first operable button whose click calls `operation` (with
+    // `intValue` as its argument, when given); false when there is none on screen.
     static bool ClickButtonCalling(const Scene& scene, std::string_view operation,
-                                   ScriptedInput& input);
+                                   ScriptedInput& input, std::optional<int> intValue = {});
 
 private:
     void OnSceneLoaded();
     void Drive(Scene& scene, ScriptedInput& input);
+    // Presses an answer button of a quiz task once per task, after the reaction time.
+    void AnswerQuiz(Scene& scene, ScriptedInput& input);
 
     App* _app;
     uint64_t _loads = 0;
@@ -77,4 +80,10 @@ private:
     int _routeIndex = 0;
     double _playSince = 0.0;
     std::optional<Vector2> _sideTarget;
+    int _quizTask = 0;
+    double _quizSeenAt = 0.0;
+    bool _quizAnswered = false;
+    int _quizChoice = 0;
+    // The autopilot's own draws, seeded from its app's generator (without drawing from it).
+    Random _random;
 };
