@@ -1,6 +1,8 @@
 #include "minigames/MinigamesComponents.h"
 
+#include "minigames/CountingStarsSpawner.h"
 #include "minigames/GameController_Arrows.h"
+#include "minigames/GameController_CountingStars.h"
 #include "minigames/GameController_MathClass.h"
 #include "minigames/GameController_RunAndJump.h"
 #include "minigames/GameController_Running.h"
@@ -14,6 +16,8 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<GameController_RunAndJump>("GameController_RunAndJump");
     registry.Register<GameController_Arrows>("GameController_Arrows");
     registry.Register<GameController_MathClass>("GameController_MathClass");
+    registry.Register<GameController_CountingStars>("GameController_CountingStars");
+    registry.Register<CountingStarsSpawner>("CountingStarsSpawner");
     registry.Register<InterfaceController_Quiz>("InterfaceController_Quiz");
     registry.Register<InterfaceController_MathClass>("InterfaceController_MathClass");
     registry.Register<LocalisedText>("LocalisedText");
