@@ -226,6 +226,7 @@ const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Lef
 const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
 const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Human};
 const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
+const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
@@ -236,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
                                            std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
                                            std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
                                            std::tuple(InverseRun, 2), std::tuple(JumpUp, 1),
-                                           std::tuple(JumpUp, 2), std::tuple(LabirintRunIdle, 1)),
+                                           std::tuple(JumpUp, 2), std::tuple(LabirintRunIdle, 1),
+                                           std::tuple(JumpRightSideIdle, 1)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +
