@@ -25,6 +25,8 @@ public:
     bool IsGameStarted() const { return _isGameStarted; }
     // How the scene's heroes are controlled.
     PlayerControlType ControlType() const { return _controlType; }
+    // Whether the stick is read reversed (the inverted run).
+    bool Inversed() const { return _inversed; }
 
     // The local player's hero; set by the spawner.
     Ref<CharacterMoveController> MoveController;

@@ -6,7 +6,7 @@
 
 void GamePropertiesMenu::Bind(Operations& ops) {
     ops.Rpc("SelectGamesNumberButtonClicked", &GamePropertiesMenu::SelectGamesNumberButtonClicked,
-            From::Anyone);
+            From::Nobody);
 }
 
 void GamePropertiesMenu::SelectGamesNumberButtonClicked(int32_t number) {

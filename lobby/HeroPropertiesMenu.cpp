@@ -5,7 +5,7 @@
 #include "platform/engine/Scene.h"
 
 void HeroPropertiesMenu::Bind(Operations& ops) {
-    ops.Rpc("SelectSkinButtonClicked", &HeroPropertiesMenu::SelectSkinButtonClicked, From::Anyone);
+    ops.Rpc("SelectSkinButtonClicked", &HeroPropertiesMenu::SelectSkinButtonClicked, From::Nobody);
 }
 
 void HeroPropertiesMenu::SelectSkinButtonClicked(int32_t skin) {

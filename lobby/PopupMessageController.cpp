@@ -32,7 +32,7 @@ void PopupMessageController::Fields(FieldVisitor& fields) {
 
 void PopupMessageController::Bind(Operations& ops) {
     ops.Call("Close", &PopupMessageController::Close);
-    ops.Rpc("ShowMessage", &PopupMessageController::ShowMessageRPC, From::Anyone);
+    ops.Rpc("ShowMessage", &PopupMessageController::ShowMessageRPC, From::Nobody);
 }
 
 void PopupMessageController::ShowMessage(PopupMessageType type) {

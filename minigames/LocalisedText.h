@@ -4,12 +4,14 @@
 
 #include "platform/engine/Component.h"
 
-// Sets the Text on its object to the localisation table's entry for `_key` in the current
-// language when it wakes (a mini-game's hint line).
+// Sets the Text of its object to the localisation table's text of `_key` in the current
+// language when it wakes (the scene hints and other texts written in scene data).
 class LocalisedText : public Component {
 public:
-    void Awake() override;
     void Fields(FieldVisitor& fields) override;
+    void Awake() override;
+
+    const std::string& Key() const { return _key; }
 
 private:
     std::string _key;

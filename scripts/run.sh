@@ -24,7 +24,9 @@ if [ "$choose" -eq 0 ]; then
     scenes=GameScene_ClickRaceShort,GameScene_GhostRun,GameScene_CollectStars
     scenes+=,GameScene_CollectStarsJumping,GameScene_CollectApples,GameScene_AvoidBombs
     scenes+=,GameScene_FallingBlocks,GameScene_Rockets,GameScene_RunAwayFromTank
-    scenes+=,GameScene_Football,GameScene_IceRun
+    scenes+=,GameScene_Football,GameScene_IceRun,GameScene_MathClass,GameScene_CountingStars
+    scenes+=,GameScene_Arrows,GameScene_RunAndJump,GameScene_JumpUp,GameScene_InverseRun
+    scenes+=,GameScene_JumpRightSide,GameScene_LabirintRun,GameScene_AvoidPlayerWithHummer
     scenes=(--only "$scenes")
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         args=("${scenes[@]}" "${args[@]}")

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/Vector2.h"
 
 class App;
@@ -11,15 +13,20 @@ class Scene;
 class ScriptedInput;
 
 // Plays the human seat of a client the way a player must, through the scripted input only:
-// clicks each hint panel's ready button, plays the round by the scene's control type (taps the
-// screen in click races, steers along the route points ahead, jumps in side views), and clicks
-// the leaderboard's button twice (match totals, then go on). Call Tick once before every frame
-// of the app.
+// clicks each hint panel's ready button, plays the round by the scene's control type and
+// clicks the leaderboard's button twice (match totals, then go on). In play it taps the screen
+// in click races; in field games it collects pickups while keeping off hazards; in football it
+// lines up behind the ball and runs it at the other team's goal; elsewhere it follows the route
+// points (in order where they are indexed, else the nearest ahead along the scroll), or, in
+// scenes without a route, flees nearby hazards; in the hammer game it chases with the hammer or
+// flees its holder; in side views it runs and jumps where the course marks a jump; it pushes
+// against a stick that the scene reverses; it answers quizzes through their buttons. Call Tick
+// once before every frame of the app.
 class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.
     static constexpr double ReactionSeconds = 0.5;
-    // Distance at which a hazard is fled, in world units.
+    // Distance at which a hazard is fled in a field game, in world units.
     static constexpr float FleeRadius = 2.6f;
 
     explicit Autopilot(App& app);
@@ -29,12 +36,33 @@ public:
 
     // The hero of `seat` still in play, or nullptr.
     static GameObject* HeroOfSeat(const Scene& scene, int seat);
-    // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead to
-    // the right, or straight right when there is none.
-    static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from);
+    // A stick direction from `from` towards the nearest route point ("BotMovePoint") ahead
+    // along `along` (a unit vector; the scroll direction), or straight along it when there is
+    // none.
+    static Vector2 StickTowardsRoute(const Scene& scene, Vector2 from,
+                                     Vector2 along = {1.0f, 0.0f});
+    // The route point ("BotMovePoint") nearest ahead of `from` along `along`, or nullopt.
+    static std::optional<Vector2> RoutePointAhead(const Scene& scene, Vector2 from, Vector2 along);
+    // Where a racer at `from` heads along the indexed route points (BotMovePointIndex), in
+    // order as the racing bots take them; `reached` is the index last reached and moves on
+    // when the next is within reach. nullopt when the scene's points carry no index.
+    static std::optional<Vector2> NextIndexedPoint(const Scene& scene, Vector2 from, int& reached);
+    // A stick direction away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") near
+    // `from`, zero when none is near.
+    static Vector2 StickAwayFromThreats(const Scene& scene, Vector2 from);
+    // The hero holding the hammer of a tag game (still in play but untagged), or nullptr.
+    static GameObject* WeaponHolder(const Scene& scene);
+    // A stick direction from `from` towards the nearest hero in play, zero without one.
+    static Vector2 StickTowardsNearestHero(const Scene& scene, Vector2 from);
+    // A stick direction from `from` away from `chaser`, turning inwards near the edges.
+    static Vector2 StickAwayFrom(Vector2 chaser, Vector2 from);
+    // Whether a hero centred at `at` should jump: inside a jump area of the course (the edges
+    // and obstacles that the scene marks "BotJumpArea"), or anywhere in a course without them.
+    static bool AtJumpCue(const Scene& scene, Vector2 at);
     // A stick direction along a numbered route (route points with a BotMovePointIndex, laps
     // starting again at 1): towards the point numbered after the nearest one. Zero on a scene
-    // without numbered points.
+    // without numbered points. Unlike NextIndexedPoint it needs no point to be reached, which a
+    // gliding hero overshoots.
     static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
     // A stick direction for football: to the spot just behind the ball as seen from the goal
     // of the other team than `team`, then through the ball towards that goal. Zero without a
@@ -50,14 +78,16 @@ public:
     static bool IsFieldGame(const Scene& scene);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
-    // Clicks the centre of the first operable button whose click calls `operation`; false when
-    // there is none on screen.
+    // Clicks the centre of the first operable button whose click calls `operation` (with
+    // `intValue` as its argument, when given); false when there is none on screen.
     static bool ClickButtonCalling(const Scene& scene, std::string_view operation,
-                                   ScriptedInput& input);
+                                   ScriptedInput& input, std::optional<int> intValue = {});
 
 private:
     void OnSceneLoaded();
     void Drive(Scene& scene, ScriptedInput& input);
+    // Presses an answer button of a quiz task once per task, after the reaction time.
+    void AnswerQuiz(Scene& scene, ScriptedInput& input);
 
     App* _app;
     uint64_t _loads = 0;
@@ -68,4 +98,13 @@ private:
     int _leaderboardPresses = 0;
     bool _driving = false;
     uint64_t _frames = 0;
+    int _routeIndex = 0;
+    double _playSince = 0.0;
+    std::optional<Vector2> _sideTarget;
+    int _quizTask = 0;
+    double _quizSeenAt = 0.0;
+    bool _quizAnswered = false;
+    int _quizChoice = 0;
+    // The autopilot's own draws, seeded from its app's generator (without drawing from it).
+    Random _random;
 };

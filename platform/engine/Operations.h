@@ -22,8 +22,9 @@ struct RpcInfo {
 // it when the call arrives; the owner is the owner of the object the call is addressed to, and
 // the master for scene objects (which belong to the room). A call that runs here at once (a
 // target that includes this client) counts as sent by the local player, checked the same way,
-// so it runs here only where it would run on the other clients.
-enum class From { Anyone, Master, Owner, MasterOrOwner };
+// so it runs here only where it would run on the other clients. Nobody: a receiver of this
+// client's own interface (a button's call), which no remote call reaches.
+enum class From { Anyone, Master, Owner, MasterOrOwner, Nobody };
 
 namespace detail {
 

@@ -37,6 +37,8 @@ const char* Describe(From from) {
             return "the object's owner";
         case From::MasterOrOwner:
             return "the master client or the object's owner";
+        case From::Nobody:
+            break;
     }
     return "nobody";
 }
@@ -158,6 +160,8 @@ bool RpcRouter::Allows(From from, bool fromMaster, bool fromOwner) {
             return fromOwner;
         case From::MasterOrOwner:
             return fromMaster || fromOwner;
+        case From::Nobody:
+            break;
     }
     return false;
 }

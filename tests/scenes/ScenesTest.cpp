@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
+
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -38,14 +38,36 @@ void TapAutopilot(App& app, int, ScriptedInput& input) {
     }
 }
 
-// Steers the stick of seat `seat` towards the nearest route point ahead of its hero.
-void StickAutopilot(App& app, int seat, ScriptedInput& input) {
+// Steers the stick of seat `seat` towards the nearest route point ahead of its hero; with
+// `reversed`, on a stick that the scene reverses.
+void Steer(App& app, int seat, ScriptedInput& input, bool reversed) {
     GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
     if (hero == nullptr) {
         return;
     }
     const Vector2 stick =
-        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY());
+        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY()) *
+        (reversed ? -1.0f : 1.0f);
+    input.SetAxis("Horizontal", stick.x);
+    input.SetAxis("Vertical", stick.y);
+}
+
+void StickAutopilot(App& app, int seat, ScriptedInput& input) {
+    Steer(app, seat, input, false);
+}
+
+void ReversedStickAutopilot(App& app, int seat, ScriptedInput& input) {
+    Steer(app, seat, input, true);
+}
+
+// Flees the hazards near the hero of seat `seat`.
+void DodgeAutopilot(App& app, int seat, ScriptedInput& input) {
+    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
+    if (hero == nullptr) {
+        return;
+    }
+    const Vector2 stick =
+        Autopilot::StickAwayFromThreats(app.GetScene(), hero->GetTransform().Position().XY());
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
 }
@@ -88,16 +110,25 @@ void FootballAutopilot(App& app, int seat, ScriptedInput& input) {
     input.SetAxis("Vertical", stick.y);
 }
 
+// Holds right and presses jump every fourth frame.
+void JumpAutopilot(App& app, int, ScriptedInput& input) {
+    input.SetAxis("Horizontal", 1.0f);
+    if (app.GetTimeState().FrameCount % 4 == 0) {
+        input.TapButton("JumpButton");
+    }
+}
+
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
 struct ScenePlay {
     const char* Scene;
     const char* Style;
+    // How the humans play; empty: the game's own autopilot.
     std::function<void(App&, int seat, ScriptedInput&)> Autopilot;
-    // Whether the hero left in play is a human's: a race leaves the slowest hero, a run the
-    // last survivor, and the autopilots outplay the bots.
-    bool HumanLeft;
+    // Whose hero is left in play: a race leaves the slowest hero, a run the last survivor;
+    // the autopilots outplay the bots where the scene lets skill decide.
+    enum class Left { Human, Bot, Either } Survivor;
 };
 
 void PrintTo(const ScenePlay& play, std::ostream* out) {
@@ -113,6 +144,7 @@ protected:
         const int humans = std::get<1>(GetParam());
         for (int seat = 1; seat <= humans; ++seat) {
             _humans.push_back(&_game.AddClient("human" + std::to_string(seat)));
+            _pilots.push_back(std::make_unique<Autopilot>(*_humans.back()));
         }
         ASSERT_TRUE(_game.GatherInRoom(_humans, "1234"));
         for (int seat = 1; seat <= humans; ++seat) {
@@ -154,6 +186,7 @@ protected:
 
     GameSimulation _game{Options()};
     std::vector<App*> _humans;
+    std::vector<std::unique_ptr<Autopilot>> _pilots;
 
 private:
     static GameSimulation::Options Options() {
@@ -191,7 +224,11 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     const bool ended = RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size(); ++i) {
-                Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                if (Play().Autopilot) {
+                    Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                } else {
+                    _pilots[i]->Tick(Frame);
+                }
             }
             return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
         },
@@ -215,9 +252,48 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
             return false;
         }
         const int seat = left.front()->GetComponent<OnlinePlayerIdentificator>()->ID();
-        return (seat <= humans) == Play().HumanLeft;
+        using Left = ScenePlay::Left;
+        return Play().Survivor == Left::Either ||
+               (seat <= humans) == (Play().Survivor == Left::Human);
     }));
 }
+
+using Left = ScenePlay::Left;
+const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, Left::Bot};
+const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, Left::Human};
+const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, Left::Human};
+const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::Bot};
+// Arrows fly at random: dodging keeps a hero in a while, but anyone may be hit.
+const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
+const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
+const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
+const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Human};
+const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
+const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
+const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Human};
+const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot,
+                                Left::Human};
+const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
+
+INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
+                         ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
+                                           std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
+                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
+                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2),
+                                           std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
+                                           std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
+                                           std::tuple(InverseRun, 2), std::tuple(JumpUp, 1),
+                                           std::tuple(JumpUp, 2), std::tuple(LabirintRunIdle, 1),
+                                           std::tuple(JumpRightSideIdle, 1),
+                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                                           std::tuple(RunAwayFromTank, 1),
+                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
+                         [](const auto& param) {
+                             const ScenePlay& play = std::get<0>(param.param);
+                             return std::string(play.Scene) + "_" + play.Style + "_" +
+                                    std::to_string(std::get<1>(param.param)) + "Humans";
+                         });
 
 // Rounds on the 20-second clock (collecting, football): they end on every client, with the
 // same scores everywhere, and somebody scores.
@@ -261,33 +337,12 @@ TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
     }));
 }
 
-const ScenePlay CollectStars{"GameScene_CollectStars", "Collecting", FieldAutopilot, false};
-const ScenePlay Football{"GameScene_Football", "Kicking", FootballAutopilot, false};
+const ScenePlay CollectStars{"GameScene_CollectStars", "Collecting", FieldAutopilot, Left::Either};
+const ScenePlay Football{"GameScene_Football", "Kicking", FootballAutopilot, Left::Either};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, TimedScenesTest,
                          ::testing::Values(std::tuple(CollectStars, 1), std::tuple(CollectStars, 2),
                                            std::tuple(Football, 1), std::tuple(Football, 2)),
-                         [](const auto& param) {
-                             const ScenePlay& play = std::get<0>(param.param);
-                             return std::string(play.Scene) + "_" + play.Style + "_" +
-                                    std::to_string(std::get<1>(param.param)) + "Humans";
-                         });
-
-const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, false};
-const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, true};
-const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, true};
-const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, false};
-const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, true};
-const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot, true};
-const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, false};
-
-INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
-                         ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
-                                           std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
-                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
-                                           std::tuple(RunAwayFromTank, 1),
-                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
                          [](const auto& param) {
                              const ScenePlay& play = std::get<0>(param.param);
                              return std::string(play.Scene) + "_" + play.Style + "_" +

@@ -37,6 +37,7 @@ TEST_F(RpcAuthorityTest, EachDeclaredAuthorityAcceptsItsSendersOnly) {
         {"MasterOrOwnerPing", true, 0, true},
         {"MasterOrOwnerPing", true, 1, true},
         {"MasterOrOwnerPing", true, 2, false},
+        {"ButtonPing", false, 0, false},  // a button's receiver: never a remote call
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Method + (c.OnInstance ? " on the instance from " : " on the board from ") +

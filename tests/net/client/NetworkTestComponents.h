@@ -78,6 +78,7 @@ public:
         ops.Rpc("MasterPing", &RpcProbe::Ping, From::Master);
         ops.Rpc("OwnerPing", &RpcProbe::Ping, From::Owner);
         ops.Rpc("MasterOrOwnerPing", &RpcProbe::Ping, From::MasterOrOwner);
+        ops.Rpc("ButtonPing", &RpcProbe::Ping, From::Nobody);
         ops.Rpc("Setup", &RpcProbe::SetupInt, From::Anyone);
         ops.Rpc("Mark", &RpcProbe::Mark, From::Anyone);
     }

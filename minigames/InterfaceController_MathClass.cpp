@@ -1,0 +1,18 @@
+#include "minigames/InterfaceController_MathClass.h"
+
+#include "platform/engine/FieldVisitor.h"
+#include "platform/ui/Text.h"
+
+void InterfaceController_MathClass::Fields(FieldVisitor& fields) {
+    InterfaceController_Quiz::Fields(fields);
+    fields("_problemTextes", _problemTextes);
+}
+
+void InterfaceController_MathClass::SetTask(const QuizTask& task) {
+    ShowAnswers(task);
+    for (size_t i = 0; i < _problemTextes.size() && i < task.data.size(); ++i) {
+        if (Text* label = _problemTextes[i].Get()) {
+            label->SetText(task.data[i]);
+        }
+    }
+}
