@@ -212,7 +212,9 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             frontOptions.WaitPlayers = _options.WaitPlayers;
             frontOptions.Games = _games;
             frontOptions.Skin = static_cast<int>(_options.Seed % 3) + 1;
-            _front.emplace(*_app, frontOptions);
+            if (_options.UseAutopilot) {
+                _front.emplace(*_app, frontOptions);
+            }
             if (!_app->LoadSceneNow(MainMenuScene)) {
                 _report.End = "the main menu failed to load";
                 return false;
@@ -226,7 +228,8 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             OnlinePlayer::Register();
         }
     }
-    if (!(_front ? StartThroughMenu() : StartBotRoom())) {
+    _inMenu = _options.FrontEnd.has_value();
+    if (!_inMenu && !StartBotRoom()) {
         return false;
     }
     _sceneStart = Sim().Now();
@@ -234,31 +237,33 @@ bool HeadlessRunner::Start(std::ostream* progress) {
     return true;
 }
 
-bool HeadlessRunner::StartThroughMenu() {
-    const bool began = RunUntil(
-        [&] {
-            if (NetworkRoom* room = Network::CurrentRoom();
-                room != nullptr && _report.Room.empty()) {
-                _report.Room = room->Name();
-                if (_options.Notices != nullptr &&
-                    *_options.FrontEnd == FrontEndPilot::Way::Create) {
-                    *_options.Notices << "room " << _report.Room << "\n" << std::flush;
-                }
-            }
-            return _app->GetScene().Name() != MainMenuScene || !_front->Failure().empty();
-        },
-        _options.SceneSeconds);
-    if (_front->Failure().empty() && began) {
+bool HeadlessRunner::AdvanceMenu() {
+    Step();
+    App::Scope scope(*_app);
+    if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && _report.Room.empty()) {
+        _report.Room = room->Name();
+        if (_options.Notices != nullptr && *_options.FrontEnd == FrontEndPilot::Way::Create) {
+            *_options.Notices << "room " << _report.Room << "\n" << std::flush;
+        }
+    }
+    const std::string failure = _front ? _front->Failure() : std::string();
+    if (failure.empty() && _app->GetScene().Name() != MainMenuScene) {
+        _inMenu = false;
+        _sceneStart = Sim().Now();
         return true;
     }
     const std::string lost = LostConnection();
-    _report.End = !lost.empty() ? lost
-                  : !_front->Failure().empty()
-                      ? _front->Failure()
-                      : "the match did not begin within " +
-                            std::to_string(static_cast<int>(_options.SceneSeconds)) +
-                            " simulated seconds";
-    return false;
+    if (!lost.empty() || !failure.empty()) {
+        _report.End = !lost.empty() ? lost : failure;
+        return false;
+    }
+    if (Sim().Now() - _sceneStart > _options.SceneSeconds) {
+        _report.End = "the match did not begin within " +
+                      std::to_string(static_cast<int>(_options.SceneSeconds)) +
+                      " simulated seconds";
+        return false;
+    }
+    return true;
 }
 
 bool HeadlessRunner::StartBotRoom() {
@@ -299,6 +304,10 @@ bool HeadlessRunner::Stop(std::string end) {
 bool HeadlessRunner::Advance() {
     if (_over) {
         return false;
+    }
+    if (_inMenu) {
+        _over = !AdvanceMenu();
+        return !_over;
     }
     Simulation& simulation = Sim();
     Step();
