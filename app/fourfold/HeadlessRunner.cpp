@@ -245,6 +245,12 @@ bool HeadlessRunner::AdvanceMenu() {
         if (_options.Notices != nullptr && *_options.FrontEnd == FrontEndPilot::Way::Create) {
             *_options.Notices << "room " << _report.Room << "\n" << std::flush;
         }
+        // A match against bots starts as its room opens, before any room screen: the match
+        // length goes into the room here, as the games chooser would write it.
+        if (_games > 0 && Network::IsMasterClient()) {
+            room->SetCustomProperties(
+                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
+        }
     }
     const std::string failure = _front ? _front->Failure() : std::string();
     if (failure.empty() && _app->GetScene().Name() != MainMenuScene) {

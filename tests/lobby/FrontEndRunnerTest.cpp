@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "app/fourfold/HeadlessRunner.h"
+#include "match/Constants.h"
+#include "platform/engine/App.h"
+#include "platform/net/Network.h"
 
 namespace {
 
@@ -15,13 +18,22 @@ HeadlessRunner::Options Short() {
 }
 
 // Through the main menu's bots button the match is the one the bot room opened directly
-// plays: same rounds, same standings.
+// plays: same rounds, same standings, and the same match length in the room.
 TEST(FrontEndRunnerTest, BotsThroughTheMenuPlayTheSameMatch) {
     const HeadlessRunner::Report direct = HeadlessRunner(Short()).Run(nullptr);
     HeadlessRunner::Options options = Short();
     options.FrontEnd = FrontEndPilot::Way::Bots;
-    const HeadlessRunner::Report menu = HeadlessRunner(options).Run(nullptr);
+    HeadlessRunner runner(options);
+    const HeadlessRunner::Report menu = runner.Run(nullptr);
     ASSERT_TRUE(menu.Finished()) << menu.End;
+    {
+        App::Scope scope(runner.GetApp());
+        NetworkRoom* room = Network::CurrentRoom();
+        ASSERT_NE(room, nullptr);
+        const Value* games = room->CustomProperties().Find(Constants::MaxGameNumberProp);
+        ASSERT_NE(games, nullptr);
+        EXPECT_EQ(games->AsInteger(), 2);
+    }
     // The menu leaves its own objects (the music player) and room settings behind, so only the
     // state digest may differ.
     HeadlessRunner::Report same = menu;
