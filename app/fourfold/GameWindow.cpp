@@ -249,8 +249,10 @@ private:
     bool Key(SDL_Keycode key) {
         App::Scope scope(_app);
         if (_confirm != Confirmation::None) {
-            if (key == SDLK_ESCAPE) {
-                _confirm == Confirmation::LeaveRoom ? LeaveRoom() : void(_quit = true);
+            if (key == SDLK_ESCAPE && _confirm == Confirmation::LeaveRoom) {
+                LeaveRoom();
+            } else if (key == SDLK_ESCAPE) {
+                _quit = true;
             }
             _confirm = Confirmation::None;
             return true;

@@ -42,6 +42,23 @@ TEST(FrontEndRunnerTest, BotsThroughTheMenuPlayTheSameMatch) {
     EXPECT_EQ(menu.Room.size(), 4u);
 }
 
+// Without the autopilot the run opens the main menu and leaves it to the person (the game
+// window's input): no pilot clicks, frames go on in the menu.
+TEST(FrontEndRunnerTest, WithoutTheAutopilotTheMenuWaitsForThePerson) {
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Bots;
+    options.UseAutopilot = false;
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start(nullptr)) << runner.GetReport().End;
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_TRUE(runner.Advance()) << runner.GetReport().End;
+    }
+    App::Scope scope(runner.GetApp());
+    EXPECT_EQ(runner.GetApp().GetScene().Name(), "MainMenuScene");
+    EXPECT_EQ(Network::CurrentRoom(), nullptr);
+    EXPECT_TRUE(runner.GetReport().Room.empty());
+}
+
 // A room made for friends that nobody joins never starts; the run says so and ends.
 TEST(FrontEndRunnerTest, CreateWithoutFriendsEndsWithTheReason) {
     HeadlessRunner::Options options = Short();
