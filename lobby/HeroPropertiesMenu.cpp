@@ -1,5 +1,6 @@
 #include "lobby/HeroPropertiesMenu.h"
 
+#include "lobby/HeroSkinPreviewController.h"
 #include "lobby/SessionController.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
@@ -11,6 +12,9 @@ void HeroPropertiesMenu::Bind(Operations& ops) {
 void HeroPropertiesMenu::SelectSkinButtonClicked(int32_t skin) {
     if (auto* session = GetScene().FindObjectOfType<SessionController>()) {
         session->SetHeroSkin(static_cast<int16_t>(skin));
+    }
+    if (auto* preview = GetScene().FindObjectOfType<HeroSkinPreviewController>()) {
+        preview->SetHero(skin, true);
     }
     GetGameObject().SetActive(false);
 }

@@ -11,6 +11,7 @@
 #include "lobby/HeroSkinPreviewController.h"
 #include "lobby/HeroesDatabase.h"
 #include "lobby/HiPlayerText.h"
+#include "lobby/InputFieldHint.h"
 #include "lobby/LoginMenu.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/MusicPlayer.h"
@@ -35,6 +36,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<PopupMessageController>("PopupMessageController");
     registry.Register<ConnectedRegionText>("ConnectedRegionText");
     registry.Register<HiPlayerText>("HiPlayerText");
+    registry.Register<InputFieldHint>("InputFieldHint");
     registry.Register<GameConnectionMenuController>("GameConnectionMenuController");
     registry.Register<RoomListingsMenu>("RoomListingsMenu");
     registry.Register<RoomListingCell>("RoomListingCell");

@@ -3,6 +3,7 @@
 #include "lobby/HeroesDatabase.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/SessionController.h"
+#include "match/Constants.h"
 #include "match/UiColumn.h"
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
@@ -44,6 +45,17 @@ void PlayerListingsMenu::OnPlayerLeftRoom(NetworkPlayer& player) {
     Layout();
 }
 
+void PlayerListingsMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) {
+    if (changed.Find(Constants::PlayerSkin) == nullptr) {
+        return;
+    }
+    for (PlayerListingCell* row : PlayerCells()) {
+        if (row->Actor() == player.ActorNumber()) {
+            ShowPlayer(*row, player);
+        }
+    }
+}
+
 std::vector<PlayerListingCell*> PlayerListingsMenu::PlayerCells() const {
     std::vector<PlayerListingCell*> rows;
     for (const Ref<PlayerListingCell>& row : _listings) {
@@ -68,14 +80,18 @@ void PlayerListingsMenu::AddPlayerToTheList(NetworkPlayer& player) {
         return;
     }
     object->GetTransform().SetParent(parent);
+    ShowPlayer(*row, player);
+    _listings.emplace_back(row);
+    Layout();
+}
+
+void PlayerListingsMenu::ShowPlayer(PlayerListingCell& row, NetworkPlayer& player) const {
     const HeroesDatabase* database = _heroesDatabase.Get();
     const SessionController* session = GetScene().FindObjectOfType<SessionController>();
     const int skin = session != nullptr ? session->GetHeroSkin(player) : 0;
     const HeroSkinData* data = database != nullptr ? database->GetHeroData(skin) : nullptr;
-    row->SetPlayerInfo(player, data != nullptr ? data->GetIcon() : std::string(),
-                       data != nullptr ? data->GetIconColor() : Color::White());
-    _listings.emplace_back(row);
-    Layout();
+    row.SetPlayerInfo(player, data != nullptr ? data->GetIcon() : std::string(),
+                      data != nullptr ? data->GetIconColor() : Color::White());
 }
 
 void PlayerListingsMenu::Layout() {

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/fourfold/TitleCard.h"
+#include "lobby/GameConnectionMenuController.h"
+#include "match/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/device/AtomicFile.h"
@@ -17,7 +18,9 @@
 #include "platform/engine/App.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/net/Network.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlDeviceBackend.h"
@@ -33,10 +36,10 @@ namespace {
 constexpr float StepSeconds = 1.0f / 60.0f;
 // At most this many steps per drawn frame, so a slow frame never snowballs.
 constexpr int MaxStepsPerFrame = 4;
-// Simulated seconds a scene takes to set itself up (heroes, score cells) before a capture.
+// Simulated seconds a scene takes to set itself up (heroes, score cells) before a capture,
+// and a panel or pop-up within it (shown at once; a person's next click may come soon).
 constexpr double SceneSetUpSeconds = 0.3;
-// Frames the autopilot's run shows the title card before it plays.
-constexpr int TitleFrames = 30;
+constexpr double PanelSetUpSeconds = 0.1;
 // Frames are not drawn faster than this when the display does not pace them (no vsync).
 constexpr Uint32 MinFrameMilliseconds = 15;
 
@@ -68,6 +71,23 @@ Button* TopButton(Scene& scene) {
     return nullptr;
 }
 
+// The names of the interface's active panels and pop-ups (the objects one and two levels
+// under a root canvas): a new value is a new screen.
+std::string ScreenOf(const Scene& scene) {
+    std::string screen = scene.Name();
+    for (const GameObject* object : Canvas::DrawOrder(scene)) {
+        int depth = 0;
+        for (const Transform* up = object->GetTransform().Parent(); up != nullptr;
+             up = up->Parent()) {
+            ++depth;
+        }
+        if (depth == 1 || depth == 2) {
+            screen += "/" + object->Name();
+        }
+    }
+    return screen;
+}
+
 bool AnyFieldFocused(Scene& scene) {
     for (const InputField* field : scene.FindObjectsOfType<InputField>()) {
         if (field->IsFocused()) {
@@ -97,19 +117,6 @@ void DrawBanner(SceneRenderer& renderer, const std::string& heading, const std::
     t.Draw(line, {min.x + (size.x - b.x) * 0.5f, min.y + 112 * s}, body, false, Hex(0xA8B0C3));
 }
 
-// A small note in the view's bottom-right corner that leaves the scene readable.
-void DrawNote(SceneRenderer& renderer, const std::string& text) {
-    const float s = renderer.DesignScale();
-    const int size = static_cast<int>(18 * s);
-    const Vector2 m = renderer.Texts().Measure(text, size, false);
-    const Vector2 pad{14 * s, 8 * s};
-    const Vector2 box = m + pad * 2.0f;
-    const Vector2 min{static_cast<float>(renderer.View().w) - box.x - 12 * s,
-                      static_cast<float>(renderer.View().h) - box.y - 12 * s};
-    renderer.Shapes().FillRoundedRect(min, box, 10 * s, Hex(0x11151F, 0.92f));
-    renderer.Texts().Draw(text, min + pad, size, false, Hex(0xF5F7FA));
-}
-
 void DrawTouchControls(SceneRenderer& renderer, const SdlInputSource::TouchControls& touch) {
     if (!touch.Visible) {
         return;
@@ -134,7 +141,10 @@ bool WritePng(const std::filesystem::path& path, const std::optional<ScreenImage
     return png && AtomicFile::Write(path, *png);
 }
 
-// One run of the window: the title card, then the match, with the window's own keys (leave,
+constexpr const char* MainMenuScene = "MainMenuScene";
+
+// One run of the window: the main menu and the matches the person plays from it (or the
+// autopilot's one match through the front-end pilot), with the window's own keys (leave,
 // screenshot, confirm) and the captures.
 class WindowSession {
 public:
@@ -168,8 +178,12 @@ public:
         }
     }
 
-    // Plays until the player leaves or the autopilot's match is over; the exit code.
+    // Plays until the player quits or the autopilot's match is over; the exit code.
     int Run() {
+        if (!_runner.Start(&_out)) {
+            _out << "fourfold: the game did not start: " << _runner.GetReport().End << "\n";
+            return 1;
+        }
         Uint64 last = SDL_GetPerformanceCounter();
         while (!_quit) {
             const Uint32 frameStart = SDL_GetTicks();
@@ -181,16 +195,7 @@ public:
             _backlog += static_cast<double>(now - last) /
                         static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
-            if (_onTitle) {
-                if (_options.Autopilot && ++_titleFrames >= TitleFrames) {
-                    _play = true;
-                }
-                if (_play && !StartMatch()) {
-                    return 1;
-                }
-            } else {
-                Simulate();
-            }
+            Simulate();
             UpdateTextInput();
             Draw();
             Capture();
@@ -212,39 +217,15 @@ private:
         HeadlessRunner::Options match = options.Match;
         match.FrameTime = StepSeconds;
         match.UseAutopilot = options.Autopilot;
+        // The window always opens on the main menu: the person plays it, or the front-end
+        // pilot takes the chosen way (play with bots unless told otherwise).
+        match.FrontEnd = match.FrontEnd.value_or(FrontEndPilot::Way::Bots);
         return match;
-    }
-
-    bool StartMatch() {
-        _onTitle = false;
-        _backlog = 0.0;
-        if (!_runner.Start(&_out)) {
-            _out << "fourfold: the match did not start: " << _runner.GetReport().End << "\n";
-            return false;
-        }
-        return true;
     }
 
     void Handle(const SDL_Event& event) {
         if (event.type == SDL_QUIT) {
             _quit = true;
-        }
-        if (event.type == SDL_MOUSEMOTION) {
-            _pointer = {static_cast<float>(event.motion.x - _renderer.View().x),
-                        static_cast<float>(event.motion.y - _renderer.View().y)};
-        }
-        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-            _pointer = {static_cast<float>(event.button.x - _renderer.View().x),
-                        static_cast<float>(event.button.y - _renderer.View().y)};
-            _held = event.type == SDL_MOUSEBUTTONDOWN;
-            if (_onTitle && !_held && OnPlay(_pointer)) {
-                _play = true;
-            }
-        }
-        if (event.type == SDL_FINGERUP && _onTitle) {
-            const SDL_Point output = _target.OutputSize();
-            _play = OnPlay({event.tfinger.x * static_cast<float>(output.x) - _renderer.View().x,
-                            event.tfinger.y * static_cast<float>(output.y) - _renderer.View().y});
         }
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && Key(event.key.keysym.sym)) {
             return;  // the window's own key: the game does not see it
@@ -262,25 +243,26 @@ private:
         _input->HandleEvent(event);
     }
 
-    bool OnPlay(Vector2 point) const {
-        return TitleCard::OnPlay(point, static_cast<float>(_renderer.View().w),
-                                 static_cast<float>(_renderer.View().h));
-    }
-
-    // The keys the window handles; true when the key was the window's.
+    // The keys the window handles; true when the key was the window's. Escape asks first:
+    // in a room whether to leave it, elsewhere whether to quit; a second Escape does it, any
+    // other key keeps playing. A focused text field keeps its keys (Escape ends its editing).
     bool Key(SDL_Keycode key) {
         App::Scope scope(_app);
-        if (key == SDLK_ESCAPE) {
-            _quit = _onTitle || _confirmQuit || _over;
-            _confirmQuit = !_confirmQuit;
-            return true;
-        }
-        if (_confirmQuit) {
-            _confirmQuit = false;
+        if (_confirm != Confirmation::None) {
+            if (key == SDLK_ESCAPE && _confirm == Confirmation::LeaveRoom) {
+                LeaveRoom();
+            } else if (key == SDLK_ESCAPE) {
+                _quit = true;
+            }
+            _confirm = Confirmation::None;
             return true;
         }
         if (AnyFieldFocused(_app.GetScene())) {
             return false;
+        }
+        if (key == SDLK_ESCAPE) {
+            _confirm = Network::InRoom() ? Confirmation::LeaveRoom : Confirmation::Quit;
+            return true;
         }
         if (key == SDLK_s) {
             const std::string name = fmt::format("screenshots/fourfold-{}.png", ++_screenshots);
@@ -293,14 +275,22 @@ private:
         return false;
     }
 
-    // The confirm key (Return, the controller's A): starts from the title card, else presses
-    // the topmost button on screen.
-    void Confirm() {
-        if (_options.Autopilot) {
+    // Leaves the room: in the main menu its panels follow; from a match, back to the menu.
+    void LeaveRoom() {
+        Scene& scene = _app.GetScene();
+        if (auto* game = scene.FindObjectOfType<GameController>()) {
+            game->Leave();
             return;
         }
-        if (_onTitle) {
-            _play = true;
+        GameConnectionMenuController::LeaveRoom();
+        if (scene.Name() != MainMenuScene) {
+            _app.LoadScene(MainMenuScene);
+        }
+    }
+
+    // The confirm key (Return, the controller's A) presses the topmost button on screen.
+    void Confirm() {
+        if (_options.Autopilot) {
             return;
         }
         App::Scope scope(_app);
@@ -310,7 +300,9 @@ private:
     }
 
     // Fixed steps: paced by the clock, except that the autopilot's captured run takes one step
-    // per frame, so its frames do not depend on the machine's speed.
+    // per frame, so its frames do not depend on the machine's speed. The game goes on while
+    // the leave question shows (a room's other members do not wait). The autopilot's run
+    // watches its one match; a person's goes on from the result back to the menu.
     void Simulate() {
         const bool unpaced = _capturing && _options.Autopilot;
         int steps = unpaced ? 1 : 0;
@@ -321,8 +313,8 @@ private:
                 ++steps;
             }
         }
-        for (int i = 0; i < steps && !_confirmQuit; ++i) {
-            if (_over) {
+        for (int i = 0; i < steps; ++i) {
+            if (_over || !_options.Autopilot) {
                 _runner.Step();  // the result scene stays live
             } else {
                 _over = !_runner.Advance();
@@ -346,36 +338,33 @@ private:
     void Draw() {
         _renderer.Draw(_app);
         _input->SetView(_renderer.View(), _target.OutputSize());
-        if (_onTitle) {
-            TitleCard::Draw(_renderer, _pointer, _held);
-            return;
-        }
         if (!_options.Autopilot) {
             DrawTouchControls(_renderer, _input->Touch());
         }
-        if (_confirmQuit) {
-            DrawBanner(_renderer, "Leave the match?", "Esc: leave    any other key: play on");
-        } else if (_over && !_options.Autopilot) {
-            DrawNote(_renderer, "Match over: Esc to quit");
+        if (_confirm == Confirmation::LeaveRoom) {
+            DrawBanner(_renderer, "Leave the room?", "Esc: leave    any other key: stay");
+        } else if (_confirm == Confirmation::Quit) {
+            DrawBanner(_renderer, "Quit Fourfold?", "Esc: quit    any other key: stay");
         }
     }
 
-    // While capturing: the title card, every so many seconds, each scene once it is set up,
-    // and the result a moment after the match ends, which ends the autopilot's run.
+    // While capturing: every so many seconds, each screen (a scene, a panel, a pop-up) once it
+    // is set up, and the result a moment after the match ends, which ends the autopilot's run.
     void Capture() {
         if (!_capturing) {
             return;
         }
         const double now = _app.GetTimeState().UnscaledNow;
-        if (_app.GetScene().Name() != _capturedScene) {
+        if (std::string screen = ScreenOf(_app.GetScene()); screen != _capturedScreen) {
+            const bool newScene = _app.GetScene().Name() != _capturedScene;
             _capturedScene = _app.GetScene().Name();
-            _sceneCaptureAt = now + SceneSetUpSeconds;
+            _capturedScreen = std::move(screen);
+            _sceneCaptureAt = now + (newScene ? SceneSetUpSeconds : PanelSetUpSeconds);
         }
-        const bool titleDue = _onTitle && _titleFrames == 1;
-        const bool sceneDue = !_onTitle && _sceneCaptureAt >= 0.0 && now + 1e-6 >= _sceneCaptureAt;
-        const bool periodDue = !_onTitle && now + 1e-6 >= _nextCapture;
+        const bool sceneDue = _sceneCaptureAt >= 0.0 && now + 1e-6 >= _sceneCaptureAt;
+        const bool periodDue = now + 1e-6 >= _nextCapture;
         const bool endDue = _over && !_endCaptured && now + 1e-6 >= _overAt + SceneSetUpSeconds * 3;
-        if (!(titleDue || sceneDue || periodDue || endDue)) {
+        if (!(sceneDue || periodDue || endDue)) {
             return;
         }
         if (sceneDue) {
@@ -415,12 +404,8 @@ private:
     const bool _capturing;
     std::unique_ptr<SdlInputSource> _ownInput;  // kept here while the autopilot plays
     SdlInputSource* _input = nullptr;
-    bool _onTitle = true;
-    bool _play = false;
-    int _titleFrames = 0;
-    Vector2 _pointer{-1.0f, -1.0f};
-    bool _held = false;
-    bool _confirmQuit = false;
+    enum class Confirmation { None, LeaveRoom, Quit };
+    Confirmation _confirm = Confirmation::None;
     bool _over = false;
     bool _quit = false;
     bool _textInput = false;
@@ -431,6 +416,7 @@ private:
     int _captured = 0;
     bool _endCaptured = false;
     std::string _capturedScene;
+    std::string _capturedScreen;
     double _sceneCaptureAt = -1.0;
     double _nextCapture = 0.0;
 };

@@ -214,7 +214,9 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             frontOptions.WaitPlayers = _options.WaitPlayers;
             frontOptions.Games = _games;
             frontOptions.Skin = static_cast<int>(_options.Seed % 3) + 1;
-            _front.emplace(*_app, frontOptions);
+            if (_options.UseAutopilot) {
+                _front.emplace(*_app, frontOptions);
+            }
             if (!_app->LoadSceneNow(MainMenuScene)) {
                 _report.End = "the main menu failed to load";
                 return false;
@@ -228,7 +230,8 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             OnlinePlayer::Register();
         }
     }
-    if (!(_front ? StartThroughMenu() : StartBotRoom())) {
+    _inMenu = _options.FrontEnd.has_value();
+    if (!_inMenu && !StartBotRoom()) {
         return false;
     }
     _sceneStart = Sim().Now();
@@ -236,31 +239,39 @@ bool HeadlessRunner::Start(std::ostream* progress) {
     return true;
 }
 
-bool HeadlessRunner::StartThroughMenu() {
-    const bool began = RunUntil(
-        [&] {
-            if (NetworkRoom* room = Network::CurrentRoom();
-                room != nullptr && _report.Room.empty()) {
-                _report.Room = room->Name();
-                if (_options.Notices != nullptr &&
-                    *_options.FrontEnd == FrontEndPilot::Way::Create) {
-                    *_options.Notices << "room " << _report.Room << "\n" << std::flush;
-                }
-            }
-            return _app->GetScene().Name() != MainMenuScene || !_front->Failure().empty();
-        },
-        _options.SceneSeconds);
-    if (_front->Failure().empty() && began) {
+bool HeadlessRunner::AdvanceMenu() {
+    Step();
+    App::Scope scope(*_app);
+    if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && _report.Room.empty()) {
+        _report.Room = room->Name();
+        if (_options.Notices != nullptr && *_options.FrontEnd == FrontEndPilot::Way::Create) {
+            *_options.Notices << "room " << _report.Room << "\n" << std::flush;
+        }
+        // A match against bots starts as its room opens, before any room screen: the match
+        // length goes into the room here, as the games chooser would write it.
+        if (_games > 0 && Network::IsMasterClient()) {
+            room->SetCustomProperties(
+                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
+        }
+    }
+    const std::string failure = _front ? _front->Failure() : std::string();
+    if (failure.empty() && _app->GetScene().Name() != MainMenuScene) {
+        _inMenu = false;
+        _sceneStart = Sim().Now();
         return true;
     }
     const std::string lost = LostConnection();
-    _report.End = !lost.empty() ? lost
-                  : !_front->Failure().empty()
-                      ? _front->Failure()
-                      : "the match did not begin within " +
-                            std::to_string(static_cast<int>(_options.SceneSeconds)) +
-                            " simulated seconds";
-    return false;
+    if (!lost.empty() || !failure.empty()) {
+        _report.End = !lost.empty() ? lost : failure;
+        return false;
+    }
+    if (Sim().Now() - _sceneStart > _options.SceneSeconds) {
+        _report.End = "the match did not begin within " +
+                      std::to_string(static_cast<int>(_options.SceneSeconds)) +
+                      " simulated seconds";
+        return false;
+    }
+    return true;
 }
 
 bool HeadlessRunner::StartBotRoom() {
@@ -301,6 +312,10 @@ bool HeadlessRunner::Stop(std::string end) {
 bool HeadlessRunner::Advance() {
     if (_over) {
         return false;
+    }
+    if (_inMenu) {
+        _over = !AdvanceMenu();
+        return !_over;
     }
     Simulation& simulation = Sim();
     Step();

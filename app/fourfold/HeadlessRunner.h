@@ -24,7 +24,7 @@ class Simulation;
 // room screen), and with a server it plays over ENet against a fourfold-server, frames paced in
 // real time. Bounded in simulated time per round, so it never hangs; a lost connection ends the
 // run, saying why. Run() plays it through; the game window calls Start() and then Advance()
-// once per simulation step.
+// once per simulation step (the main menu's frames too).
 class HeadlessRunner {
 public:
     struct Options {
@@ -50,8 +50,8 @@ public:
         std::string Server;
         // Gets the line "room NNNN" as soon as a room made for friends exists.
         std::ostream* Notices = nullptr;
-        // Whether the autopilot plays the human seat; without it the caller drives the app's
-        // input.
+        // Whether the autopilot (and on a front-end way the front-end pilot) plays the human
+        // seat; without it the caller drives the app's input, also in the main menu.
         bool UseAutopilot = true;
         // The human's hero skin, as the room screen's skin chooser sets it (0: the default).
         int Skin = 0;
@@ -103,8 +103,9 @@ public:
     // given.
     Report Run(std::ostream* progress);
 
-    // Connects, gets into a room (the bot room, or the front-end way's) and starts the match;
-    // false when that fails (the report's End says why). `progress`, when given, gets the round
+    // Without a front-end way: connects, opens the bot room and starts the match. With one:
+    // loads the main menu, which Advance then plays until the match begins. False when that
+    // fails (the report's End says why). `progress`, when given, gets the round
     // lines as Advance plays.
     bool Start(std::ostream* progress);
     // Plays one frame; false once the match is over (the report's End says how).
@@ -131,8 +132,9 @@ private:
     bool RunUntil(const std::function<bool()>& condition, float seconds);
     // Why the connection ended, once it did after having been made ("" while it holds).
     std::string LostConnection();
-    // The menu: log in, get into a room, and (as master) start once the room is ready.
-    bool StartThroughMenu();
+    // One frame of the main menu before the match (the front-end pilot's way, or the
+    // person's): false when the run ends there (the report's End says why).
+    bool AdvanceMenu();
     bool StartBotRoom();
     // Ends the run with `end`; the match hash takes in the state of this frame.
     bool Stop(std::string end);
@@ -162,4 +164,6 @@ private:
     double _playStart = -1.0;
     double _playEnd = -1.0;
     bool _over = false;
+    // In the main menu, before the match began.
+    bool _inMenu = false;
 };

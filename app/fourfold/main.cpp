@@ -2,7 +2,6 @@
 
 #include <iostream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +14,6 @@
 #include "platform/engine/Log.h"
 
 namespace {
-
-// The window's default skin for the human: one the bots (skin 0) do not wear.
-constexpr int WindowSkin = 2;
 
 // Plays the match without a window and prints its report; the process's exit code.
 int RunHeadless(const HeadlessRunner::Options& match, bool json) {
@@ -56,12 +52,15 @@ bool ParseWindowSize(const std::string& text, RenderTarget::WindowOptions& windo
 int main(int argc, char** argv) {
     CLI::App cli{
         "Fourfold: an online party game for two to four players; bots fill the seats.\n"
-        "Until the menus (login, matchmaking, room screen) exist, the game window opens on a "
-        "title card and plays a match against three bots, as --headless --bots does, with you "
-        "in the first seat: keyboard (arrows or WASD, space to jump, Return presses the button "
-        "on screen, Esc twice leaves), mouse, touch or a game controller (left stick or d-pad, "
-        "A). Without a display it plays the match headless. Mini-game scenes that do not exist "
-        "yet stop the match: pick existing ones with --only (scripts/run.sh does)."};
+        "With a display the game window opens on the main menu: type a nickname, log in, then "
+        "play with bots, create a room for friends (share its code), join one by code or play "
+        "at random; in the room choose a skin, press ready, and as its master start. Play with "
+        "the keyboard (arrows or WASD, space to jump, Return presses the button on screen, Esc "
+        "asks to leave the room or to quit), the mouse, touch or a game controller (left stick "
+        "or d-pad, A, Start for Esc). Friends on other machines play over a fourfold-server "
+        "(--server). Without a display it plays a headless match against bots. Mini-game "
+        "scenes that do not exist yet stop the match: pick existing ones with --only "
+        "(scripts/run.sh does)."};
     cli.set_version_flag("--version", std::string("fourfold ") + FOURFOLD_VERSION);
     bool checkAssets = false;
     bool headless = false;
@@ -85,30 +84,33 @@ int main(int argc, char** argv) {
                    "Scenes that replace the draw list for this run (comma separated); the match "
                    "ends when they run out")
         ->delimiter(',');
-    std::optional<int> skin;
-    cli.add_option("--skin", skin,
-                   "Your hero's skin, 0..3, as the room screen's chooser sets it (default: 0 "
-                   "headless, 2 in the window, so that your hero stands out from the bots)")
+    cli.add_option("--skin", match.Skin,
+                   "Your hero's skin in the headless match against bots, 0..3, as the room "
+                   "screen's chooser sets it (default 0)")
         ->check(CLI::Range(0, 3));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
     cli.add_option("--front-end", frontEnd,
-                   "Play the main menu too, as a person would: 'bots' (play with bots), 'create' "
-                   "(create for friends; prints 'room NNNN' on stderr), 'join CODE' or 'random'")
+                   "The autopilot plays the main menu too, as a person would: 'bots' (play with "
+                   "bots), 'create' (create for friends; prints 'room NNNN' on stderr), 'join "
+                   "CODE' or 'random'; headless, or in the window with --autopilot (whose way "
+                   "is bots unless given)")
         ->expected(1, 2);
     cli.add_option("--wait-players", match.WaitPlayers,
                    "As room master, start once this many humans are in the room (default 2)")
         ->check(CLI::Range(1, 4));
     cli.add_option("--nickname", match.Nickname, "Nickname typed at the login (default Player)");
     cli.add_option("--server", match.Server,
-                   "HOST:PORT of a fourfold-server to play over (default: the in-process room "
-                   "service)");
+                   "HOST:PORT of a fourfold-server to play over, so that friends on other "
+                   "machines join your rooms (default: the in-process room service, with bots "
+                   "and this process's players only)");
     GameWindow::Options window;
     std::string windowSize;
     cli.add_flag("--fullscreen", window.Window.Fullscreen, "Open the window full screen");
     cli.add_option("--window", windowSize, "Window size, WxH (default 1280x720)");
     cli.add_flag("--autopilot", window.Autopilot,
-                 "The autopilot plays your seat in the window, as in the headless match");
+                 "The autopilot plays the window's game: through the main menu (--front-end, "
+                 "default bots), the room screen and the match to the result");
     cli.add_option("--capture", window.CaptureFolder,
                    "Write PNG frames of the window to this folder; with --autopilot the run "
                    "steps one simulation frame per drawn frame (reproducible frames) and ends "
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
         }
         match.FrontEnd = way->second;
         match.JoinCode = join ? frontEnd[1] : std::string();
-        headless = true;
+        headless = headless || !window.Autopilot;
     }
     if (!windowSize.empty() && !ParseWindowSize(windowSize, window.Window)) {
         std::cerr << "fourfold: --window takes WxH, e.g. 1280x720 (from 320x180 to 7680x4320)\n";
@@ -146,7 +148,6 @@ int main(int argc, char** argv) {
     }
     Log::SetVerbose(verbose);
     match.AssetRoot = assets;
-    match.Skin = skin.value_or(0);
     match.Notices = &std::cerr;
     if (headless) {
         if (!bots && !match.FrontEnd) {
@@ -168,6 +169,5 @@ int main(int argc, char** argv) {
         return RunHeadless(match, json);
     }
     window.Match = match;
-    window.Match.Skin = skin.value_or(WindowSkin);
     return GameWindow(window).Run(std::cout);
 }

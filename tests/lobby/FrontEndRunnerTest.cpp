@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "app/fourfold/HeadlessRunner.h"
+#include "match/Constants.h"
+#include "platform/engine/App.h"
+#include "platform/net/Network.h"
 
 namespace {
 
@@ -15,13 +18,22 @@ HeadlessRunner::Options Short() {
 }
 
 // Through the main menu's bots button the match is the one the bot room opened directly
-// plays: same rounds, same standings.
+// plays: same rounds, same standings, and the same match length in the room.
 TEST(FrontEndRunnerTest, BotsThroughTheMenuPlayTheSameMatch) {
     const HeadlessRunner::Report direct = HeadlessRunner(Short()).Run(nullptr);
     HeadlessRunner::Options options = Short();
     options.FrontEnd = FrontEndPilot::Way::Bots;
-    const HeadlessRunner::Report menu = HeadlessRunner(options).Run(nullptr);
+    HeadlessRunner runner(options);
+    const HeadlessRunner::Report menu = runner.Run(nullptr);
     ASSERT_TRUE(menu.Finished()) << menu.End;
+    {
+        App::Scope scope(runner.GetApp());
+        NetworkRoom* room = Network::CurrentRoom();
+        ASSERT_NE(room, nullptr);
+        const Value* games = room->CustomProperties().Find(Constants::MaxGameNumberProp);
+        ASSERT_NE(games, nullptr);
+        EXPECT_EQ(games->AsInteger(), 2);
+    }
     // The menu leaves its own objects (the music player) and room settings behind, and its
     // frames fall apart from the direct run's by a step, so only the state digest and the
     // rounds' timings may differ.
@@ -34,6 +46,23 @@ TEST(FrontEndRunnerTest, BotsThroughTheMenuPlayTheSameMatch) {
     }
     EXPECT_EQ(HeadlessRunner::ToJson(same), HeadlessRunner::ToJson(direct));
     EXPECT_EQ(menu.Room.size(), 4u);
+}
+
+// Without the autopilot the run opens the main menu and leaves it to the person (the game
+// window's input): no pilot clicks, frames go on in the menu.
+TEST(FrontEndRunnerTest, WithoutTheAutopilotTheMenuWaitsForThePerson) {
+    HeadlessRunner::Options options = Short();
+    options.FrontEnd = FrontEndPilot::Way::Bots;
+    options.UseAutopilot = false;
+    HeadlessRunner runner(options);
+    ASSERT_TRUE(runner.Start(nullptr)) << runner.GetReport().End;
+    for (int frame = 0; frame < 90; ++frame) {
+        ASSERT_TRUE(runner.Advance()) << runner.GetReport().End;
+    }
+    App::Scope scope(runner.GetApp());
+    EXPECT_EQ(runner.GetApp().GetScene().Name(), "MainMenuScene");
+    EXPECT_EQ(Network::CurrentRoom(), nullptr);
+    EXPECT_TRUE(runner.GetReport().Room.empty());
 }
 
 // A room made for friends that nobody joins never starts; the run says so and ends.

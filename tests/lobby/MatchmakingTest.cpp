@@ -5,6 +5,7 @@
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "tests/lobby/MenuFixture.h"
 
 namespace {
@@ -62,7 +63,13 @@ TEST_F(MatchmakingTest, JoinByCodeCases) {
     EXPECT_EQ(TextOf(guest, connect + "/Label"), "Join");
     EXPECT_TRUE(Find(guest, connect)->GetComponent<Button>()->Interactable());
 
+    // The code box says what it is for until the person types into it.
+    const auto hint = [&] {
+        return Find(guest, "Canvas/JoinPanel/RoomCodeInput/Hint")->GetComponent<Text>()->Enabled();
+    };
+    EXPECT_TRUE(hint());
     Type(guest, "Canvas/JoinPanel/RoomCodeInput", "9999");
+    EXPECT_FALSE(hint());
     Click(guest, connect);
     ASSERT_TRUE(
         RunUntil([&] { return Find(guest, connect)->GetComponent<Button>()->Interactable(); }));

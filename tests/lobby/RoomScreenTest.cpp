@@ -179,6 +179,24 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
     ASSERT_TRUE(Shows(guest, "Canvas/RoomPanel/SkinChooser"));
     Click(guest, "Canvas/RoomPanel/SkinChooser/Skin2");
     EXPECT_FALSE(Shows(guest, "Canvas/RoomPanel/SkinChooser"));
+    // The chosen hero shows at once in the preview, and in the guest's row on both screens.
+    Run(5 * Frame);
+    EXPECT_EQ(Find(guest, "Canvas/RoomPanel/SkinPreview")->GetComponent<Image>()->Sprite(),
+              "skin_mint");
+    for (App* app : {_host, &guest}) {
+        App::Scope scope(*app);
+        for (PlayerListingCell* row : Rows(*app)) {
+            const bool guestRow = row->Actor() == Client(guest).LocalPlayer().ActorNumber();
+            EXPECT_EQ(row->GetGameObject()
+                              .GetTransform()
+                              .Find("Icon")
+                              ->GetGameObject()
+                              .GetComponent<Image>()
+                              ->Sprite() == "skin_mint",
+                      guestRow)
+                << app->Name();
+        }
+    }
     Click(guest, "Canvas/RoomPanel/GamesButton");
     EXPECT_FALSE(Shows(guest, "Canvas/RoomPanel/GamesChooser"));  // the master's choice
     Click(*_host, "Canvas/RoomPanel/GamesButton");

@@ -1,8 +1,9 @@
 // Checks the PNG frames of a window run of the autopilot, in the order of their names: some
-// frame shows the hint panel (its dark panel, white hint text and green ready button), and
-// from then on some frame shows four heroes (four separate areas of the skins' body colours)
-// and some frame the final leaderboard (its silver and bronze rows). Prints what it found;
-// exits 0 when all three were seen.
+// frame shows the main menu (its two green buttons side by side, play online and play with
+// bots), from then on some frame the hint panel (its dark panel, white hint text and green
+// ready button), and after that some frame shows four heroes (four separate areas of the
+// skins' body colours) and some frame the final leaderboard (its silver and bronze rows).
+// Prints what it found; exits 0 when all four were seen.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -91,6 +92,15 @@ int Count(const Frame& f, Rgb colour, int x0, int y0, int x1, int y1) {
     return n;
 }
 
+bool MainMenu(const Frame& f) {
+    const int w = f.Width, h = f.Height;
+    const Rgb green{0x30, 0xA4, 0x6C};
+    const int y0 = h * 34 / 100, y1 = h * 42 / 100;
+    const int left = Count(f, green, w * 22 / 100, y0, w * 46 / 100, y1);
+    const int right = Count(f, green, w * 54 / 100, y0, w * 78 / 100, y1);
+    return left > w * h / 200 && right > w * h / 200;
+}
+
 bool HintPanel(const Frame& f) {
     const int w = f.Width, h = f.Height;
     // The ready button's green under the panel's middle, white text above it.
@@ -119,7 +129,7 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(files.begin(), files.end());
-    bool hint = false, heroes = false, board = false;
+    bool menu = false, hint = false, heroes = false, board = false;
     for (const auto& file : files) {
         Frame f;
         int channels = 0;
@@ -131,16 +141,19 @@ int main(int argc, char** argv) {
         f.Pixels.assign(data,
                         data + static_cast<size_t>(f.Width) * static_cast<size_t>(f.Height) * 3);
         stbi_image_free(data);
+        const bool m = MainMenu(f);
         const bool h = HintPanel(f);
         const int areas = SkinAreas(f, f.Width * f.Height / 1500);
         const bool b = Leaderboard(f);
-        std::cout << file.filename().string() << ": hint panel " << (h ? "yes" : "no")
-                  << ", hero areas " << areas << ", leaderboard " << (b ? "yes" : "no") << "\n";
-        hint = hint || h;
+        std::cout << file.filename().string() << ": main menu " << (m ? "yes" : "no")
+                  << ", hint panel " << (h ? "yes" : "no") << ", hero areas " << areas
+                  << ", leaderboard " << (b ? "yes" : "no") << "\n";
+        menu = menu || m;
+        hint = hint || (menu && h);
         heroes = heroes || (hint && areas >= 4);
         board = board || (hint && b);
     }
-    std::cout << "hint panel " << hint << ", four heroes " << heroes << ", leaderboard " << board
-              << "\n";
-    return files.size() > 0 && hint && heroes && board ? 0 : 1;
+    std::cout << "main menu " << menu << ", hint panel " << hint << ", four heroes " << heroes
+              << ", leaderboard " << board << "\n";
+    return files.size() > 0 && menu && hint && heroes && board ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The game window under Xvfb: the autopilot plays one click race with PNG captures, the run
-# reaches "ResultScene", and the frames show the hint panel, four heroes and the leaderboard.
+# The game window under Xvfb: the autopilot plays the main menu (play with bots) and one click
+# race with PNG captures, the run reaches "ResultScene", and the frames show the main menu, the
+# hint panel, four heroes and the leaderboard.
 # Skipped (exit 77) only when no Xvfb server can start on this machine.
 set -uo pipefail
 fourfold=$1
