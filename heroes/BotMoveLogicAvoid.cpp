@@ -11,14 +11,14 @@ void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& m
     Scene& scene = SceneOf(moveController);
     Vector3 away;
     for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
-        for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
-            const Vector3 offset = threat->GetTransform().Position() - c;
+        scene.ForEachWithTag(tag, [&](const GameObject& threat) {
+            const Vector3 offset = threat.GetTransform().Position() - c;
             const float distance = offset.Magnitude();
             // A threat exactly at the bot gives no direction to flee in.
             if (distance <= DistanceToAvoid && distance > 0.0f) {
                 away += offset * (-1.0f / distance);
             }
-        }
+        });
     }
     MoveVector(c, Normalized(away), moveController);
 }

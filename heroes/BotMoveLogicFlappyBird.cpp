@@ -14,10 +14,10 @@ void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
     const Vector3 c = currentPosition;
     float targetY = 0.0f;
     float best = 9999.0f;
-    for (GameObject* point : SceneOf(moveController).FindGameObjectsWithTag("BotMovePoint")) {
-        const Vector3 q = point->GetTransform().Position();
+    SceneOf(moveController).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+        const Vector3 q = point.GetTransform().Position();
         if (q.x - c.x <= -2.0f) {
-            continue;  // more than 2 units behind
+            return;  // more than 2 units behind
         }
         const float distance = (q - c).Magnitude();
         if (distance < best) {
@@ -26,7 +26,7 @@ void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
                 targetY = q.y;
             }
         }
-    }
+    });
     if (targetY <= c.y) {
         return;
     }

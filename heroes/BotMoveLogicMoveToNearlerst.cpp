@@ -13,13 +13,13 @@ void BotMoveLogicMoveToNearlerst::Step(Vector3 currentPosition,
     const Vector3 c = currentPosition;
     Vector3 target = c;
     float best = 9999.0f;
-    for (GameObject* point : SceneOf(moveController).FindGameObjectsWithTag("BotMovePoint")) {
-        const Vector3 q = point->GetTransform().Position();
+    SceneOf(moveController).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+        const Vector3 q = point.GetTransform().Position();
         const float distance = (q - c).Magnitude();
         if (distance < best) {
             best = distance;
             target = distance >= CloseEnough ? q : c;
         }
-    }
+    });
     MoveVector(c, DirectionTo(c, target), moveController);
 }

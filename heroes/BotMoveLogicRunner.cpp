@@ -32,35 +32,39 @@ bool Wins(float candidate, float best) {
 void BotMoveLogicRunner::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
     const Vector3 c = currentPosition;
     Scene& scene = SceneOf(moveController);
-    std::vector<GameObject*> points = scene.FindGameObjectsWithTag("BotMovePoint");
     Vector3 scroll{1.0f, 0.0f, 0.0f};
     if (const SceneMover* mover = scene.FindObjectOfType<SceneMover>()) {
         scroll = mover->GetDirection();
     }
 
+    // The first point is taken without tests; the others must beat it.
     Vector3 target = c;
-    if (!points.empty()) {
-        target = points.front()->GetTransform().Position();
-        const AlongScroll first = Measure(scroll, c, target);
-        bool bestAhead = first.Ahead();
-        float bestDistance = first.Distance();
-        for (size_t i = 1; i < points.size(); ++i) {
-            const Vector3 q = points[i]->GetTransform().Position();
-            const AlongScroll candidate = Measure(scroll, c, q);
-            if (!candidate.Ahead()) {
-                continue;
-            }
-            const float distance = candidate.Distance();
-            bool take = !bestAhead || Wins(distance, bestDistance);
-            if (!take && distance == bestDistance) {
-                take = Wins((q - c).Magnitude(), (target - c).Magnitude());
-            }
-            if (take) {
-                target = q;
-                bestAhead = true;
-                bestDistance = distance;
-            }
+    bool first = true;
+    bool bestAhead = false;
+    float bestDistance = 0.0f;
+    scene.ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+        const Vector3 q = point.GetTransform().Position();
+        const AlongScroll candidate = Measure(scroll, c, q);
+        if (first) {
+            first = false;
+            target = q;
+            bestAhead = candidate.Ahead();
+            bestDistance = candidate.Distance();
+            return;
         }
-    }
+        if (!candidate.Ahead()) {
+            return;
+        }
+        const float distance = candidate.Distance();
+        bool take = !bestAhead || Wins(distance, bestDistance);
+        if (!take && distance == bestDistance) {
+            take = Wins((q - c).Magnitude(), (target - c).Magnitude());
+        }
+        if (take) {
+            target = q;
+            bestAhead = true;
+            bestDistance = distance;
+        }
+    });
     MoveVector(c, DirectionTo(c, target), moveController);
 }

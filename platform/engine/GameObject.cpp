@@ -40,14 +40,12 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    if (!_activityKnown) {
-        // The parent first, even when this object is inactive itself: see ForgetActivity.
-        const Transform* parent = _transform.Parent();
-        const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
-        _activeInHierarchy = _activeSelf && parentActive;
-        _activityKnown = true;
-    }
+bool GameObject::ComputeActivity() const {
+    // The parent first, even when this object is inactive itself: see ForgetActivity.
+    const Transform* parent = _transform.Parent();
+    const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+    _activeInHierarchy = _activeSelf && parentActive;
+    _activityKnown = true;
     return _activeInHierarchy;
 }
 

@@ -37,7 +37,9 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     // Active itself and every parent active (kept until this object's or a parent's activity or
     // parent changes).
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return _activityKnown ? _activeInHierarchy : ComputeActivity();
+    }
     // Activates or deactivates the object; components of objects that become active or inactive
     // in the hierarchy get Awake/OnEnable or OnDisable.
     void SetActive(bool active);
@@ -137,6 +139,8 @@ public:
     }
 
 private:
+    // Works out and keeps ActiveInHierarchy.
+    bool ComputeActivity() const;
     friend class Scene;
     friend class Transform;
 

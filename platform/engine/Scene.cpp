@@ -24,26 +24,19 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-namespace {
-
-// Whether the tag lookups report the object.
-bool Findable(const GameObject* object) {
-    return !object->IsDestroyed() && object->ActiveInHierarchy();
-}
-
-}  // namespace
-
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
     const std::vector<GameObject*>& tagged = _index.Tagged(tag);
     std::vector<GameObject*> found;
     found.reserve(tagged.size());
-    std::copy_if(tagged.begin(), tagged.end(), std::back_inserter(found), Findable);
+    std::copy_if(tagged.begin(), tagged.end(), std::back_inserter(found),
+                 [](const GameObject* object) { return Findable(*object); });
     return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     const std::vector<GameObject*>& tagged = _index.Tagged(tag);
-    auto found = std::find_if(tagged.begin(), tagged.end(), Findable);
+    auto found = std::find_if(tagged.begin(), tagged.end(),
+                              [](const GameObject* object) { return Findable(*object); });
     return found != tagged.end() ? *found : nullptr;
 }
 

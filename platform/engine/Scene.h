@@ -52,6 +52,16 @@ public:
     }
     // Active objects with that tag, in creation order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Calls `visit(GameObject&)` with each object FindGameObjectsWithTag would list, in the same
+    // order, without building the list; `visit` must not create, retag or destroy objects.
+    template <class Visit>
+    void ForEachWithTag(std::string_view tag, Visit visit) const {
+        for (GameObject* object : _index.Tagged(tag)) {
+            if (Findable(*object)) {
+                visit(*object);
+            }
+        }
+    }
     // The first active object with that tag, or nullptr.
     GameObject* FindWithTag(std::string_view tag) const;
     // The object at a path of names from a root object ("Canvas/Results/Leaderboard"),
@@ -81,6 +91,10 @@ public:
     void UnloadAll();
 
 private:
+    // Whether the tag lookups report the object.
+    static bool Findable(const GameObject& object) {
+        return !object.IsDestroyed() && object.ActiveInHierarchy();
+    }
     // Calls `visit` with each matching component in creation order until it returns false.
     template <class T, class Visit>
     void VisitComponents(bool includeInactive, Visit visit) const {

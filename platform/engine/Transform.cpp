@@ -34,11 +34,6 @@ void Transform::SetLocalScale(Vector3 scale) {
     Touch();
 }
 
-Vector3 Transform::Position() const {
-    UpdateWorld();
-    return _world.Position;
-}
-
 void Transform::SetPosition(Vector3 position) {
     if (_parent == nullptr) {
         SetLocalPosition(position);
@@ -48,24 +43,11 @@ void Transform::SetPosition(Vector3 position) {
     SetLocalPosition({xy.x, xy.y, position.z - _parent->Position().z});
 }
 
-float Transform::Rotation() const {
-    UpdateWorld();
-    return _world.Rotation;
-}
-
 void Transform::SetRotation(float degrees) {
     SetLocalRotation(_parent == nullptr ? degrees : degrees - _parent->Rotation());
 }
 
-Vector3 Transform::LossyScale() const {
-    UpdateWorld();
-    return _world.Scale;
-}
-
-void Transform::UpdateWorld() const {
-    if (_worldValid) {
-        return;
-    }
+void Transform::ComputeWorld() const {
     if (_parent == nullptr) {
         _world = {_localPosition, _localRotation, _localScale, _version};
     } else {

@@ -28,13 +28,22 @@ public:
     void SetLocalScale(Vector3 scale);
 
     // World position (z is kept as the local z plus the parents' z).
-    Vector3 Position() const;
+    Vector3 Position() const {
+        UpdateWorld();
+        return _world.Position;
+    }
     void SetPosition(Vector3 position);
     // World z rotation in degrees.
-    float Rotation() const;
+    float Rotation() const {
+        UpdateWorld();
+        return _world.Rotation;
+    }
     void SetRotation(float degrees);
     // World scale, the product of the scales up the chain.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        UpdateWorld();
+        return _world.Scale;
+    }
     // Moves by `delta` in world space.
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
 
@@ -64,7 +73,12 @@ private:
     void Touch();
     // The world values of this transform and, first, of its parents. A transform's world values
     // are valid only while its parent's are, so a change that finds them invalid stops there.
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (!_worldValid) {
+            ComputeWorld();
+        }
+    }
+    void ComputeWorld() const;
     void InvalidateWorld();
 
     struct World {

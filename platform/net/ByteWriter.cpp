@@ -26,7 +26,10 @@ bool ByteWriter::Fail(std::string reason) {
 }
 
 void ByteWriter::WriteLittle(uint64_t v, int size) {
+    // One growth per number rather than one per byte.
+    const size_t at = _bytes.size();
+    _bytes.resize(at + static_cast<size_t>(size));
     for (int i = 0; i < size; ++i) {
-        _bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        _bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
     }
 }

@@ -11,6 +11,9 @@
 // A writer that was told of a fault (Fail) keeps the first reason; callers check Failed().
 class ByteWriter {
 public:
+    // Room for a typical message up front, so that small messages grow the buffer once at most.
+    ByteWriter() { _bytes.reserve(64); }
+
     void WriteU8(uint8_t v) { _bytes.push_back(v); }
     void WriteU16(uint16_t v) { WriteLittle(v, 2); }
     void WriteU32(uint32_t v) { WriteLittle(v, 4); }

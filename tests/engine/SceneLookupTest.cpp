@@ -206,6 +206,10 @@ protected:
             const std::vector<GameObject*> walked = WalkTagged(scene, tag);
             EXPECT_EQ(scene.FindGameObjectsWithTag(tag), walked) << tag;
             EXPECT_EQ(scene.FindWithTag(tag), walked.empty() ? nullptr : walked.front()) << tag;
+            std::vector<GameObject*> visited;
+            scene.ForEachWithTag(tag,
+                                 [&visited](GameObject& object) { visited.push_back(&object); });
+            EXPECT_EQ(visited, walked) << tag;
         }
     }
 
