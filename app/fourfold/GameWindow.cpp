@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "lobby/GameConnectionMenuController.h"
+#include "lobby/MyScreenCapture.h"
 #include "match/GameController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -264,7 +265,9 @@ private:
             _confirm = Network::InRoom() ? Confirmation::LeaveRoom : Confirmation::Quit;
             return true;
         }
-        if (key == SDLK_s) {
+        // The S key's screenshot; where the scene has its own screen-capture component (the
+        // main menu), that one takes it, so one press writes one file.
+        if (key == SDLK_s && _app.GetScene().FindObjectOfType<MyScreenCapture>() == nullptr) {
             const std::string name = fmt::format("screenshots/fourfold-{}.png", ++_screenshots);
             if (Device::Of(_app).CaptureScreenshot(name)) {
                 Log::Info("Screenshot saved: {}", (Device::Of(_app).DataFolder() / name).string());
