@@ -425,6 +425,7 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         return;
     }
     if (hero->GetComponent<FlappyBirdMoveController>() != nullptr) {
+        _flyer = hero;
         Flap(scene, *hero, input);
         return;
     }
@@ -548,9 +549,13 @@ void Autopilot::Tick(float dt) {
     if (playing && !_driving) {
         _playSince = _sceneSeconds;
     }
+    GameObject* flyer = _flyer.Get();
     if (playing) {
         Drive(scene, input);
         AnswerQuiz(scene, input);
+    } else if (flyer != nullptr && flyer->CompareTag("Player")) {
+        // Still in the air when the round ends: flies on until the results cover it.
+        Flap(scene, *flyer, input);
     } else if (_driving) {
         input.SetAxis("Horizontal", 0.0f);
         input.SetAxis("Vertical", 0.0f);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 
 class App;
@@ -117,6 +118,8 @@ private:
     int _quizChoice = 0;
     float _flapGapX = 0.0f;
     float _flapAimError = 0.0f;
+    // The flappy hero flown in the round, which flies on after the round until the scene ends.
+    Ref<GameObject> _flyer;
     // The autopilot's own draws, seeded from its app's generator (without drawing from it).
     Random _random;
 };
