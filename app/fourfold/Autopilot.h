@@ -20,8 +20,8 @@ class ScriptedInput;
 // lines up behind the ball and runs it at the other team's goal; elsewhere it follows the route
 // points (in order where they are indexed, else the nearest ahead along the scroll), or, in
 // scenes without a route, flees nearby hazards; in the hammer game it chases with the hammer or
-// flees its holder; in side views it runs and jumps where the course marks a jump; a flappy
-// hero it flaps through the gaps; it pushes against a stick that the scene reverses; it answers
+// flees its holder; in side views it runs and jumps where the course marks a jump; it flaps a
+// flappy hero through the gaps; it pushes against a stick that the scene reverses; it answers
 // quizzes through their buttons. Call Tick once before every frame of the app.
 class Autopilot {
 public:
