@@ -15,6 +15,7 @@
 #include "minigames/ObjectsSpawnerPoints.h"
 #include "minigames/ObjectsSpawnerScreenSides.h"
 #include "minigames/ObjectsSpawnerTwoStatesPoints.h"
+#include "minigames/PipePair.h"
 #include "minigames/SpawnCallerByDistance.h"
 #include "minigames/SpawnCallerByTime.h"
 #include "minigames/TwoStatesSpawnPoint.h"
@@ -32,6 +33,7 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<LocalisedText>("LocalisedText");
     registry.Register<BallRespawner>("BallRespawner");
     registry.Register<BallKick>("BallKick");
+    registry.Register<PipePair>("PipePair");
     registry.Register<GameController_Running>("GameController_Running");
     registry.Register<GameController_RunAndJump>("GameController_RunAndJump");
     registry.Register<GameController_Arrows>("GameController_Arrows");

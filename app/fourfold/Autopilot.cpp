@@ -9,6 +9,7 @@
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/BotMovePointIndex.h"
 #include "heroes/CharacterMoveController.h"
+#include "heroes/FlappyBirdMoveController.h"
 #include "heroes/GateController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "match/GameController.h"
@@ -72,6 +73,16 @@ constexpr float KickLinedUp = 0.5f;
 constexpr float SideStickGain = 4.0f;
 // Distance from the field's middle within which an idle player stands still.
 constexpr float IdleRadius = 2.0f;
+// A flappy hero has flown clear of a gap once its route point lies this far behind its centre
+// (half a pipe and half a hero).
+constexpr float GapClearBehind = 1.2f;
+// A flappy hero flaps when, this many seconds ahead, it would be more than FlapBand below its
+// aim; it aims up to FlapAimError off the gap's route point.
+constexpr float FlapLookAhead = 0.25f;
+constexpr float FlapBand = 0.15f;
+constexpr float FlapAimError = 0.8f;
+// Frames between two flaps at the most.
+constexpr uint64_t FlapEveryFrames = 2;
 
 }  // namespace
 
@@ -299,6 +310,38 @@ Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from, bool sideView)
     return stick.Magnitude() > 1e-3f ? stick.Normalized() : Vector2::Zero();
 }
 
+std::optional<Vector2> Autopilot::NextGap(const Scene& scene, Vector2 from) {
+    std::optional<Vector2> next;
+    for (GameObject* point : scene.FindGameObjectsWithTag("BotMovePoint")) {
+        const Vector2 p = point->GetTransform().Position().XY();
+        if (p.x > from.x - GapClearBehind && (!next || p.x < next->x)) {
+            next = p;
+        }
+    }
+    return next;
+}
+
+bool Autopilot::FlapDue(float height, float verticalSpeed, float aim) {
+    return height + verticalSpeed * FlapLookAhead < aim - FlapBand;
+}
+
+void Autopilot::Flap(const Scene& scene, const GameObject& hero, ScriptedInput& input) {
+    const Vector2 centre = hero.GetTransform().Position().XY() + Vector2{0.0f, HeroCentreHeight};
+    const std::optional<Vector2> gap = NextGap(scene, centre);
+    if (gap && gap->x != _flapGapX) {
+        _flapGapX = gap->x;
+        _flapAimError = _random.NextFloat(-FlapAimError, FlapAimError);
+    }
+    // Without a gap ahead it holds the middle of the screen.
+    const float aim = gap ? gap->y + _flapAimError : 0.0f;
+    const auto* body = hero.GetComponent<Rigidbody2D>();
+    const float rising = body != nullptr ? body->Velocity().y : 0.0f;
+    input.SetAxis("Horizontal", 0.0f);
+    if (_frames % FlapEveryFrames == 0 && FlapDue(centre.y, rising, aim)) {
+        input.TapButton("JumpButton");
+    }
+}
+
 void Autopilot::TapScreen(const Scene& scene, ScriptedInput& input) {
     const Vector2 size = Screen::Of(scene.GetApp()).Size();
     // Try a few spots from the middle outwards; the first one free of UI takes the tap.
@@ -379,6 +422,11 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         holder != nullptr && holder->GetComponent<OnlinePlayerIdentificator>()->ID() == seat;
     GameObject* hero = holding ? holder : HeroOfSeat(scene, seat);
     if (driver == nullptr || hero == nullptr) {
+        return;
+    }
+    if (hero->GetComponent<FlappyBirdMoveController>() != nullptr) {
+        _flyer = hero;
+        Flap(scene, *hero, input);
         return;
     }
     const bool tapFrame = _frames % TapEveryFrames == 0;
@@ -501,9 +549,13 @@ void Autopilot::Tick(float dt) {
     if (playing && !_driving) {
         _playSince = _sceneSeconds;
     }
+    GameObject* flyer = _flyer.Get();
     if (playing) {
         Drive(scene, input);
         AnswerQuiz(scene, input);
+    } else if (flyer != nullptr && flyer->CompareTag("Player")) {
+        // Still in the air when the round ends: flies on until the results cover it.
+        Flap(scene, *flyer, input);
     } else if (_driving) {
         input.SetAxis("Horizontal", 0.0f);
         input.SetAxis("Vertical", 0.0f);

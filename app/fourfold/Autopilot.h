@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 
 class App;
@@ -19,9 +20,9 @@ class ScriptedInput;
 // lines up behind the ball and runs it at the other team's goal; elsewhere it follows the route
 // points (in order where they are indexed, else the nearest ahead along the scroll), or, in
 // scenes without a route, flees nearby hazards; in the hammer game it chases with the hammer or
-// flees its holder; in side views it runs and jumps where the course marks a jump; it pushes
-// against a stick that the scene reverses; it answers quizzes through their buttons. Call Tick
-// once before every frame of the app.
+// flees its holder; in side views it runs and jumps where the course marks a jump; it flaps a
+// flappy hero through the gaps; it pushes against a stick that the scene reverses; it answers
+// quizzes through their buttons. Call Tick once before every frame of the app.
 class Autopilot {
 public:
     // Seconds a player takes to react to a panel or a button.
@@ -76,6 +77,13 @@ public:
     // Whether the scene is a field of spawned pickups or hazards without a route, played by
     // StickInField.
     static bool IsFieldGame(const Scene& scene);
+    // The route point ("BotMovePoint") in the gap nearest ahead that a flappy hero centred at
+    // `from` has not yet flown clear of, or nullopt.
+    static std::optional<Vector2> NextGap(const Scene& scene, Vector2 from);
+    // Whether a flappy hero centred at `height` and rising at `verticalSpeed` (units per
+    // second) flaps to hold `aim`: when, a moment from now, it would be below the band around
+    // that height.
+    static bool FlapDue(float height, float verticalSpeed, float aim);
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
     // Clicks the centre of the first operable button whose click calls `operation` (with
@@ -88,6 +96,9 @@ private:
     void Drive(Scene& scene, ScriptedInput& input);
     // Presses an answer button of a quiz task once per task, after the reaction time.
     void AnswerQuiz(Scene& scene, ScriptedInput& input);
+    // Flaps a flappy hero through the next gap, aiming a little off its route point (a new
+    // miss for every gap), so that it now and then clips a pipe.
+    void Flap(const Scene& scene, const GameObject& hero, ScriptedInput& input);
 
     App* _app;
     uint64_t _loads = 0;
@@ -105,6 +116,10 @@ private:
     double _quizSeenAt = 0.0;
     bool _quizAnswered = false;
     int _quizChoice = 0;
+    float _flapGapX = 0.0f;
+    float _flapAimError = 0.0f;
+    // The flappy hero flown in the round, which flies on after the round until the scene ends.
+    Ref<GameObject> _flyer;
     // The autopilot's own draws, seeded from its app's generator (without drawing from it).
     Random _random;
 };

@@ -244,7 +244,16 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
         }));
     }
     EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
-    _game.Sim().Run(0.5f);  // the last eliminations reach every client
+    // The last eliminations reach every client; the game's own autopilots play on meanwhile, as
+    // players do until the results show.
+    RunUntil(
+        [&] {
+            for (size_t i = 0; i < _humans.size() && !Play().Autopilot; ++i) {
+                _pilots[i]->Tick(Frame);
+            }
+            return false;
+        },
+        0.5f);
     const int humans = std::get<1>(GetParam());
     EXPECT_TRUE(Everywhere([&](App& app) {
         std::vector<GameObject*> left = app.GetScene().FindGameObjectsWithTag("Player");
@@ -275,25 +284,26 @@ const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Le
 const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot,
                                 Left::Human};
 const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
+// The autopilot flaps about as well as the bots: either may fly longest.
+const ScenePlay Airplanes{"GameScene_Airplanes", "Flapping", nullptr, Left::Either};
 
-INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
-                         ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
-                                           std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
-                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2),
-                                           std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
-                                           std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
-                                           std::tuple(InverseRun, 2), std::tuple(JumpUp, 1),
-                                           std::tuple(JumpUp, 2), std::tuple(LabirintRunIdle, 1),
-                                           std::tuple(JumpRightSideIdle, 1),
-                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
-                                           std::tuple(RunAwayFromTank, 1),
-                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
-                         [](const auto& param) {
-                             const ScenePlay& play = std::get<0>(param.param);
-                             return std::string(play.Scene) + "_" + play.Style + "_" +
-                                    std::to_string(std::get<1>(param.param)) + "Humans";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MiniGames, ScenesTest,
+    ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
+                      std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
+                      std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1), std::tuple(Arrows, 1),
+                      std::tuple(Arrows, 2), std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
+                      std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
+                      std::tuple(InverseRun, 2), std::tuple(JumpUp, 1), std::tuple(JumpUp, 2),
+                      std::tuple(LabirintRunIdle, 1), std::tuple(JumpRightSideIdle, 1),
+                      std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                      std::tuple(RunAwayFromTank, 1), std::tuple(RunAwayFromTank, 2),
+                      std::tuple(IceRun, 2), std::tuple(Airplanes, 1), std::tuple(Airplanes, 2)),
+    [](const auto& param) {
+        const ScenePlay& play = std::get<0>(param.param);
+        return std::string(play.Scene) + "_" + play.Style + "_" +
+               std::to_string(std::get<1>(param.param)) + "Humans";
+    });
 
 // Rounds on the 20-second clock (collecting, football): they end on every client, with the
 // same scores everywhere, and somebody scores.
