@@ -19,8 +19,10 @@ void TwoStatesEffect::Awake() {
 }
 
 void TwoStatesEffect::Play() {
+    if (_state != State::Idle) {
+        return;  // the running cycle goes on to its strike
+    }
     FeedbackPlayer::Play();
-    CancelInvoke();
     _warningElapsed = 0.0f;
     Show(State::Warning);
     Invoke("Strike", _warningSeconds);

@@ -9,8 +9,8 @@
 // tag that bots flee ("BotAvoidPoint") and the strike object a trigger tagged "Bomb", so the
 // warning sends heroes away and the strike eliminates those inside it. Each client runs its
 // own copy of the cycle from the moment the point's "SpawnAll" reaches it; the master's copy
-// decides eliminations. Playing it again while a cycle runs starts the cycle over from the
-// warning, so a strike always follows a full warning.
+// decides eliminations. A play while a cycle runs is ignored: the cycle goes on to its strike,
+// so a point played ever more often strikes ever more often, each strike after a full warning.
 class TwoStatesEffect : public FeedbackPlayer {
 public:
     void Awake() override;

@@ -103,7 +103,7 @@ protected:
 
 // Warning, then strike, then rest, on every client: the warning is an avoid point that the
 // autopilot steers away from, the strike a "Bomb" and nothing else; at rest the point is
-// neither. A play while a cycle runs starts it over, so a full warning precedes every strike.
+// neither. A play while a cycle runs leaves the cycle as it was.
 TEST_F(TwoStatesEffectTest, WarnsThenStrikesThenRestsOnEveryClient) {
     for (App* app : {_master, _other}) {
         EXPECT_EQ(StateOn(*app), TwoStatesEffect::State::Idle);
@@ -141,15 +141,19 @@ TEST_F(TwoStatesEffectTest, WarnsThenStrikesThenRestsOnEveryClient) {
     _game.Sim().Run(0.2f);
     expectOn(*_other, TwoStatesEffect::State::Idle);
 
-    // Played again half-way through its warning, the point warns for a full warning again.
+    // Played again during its warning and its strike, the point strikes on time and rests
+    // after its one strike.
     SpawnPoint();
     RunToWarning();
     _game.Sim().Run(Warning / 2);
     SpawnPoint();
     _game.Sim().Run(Warning / 2 + 0.1f);
-    expectOn(*_master, TwoStatesEffect::State::Warning);
-    _game.Sim().Run(Warning / 2);
     expectOn(*_master, TwoStatesEffect::State::Strike);
+    SpawnPoint();
+    _game.Sim().Run(Strike);
+    expectOn(*_master, TwoStatesEffect::State::Idle);
+    _game.Sim().Run(0.2f);
+    expectOn(*_other, TwoStatesEffect::State::Idle);
 }
 
 struct StrikeCase {
