@@ -18,6 +18,7 @@
 #include "minigames/PipePair.h"
 #include "minigames/SpawnCallerByDistance.h"
 #include "minigames/SpawnCallerByTime.h"
+#include "minigames/TwoStatesEffect.h"
 #include "minigames/TwoStatesSpawnPoint.h"
 #include "platform/engine/ComponentRegistry.h"
 
@@ -28,6 +29,7 @@ void RegisterMinigamesComponents(ComponentRegistry& registry) {
     registry.Register<ObjectsSpawnerTwoStatesPoints>("ObjectsSpawnerTwoStatesPoints");
     registry.Register<ObjectsSpawnerScreenSides>("ObjectsSpawnerScreenSides");
     registry.Register<TwoStatesSpawnPoint>("TwoStatesSpawnPoint");
+    registry.Register<TwoStatesEffect>("TwoStatesEffect");
     registry.Register<SpawnCallerByTime>("SpawnCallerByTime");
     registry.Register<SpawnCallerByDistance>("SpawnCallerByDistance");
     registry.Register<LocalisedText>("LocalisedText");

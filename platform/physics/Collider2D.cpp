@@ -38,6 +38,28 @@ ShapeFrame FrameOf(const Transform& transform, Vector2 offset, const Transform* 
     return frame;
 }
 
+// Box2D updates no contact between two bodies at rest, so a trigger that appears over a body
+// asleep would never report it: the trigger's new fixture wakes the bodies it may overlap.
+void WakeBodiesUnder(b2World& world, b2Fixture& fixture) {
+    struct Wake : b2QueryCallback {
+        bool ReportFixture(b2Fixture* other) override {
+            b2Body* body = other->GetBody();
+            if (body != Own && body->GetType() != b2_staticBody) {
+                body->SetAwake(true);
+            }
+            return true;
+        }
+        b2Body* Own = nullptr;
+    } wake;
+    wake.Own = fixture.GetBody();
+    const b2Shape& shape = *fixture.GetShape();
+    for (int32 child = 0; child < shape.GetChildCount(); ++child) {
+        b2AABB bounds;
+        shape.ComputeAABB(&bounds, wake.Own->GetTransform(), child);
+        world.QueryAABB(&wake, bounds);
+    }
+}
+
 }  // namespace
 
 Collider2D::~Collider2D() {
@@ -162,6 +184,9 @@ void Collider2D::CreateFixture() {
     def.isSensor = _isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixture = body->CreateFixture(&def);
+    if (_isTrigger) {
+        WakeBodiesUnder(physics->World(), *_fixture);
+    }
     if (rigidbody != nullptr) {
         _rigidbody = rigidbody;
         rigidbody->Attach(*this);

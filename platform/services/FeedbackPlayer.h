@@ -11,8 +11,9 @@ public:
     const std::string& Effect() const { return _effect; }
     void SetEffect(std::string effect) { _effect = std::move(effect); }
 
-    // Plays the effect; one without a name is a logged no-op.
-    void Play();
+    // Plays the effect; one without a name is a logged no-op. An effect with visible work of
+    // its own (a subclass) adds it here.
+    virtual void Play();
 
     void Fields(FieldVisitor& fields) override;
 

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include <box2d/box2d.h>
 
 #include "platform/physics/PhysicsCallbacks.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -129,6 +133,58 @@ TEST_F(TriggerTest, KinematicTriggerMeetsStaticAndKinematicColliders) {
     Steps(1);
     EXPECT_EQ(log.size(), 4u);
 }
+
+struct AppearCase {
+    const char* Name;
+    std::optional<BodyType2D> TriggerBody;  // the trigger's own body; none: a static collider
+    bool ByObject;  // the trigger's object is activated, rather than its collider enabled
+};
+
+void PrintTo(const AppearCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class TriggerAppearsTest : public TriggerTest, public ::testing::WithParamInterface<AppearCase> {};
+
+// A trigger that appears over a body at rest (asleep in the world) reports the overlap at the
+// next step, as it would for a moving body; a trigger that appears elsewhere reports nothing.
+TEST_P(TriggerAppearsTest, TriggerAppearingOverARestingBodyReportsIt) {
+    const AppearCase& c = GetParam();
+    Logged("hero", {.Body = BodyType2D::Dynamic});
+    Logged("far", {.Position = {6.0f, 0.0f}, .Body = BodyType2D::Dynamic});
+    Steps(100);  // two seconds at rest: the bodies fall asleep
+    for (const b2Body* body = physics.World().GetBodyList(); body != nullptr;
+         body = body->GetNext()) {
+        ASSERT_FALSE(body->IsAwake());
+    }
+    GameObject& strike =
+        Logged("strike", {.Size = {2.0f, 2.0f}, .Body = c.TriggerBody, .Trigger = true});
+    auto appear = [&](bool on) {
+        if (c.ByObject) {
+            strike.SetActive(on);
+        } else {
+            strike.GetComponent<Collider2D>()->SetEnabled(on);
+        }
+    };
+    appear(false);
+    Steps(1);
+    log.clear();
+    for (int time = 0; time < 2; ++time) {  // appearing again reports again
+        appear(true);
+        Steps(2);
+        EXPECT_EQ(log, (std::vector<std::string>{"hero <- strike", "strike <- hero"})) << time;
+        appear(false);
+        Steps(40);
+        log.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Appear, TriggerAppearsTest,
+                         ::testing::Values(AppearCase{"StaticObjectActivated", {}, true},
+                                           AppearCase{"StaticColliderEnabled", {}, false},
+                                           AppearCase{"KinematicObjectActivated",
+                                                      BodyType2D::Kinematic, true}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 struct MatrixCase {
     const char* Name;

@@ -97,6 +97,7 @@ TEST_P(FieldSceneHintTest, HintIsInEveryLanguage) {
 const FieldScene FieldScenes[] = {
     {"GameScene_CollectStars", RoundEnd::Clock, "hint-collect-stars"},
     {"GameScene_AvoidBombs", RoundEnd::Eliminations, "hint-avoid-bombs"},
+    {"GameScene_AvoidLightning", RoundEnd::Eliminations, "hint-avoid-lightning"},
     {"GameScene_FallingBlocks", RoundEnd::Eliminations, "hint-falling-blocks"},
     {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},

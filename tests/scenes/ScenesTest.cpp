@@ -281,6 +281,9 @@ const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, 
 const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
 const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Human};
+// Lightning strikes at random points: fleeing the warnings keeps a hero in a while, but a hero
+// hemmed in by warnings on every side may be struck.
+const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Fleeing", FieldAutopilot, Left::Either};
 const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot,
                                 Left::Human};
 const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
@@ -297,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple(InverseRun, 2), std::tuple(JumpUp, 1), std::tuple(JumpUp, 2),
                       std::tuple(LabirintRunIdle, 1), std::tuple(JumpRightSideIdle, 1),
                       std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                      std::tuple(AvoidLightning, 1), std::tuple(AvoidLightning, 2),
                       std::tuple(RunAwayFromTank, 1), std::tuple(RunAwayFromTank, 2),
                       std::tuple(IceRun, 2), std::tuple(Airplanes, 1), std::tuple(Airplanes, 2)),
     [](const auto& param) {
