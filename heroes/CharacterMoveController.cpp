@@ -175,6 +175,12 @@ void CharacterMoveController::ScoreBonus() {
     if (!_networkView || !_networkView->IsMine()) {
         return;
     }
+    // Pickups count while the round plays: once it stops its scores are being turned into match
+    // points, and a late pickup would change the round's standings behind them.
+    if (auto* round = GetScene().FindObjectOfType<GameController>();
+        round != nullptr && !round->IsGameActive()) {
+        return;
+    }
     const int seat = SeatID();
     GameServerSystem::AddLocalScore(seat, 1);
     // The score sound plays for human seats only; bots score silently on the master.

@@ -70,7 +70,8 @@ private:
     bool Blocked(Vector2 direction, float distance) const;
     // Sends "DestroyCharacter" to every client on this hero.
     void DestroyCharacterAll();
-    // Adds a point to the seat of this hero when this client owns it.
+    // Adds a point to the seat of this hero when this client owns it, unless the scene's round
+    // has stopped (or not begun).
     void ScoreBonus();
     // The seat of this hero (0 without an OnlinePlayerIdentificator).
     int SeatID() const;

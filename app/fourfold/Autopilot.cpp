@@ -444,7 +444,8 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         input.SetAxis("Vertical", stick.y);
         return;
     }
-    if (IsFieldGame(scene)) {
+    // Where a hero holds the hammer, the chase decides, also in a hall that a spawner fills.
+    if (holder == nullptr && IsFieldGame(scene)) {
         const Vector2 field = StickInField(scene, centre, side);
         if (!side) {
             input.SetAxis("Horizontal", field.x);

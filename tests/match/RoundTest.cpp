@@ -235,6 +235,51 @@ TEST_F(RoundTest, HeroTouchingTwoDeadlyTriggersAtOnceIsCountedOnce) {
     }
 }
 
+// Pickups score while the round plays; once it has stopped, the round's scores are being turned
+// into match points, so a pickup taken then (by a bot on the master or by a human on its own
+// client) scores nothing.
+TEST_F(RoundTest, PickupsAfterTheStopScoreNothing) {
+    LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
+    StartRound();
+    auto spawn = [&](App& owner, int seat) {
+        App::Scope scope(owner);
+        GameObject* hero = Client(owner).Instantiate("Hero", {0, 0, 0}, {});
+        hero->GetComponent<OnlinePlayerIdentificator>()->SetID(seat);
+        return hero->GetComponent<CharacterMoveController>();
+    };
+    CharacterMoveController* bot = spawn(*_master, 3);
+    CharacterMoveController* human = spawn(*_other, 2);
+    _game.Sim().Run(0.3f);  // both heroes have their seats
+    auto pickUp = [](App& app, CharacterMoveController& hero) {
+        App::Scope scope(app);
+        GameObject& star = app.GetScene().CreateObject("Bonus");
+        star.SetTag("Bonus");
+        auto& box = star.AddComponent<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        hero.OnTriggerEnter2D(box);
+    };
+    pickUp(*_master, *bot);
+    pickUp(*_other, *human);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !Controller(*_master)->IsGameActive() && !Controller(*_other)->IsGameActive();
+        },
+        GameController::RoundTime + 2));
+    pickUp(*_master, *bot);  // before the master scores the round
+    pickUp(*_master, *bot);
+    pickUp(*_other, *human);
+
+    ASSERT_TRUE(RunUntil([&] { return Find(*_other, "Canvas/Results")->ActiveSelf(); }));
+    _game.Sim().Run(0.5f);
+    for (App* app : {_master, _other}) {
+        SCOPED_TRACE(app->Name());
+        EXPECT_EQ(Scores(*app, &GameServerSystem::GetPlayerLocalScore),
+                  (std::array<int, 4>{0, 1, 1, 0}));
+        EXPECT_EQ(Scores(*app, &GameServerSystem::GetPlayerGlobalScore),
+                  (std::array<int, 4>{0, 1, 1, 0}));
+    }
+}
+
 // The clock shows one decimal while running and "0" at the end, never a negative number.
 TEST(TimerTest, ShowsTenthsThenZero) {
     App app(App::Options{"clock"});
