@@ -13,25 +13,12 @@ cmake --build build/release -j "$jobs" --target fourfold
 
 args=("$@")
 # Without arguments that choose what to do: with a display, the game window; without one, a
-# headless match against bots that prints its progress. Either plays the mini-game scenes that
-# exist so far.
+# headless match against bots that prints its progress.
 choose=0
 for a in "${args[@]}"; do
     case "$a" in --headless|--check-assets|--version|-h|--help) choose=1 ;; esac
 done
-if [ "$choose" -eq 0 ]; then
-    # The mini-game scenes made so far.
-    scenes=GameScene_ClickRaceShort,GameScene_GhostRun,GameScene_CollectStars
-    scenes+=,GameScene_CollectStarsJumping,GameScene_CollectApples,GameScene_AvoidBombs
-    scenes+=,GameScene_FallingBlocks,GameScene_Rockets,GameScene_RunAwayFromTank
-    scenes+=,GameScene_Football,GameScene_IceRun,GameScene_MathClass,GameScene_CountingStars
-    scenes+=,GameScene_Arrows,GameScene_RunAndJump,GameScene_JumpUp,GameScene_InverseRun
-    scenes+=,GameScene_JumpRightSide,GameScene_LabirintRun,GameScene_AvoidPlayerWithHummer
-    scenes=(--only "$scenes")
-    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        args=("${scenes[@]}" "${args[@]}")
-    else
-        args=(--headless --bots "${scenes[@]}" "${args[@]}")
-    fi
+if [ "$choose" -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    args=(--headless --bots "${args[@]}")
 fi
 exec ./build/release/app/fourfold/fourfold "${args[@]}"
