@@ -275,25 +275,26 @@ const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Le
 const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot,
                                 Left::Human};
 const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
+// The autopilot outruns the bots, but a pit taken too late leaves a bot the winner.
+const ScenePlay FireRun{"GameScene_FireRun", "Autopilot", nullptr, Left::Either};
 
-INSTANTIATE_TEST_SUITE_P(MiniGames, ScenesTest,
-                         ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
-                                           std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
-                                           std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1),
-                                           std::tuple(Arrows, 1), std::tuple(Arrows, 2),
-                                           std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
-                                           std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
-                                           std::tuple(InverseRun, 2), std::tuple(JumpUp, 1),
-                                           std::tuple(JumpUp, 2), std::tuple(LabirintRunIdle, 1),
-                                           std::tuple(JumpRightSideIdle, 1),
-                                           std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
-                                           std::tuple(RunAwayFromTank, 1),
-                                           std::tuple(RunAwayFromTank, 2), std::tuple(IceRun, 2)),
-                         [](const auto& param) {
-                             const ScenePlay& play = std::get<0>(param.param);
-                             return std::string(play.Scene) + "_" + play.Style + "_" +
-                                    std::to_string(std::get<1>(param.param)) + "Humans";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MiniGames, ScenesTest,
+    ::testing::Values(std::tuple(ClickRace, 1), std::tuple(ClickRace, 2),
+                      std::tuple(ClickRaceIdle, 1), std::tuple(GhostRun, 1),
+                      std::tuple(GhostRun, 2), std::tuple(GhostRunIdle, 1), std::tuple(Arrows, 1),
+                      std::tuple(Arrows, 2), std::tuple(RunAndJump, 1), std::tuple(RunAndJump, 2),
+                      std::tuple(RunAndJumpIdle, 1), std::tuple(InverseRun, 1),
+                      std::tuple(InverseRun, 2), std::tuple(JumpUp, 1), std::tuple(JumpUp, 2),
+                      std::tuple(LabirintRunIdle, 1), std::tuple(JumpRightSideIdle, 1),
+                      std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
+                      std::tuple(RunAwayFromTank, 1), std::tuple(RunAwayFromTank, 2),
+                      std::tuple(IceRun, 2), std::tuple(FireRun, 1), std::tuple(FireRun, 2)),
+    [](const auto& param) {
+        const ScenePlay& play = std::get<0>(param.param);
+        return std::string(play.Scene) + "_" + play.Style + "_" +
+               std::to_string(std::get<1>(param.param)) + "Humans";
+    });
 
 // Rounds on the 20-second clock (collecting, football): they end on every client, with the
 // same scores everywhere, and somebody scores.
