@@ -123,16 +123,20 @@ void CharacterMoveController::MovePhysics(Vector3 moveVector) {
     }
 }
 
-void CharacterMoveController::Jump(float jumpPowerMultipler) {
-    Rigidbody2D* body = Body();
-    if (body == nullptr) {
-        return;
+bool CharacterMoveController::CanJump() const {
+    const auto* body = GetComponent<Rigidbody2D>();
+    if (body == nullptr || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
+        return false;
     }
     const Vector3 position = GetTransform().Position();
-    const bool grounded = static_cast<bool>(
+    return static_cast<bool>(
         Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
                            PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true));
-    if (!grounded || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
+}
+
+void CharacterMoveController::Jump(float jumpPowerMultipler) {
+    Rigidbody2D* body = Body();
+    if (body == nullptr || !CanJump()) {
         return;
     }
     body->AddImpulse({0.0f, DefaultJumpPower * jumpPowerMultipler});

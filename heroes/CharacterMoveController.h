@@ -48,6 +48,8 @@ public:
     // count (the ray starts inside them). Triggers that must not carry a hero (pickups,
     // hazards, finish lines, bot guides, the hammer's reach) live on that ignored layer.
     virtual void Jump(float jumpPowerMultipler);
+    // Whether Jump would jump now: grounded, not rising and cooled down.
+    bool CanJump() const;
     // Stops the walk animation.
     void StopMove();
     // Whether the hero is still in play.

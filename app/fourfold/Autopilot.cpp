@@ -45,8 +45,10 @@ constexpr float MinAhead = 0.3f;
 // height over a point on its way, not a point on the far side of a climb).
 constexpr float ReachedAcross = 1.0f;
 constexpr float PassedAcross = 2.5f;
-// A side runner going slower than this (units per second) is blocked and jumps.
+// A side runner going slower than this (units per second) for longer than BlockedSeconds is
+// blocked and jumps; a moment's stop, as against the screen's moving edge, is not.
 constexpr float BlockedSpeed = 2.0f;
+constexpr double BlockedSeconds = 0.2;
 // How many seconds of its run ahead of a hero the autopilot looks for a jump mark: two frames.
 constexpr float JumpLookAhead = 2.0f / 30.0f;
 // A fleeing hero beyond these distances from the middle turns back inwards.
@@ -510,8 +512,12 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
             input.SetAxis("Horizontal", run);
             const auto* body = hero->GetComponent<Rigidbody2D>();
             const float step = body != nullptr ? body->Velocity().x * JumpLookAhead : 0.0f;
-            const bool blocked = body != nullptr && run != 0.0f && std::abs(along.x) > 0.5f &&
-                                 std::abs(body->Velocity().x) < BlockedSpeed &&
+            const bool slow = body != nullptr && std::abs(body->Velocity().x) < BlockedSpeed;
+            if (!slow) {
+                _fastAt = _sceneSeconds;
+            }
+            const bool blocked = slow && run != 0.0f && std::abs(along.x) > 0.5f &&
+                                 _sceneSeconds - _fastAt > BlockedSeconds &&
                                  _sceneSeconds - _playSince > ReactionSeconds;
             const bool cue = blocked || AtJumpCue(scene, centre) ||
                              AtJumpCue(scene, centre + Vector2{step, 0.0f});

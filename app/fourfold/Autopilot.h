@@ -112,6 +112,8 @@ private:
     int _routeIndex = 0;
     double _playSince = 0.0;
     std::optional<Vector2> _sideTarget;
+    // When the side runner's hero last ran at speed.
+    double _fastAt = 0.0;
     int _quizTask = 0;
     double _quizSeenAt = 0.0;
     bool _quizAnswered = false;

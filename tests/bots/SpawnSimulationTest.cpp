@@ -19,6 +19,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Text.h"
 #include "tests/support/FieldSetter.h"
@@ -279,6 +280,78 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, JumpAreaTest,
     ::testing::Values(JumpAreaCase{"WithoutSettingsAtOnce", false, 0.0f, 0.1f, 1.0f},
                       JumpAreaCase{"WithSettingsAfterTheDelay", true, 0.3f, 0.4f, 2.0f}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+struct LastingJumpAreaCase {
+    const char* Name;
+    // Height of the hero's feet above the ground when the area is put round it.
+    float StartHeight;
+    // Whether the area is moved away once the hero has jumped.
+    bool LeaveAfterFirstJump;
+    int MinJumps;
+    int MaxJumps;
+};
+
+class LastingJumpAreaTest : public SpawnSimulationTest,
+                            public ::testing::WithParamInterface<LastingJumpAreaCase> {};
+
+// A side-view bot hero on the master in a jump area round it, counted over 2.5 s: the contact
+// lasts while the hero overlaps the area, so the hero jumps whenever its controller allows.
+TEST_P(LastingJumpAreaTest, JumpsWheneverItCanWhileItOverlapsTheArea) {
+    const LastingJumpAreaCase& c = GetParam();
+    App& app = *_master;
+    App::Scope scope(app);
+    Scene& scene = app.GetScene();
+    scene.BeginBatch();
+    GameObject& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider2D>().SetSize({20.0f, 1.0f});
+    scene.EndBatch();
+    GameObject* hero = app.Instantiate("HeroSide", {0.0f, c.StartHeight, 0.0f});
+    ASSERT_NE(hero, nullptr);
+    hero->AddComponent<BotController>().StartGame();
+    auto* body = hero->GetComponent<Rigidbody2D>();
+    if (c.StartHeight == 0.0f) {
+        _game.Sim().Run(0.3f);  // settle on the ground
+    } else {
+        _game.Sim().Run(0.05f);  // falling
+        ASSERT_LT(body->Velocity().y, -0.1f);
+    }
+
+    scene.BeginBatch();
+    GameObject& area = scene.CreateObject("Area");
+    area.SetTag("BotJumpArea");
+    area.SetLayer(PhysicsSettings::IgnoreRaycastLayer);
+    area.GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+    auto& box = area.AddComponent<BoxCollider2D>();
+    box.SetSize({3.0f, 3.0f});
+    box.SetIsTrigger(true);
+    scene.EndBatch();
+
+    int jumps = 0;
+    bool rising = false;
+    _game.Sim().RunUntil(
+        [&] {
+            const bool now = body->Velocity().y > 0.5f;
+            if (now && !rising) {
+                ++jumps;
+                if (c.LeaveAfterFirstJump) {
+                    area.GetTransform().SetPosition({50.0f, 1.5f, 0.0f});
+                }
+            }
+            rising = now;
+            return false;
+        },
+        2.5f);
+    EXPECT_GE(jumps, c.MinJumps);
+    EXPECT_LE(jumps, c.MaxJumps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastingJumpAreaTest,
+    ::testing::Values(LastingJumpAreaCase{"StandingInItJumpsOnEachLanding", 0.0f, false, 2, 4},
+                      LastingJumpAreaCase{"EnteredInTheAirJumpsOnLanding", 1.0f, false, 1, 4},
+                      LastingJumpAreaCase{"LeftItJumpsNoMore", 0.0f, true, 1, 1}),
     [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace

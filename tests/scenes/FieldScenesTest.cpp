@@ -102,6 +102,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_Rockets", RoundEnd::Eliminations, "hint-rockets"},
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
     {"GameScene_Airplanes", RoundEnd::Eliminations, "hint-airplanes"},
+    {"GameScene_FireRun", RoundEnd::Eliminations, "hint-fire-run"},
     {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
     {"GameScene_CollectApples", RoundEnd::Clock, "hint-collect-apples"},
     {"GameScene_Football", RoundEnd::Clock, "hint-football"},

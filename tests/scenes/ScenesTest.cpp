@@ -289,6 +289,8 @@ const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAut
 const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
 // The autopilot flaps about as well as the bots: either may fly longest.
 const ScenePlay Airplanes{"GameScene_Airplanes", "Flapping", nullptr, Left::Either};
+// The autopilot outruns the bots, but a pit taken too late leaves a bot the winner.
+const ScenePlay FireRun{"GameScene_FireRun", "Autopilot", nullptr, Left::Either};
 
 INSTANTIATE_TEST_SUITE_P(
     MiniGames, ScenesTest,
@@ -302,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple(AvoidBombs, 1), std::tuple(AvoidBombs, 2),
                       std::tuple(AvoidLightning, 1), std::tuple(AvoidLightning, 2),
                       std::tuple(RunAwayFromTank, 1), std::tuple(RunAwayFromTank, 2),
-                      std::tuple(IceRun, 2), std::tuple(Airplanes, 1), std::tuple(Airplanes, 2)),
+                      std::tuple(IceRun, 2), std::tuple(Airplanes, 1), std::tuple(Airplanes, 2),
+                      std::tuple(FireRun, 1), std::tuple(FireRun, 2)),
     [](const auto& param) {
         const ScenePlay& play = std::get<0>(param.param);
         return std::string(play.Scene) + "_" + play.Style + "_" +
