@@ -90,8 +90,11 @@ void LapAutopilot(App& app, int seat, ScriptedInput& input) {
     if (hero == nullptr) {
         return;
     }
-    const Vector2 stick = Autopilot::StickAlongNumberedRoute(
-        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    const Vector2 at = hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f};
+    int reached = 0;  // a gliding hero reckons the point reached afresh each frame
+    const Vector2 target =
+        Autopilot::NextIndexedPoint(app.GetScene(), at, reached, true).value_or(at);
+    const Vector2 stick = (target - at).Normalized();
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
 }
