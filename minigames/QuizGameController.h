@@ -68,7 +68,8 @@ public:
     std::vector<int> SeatsLeft() const;
 
 protected:
-    // `boardField`: the scene field under which the derived round's scene sets the board.
+    // `boardField`: the scene field under which the derived round's scene sets the board (a
+    // literal: it is kept, not copied).
     explicit QuizGameController(std::string_view boardField) : _boardField(boardField) {}
 
     void PrepareMaster() override;
