@@ -1,16 +1,10 @@
 #include "minigames/GameController_CountingStars.h"
 
 #include "minigames/CountingStarsSpawner.h"
-#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-
-void GameController_CountingStars::Fields(FieldVisitor& fields) {
-    QuizGameController::Fields(fields);
-    fields("_quizInterface", _board);
-}
 
 void GameController_CountingStars::Bind(Operations& ops) {
     QuizGameController::Bind(ops);

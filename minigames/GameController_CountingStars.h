@@ -15,7 +15,8 @@ public:
     static constexpr float QuestionTime = 5.0f;
     static constexpr float EndDelay = 2.5f;
 
-    void Fields(FieldVisitor& fields) override;
+    GameController_CountingStars() : QuizGameController("_quizInterface") {}
+
     void Bind(Operations& ops) override;
 
     // Master: the question with `rightAnswer` on a random button, sent to the humans.

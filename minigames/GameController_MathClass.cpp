@@ -1,15 +1,10 @@
 #include "minigames/GameController_MathClass.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
-
-void GameController_MathClass::Fields(FieldVisitor& fields) {
-    QuizGameController::Fields(fields);
-    fields("_interface", _board);
-}
 
 void GameController_MathClass::Bind(Operations& ops) {
     QuizGameController::Bind(ops);
@@ -96,8 +91,8 @@ MathTask GameController_MathClass::GenerateMathTask() {
     MathTask task;
     task.data = {std::to_string(left), MathSignToString(sign), std::to_string(right),
                  std::to_string(result)};
-    const std::string rightValue = task.data[static_cast<size_t>(pos)];
-    task.data[static_cast<size_t>(pos)] = "?";
+    const std::string rightValue =
+        std::exchange(task.data[static_cast<size_t>(pos)], MathSignToString(MathSign::X));
     if (pos == 1) {
         task.answers = {"+", "-", "*", "/"};
         task.correct_answer = static_cast<int>(sign);

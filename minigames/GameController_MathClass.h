@@ -18,7 +18,8 @@ public:
     static constexpr float ShortestTaskTime = 2.0f;
     static constexpr float PauseAfterCheck = 2.0f;
 
-    void Fields(FieldVisitor& fields) override;
+    GameController_MathClass() : QuizGameController("_interface") {}
+
     void Bind(Operations& ops) override;
 
     // A random task with one unknown (draws from the running app's generator).

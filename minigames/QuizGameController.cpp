@@ -21,6 +21,7 @@ void QuizGameController::Fields(FieldVisitor& fields) {
     GameController::Fields(fields);
     fields("_thumbsUpPrefab", _thumbsUpPrefab);
     fields("_thumbsDownPrefab", _thumbsDownPrefab);
+    fields(_boardField, _board);
 }
 
 void QuizGameController::Bind(Operations& ops) {

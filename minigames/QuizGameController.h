@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     std::vector<int> SeatsLeft() const;
 
 protected:
+    // `boardField`: the scene field under which the derived round's scene sets the board (a
+    // literal: it is kept, not copied).
+    explicit QuizGameController(std::string_view boardField) : _boardField(boardField) {}
+
     void PrepareMaster() override;
     void UpdateLogicAll() override;
 
@@ -82,7 +87,7 @@ protected:
     // Master: what follows a check.
     virtual void AfterCheck() = 0;
 
-    // The board; the derived class declares it under its scene field name.
+    // The board, set under the derived round's field name.
     Ref<InterfaceController_Quiz> _board;
     TemplateRef _thumbsUpPrefab;
     TemplateRef _thumbsDownPrefab;
@@ -91,6 +96,7 @@ protected:
     int _taskNumber = 0;
 
 private:
+    std::string_view _boardField;
     // The hero object of `seat` in this scene, in play or not; nullptr when there is none.
     GameObject* HeroOf(int seat) const;
     void AddMarkers(const std::vector<int32_t>& seats, const TemplateRef& marker);

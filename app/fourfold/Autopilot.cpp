@@ -86,6 +86,25 @@ constexpr float FlapAimError = 0.8f;
 // Frames between two flaps at the most.
 constexpr uint64_t FlapEveryFrames = 2;
 
+// How hard a hazard at a hero's feet pushes it away, against the unit pull of a pickup.
+constexpr float FleeStrength = 3.0f;
+
+// The push away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") within `radius` of
+// `from`: away from each, falling from FleeStrength at the hazard to 0 at `radius`.
+Vector2 PushFromThreats(const Scene& scene, Vector2 from, float radius) {
+    Vector2 push;
+    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
+        for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
+            const Vector2 away = from - threat->GetTransform().Position().XY();
+            const float distance = away.Magnitude();
+            if (distance < radius && distance > 1e-4f) {
+                push = push + away.Normalized() * ((radius - distance) / radius * FleeStrength);
+            }
+        }
+    }
+    return push;
+}
+
 }  // namespace
 
 // The autopilot's generator starts from a copy of the app's, so that the game's own draws stay
@@ -127,7 +146,8 @@ Vector2 Autopilot::StickTowardsRoute(const Scene& scene, Vector2 from, Vector2 a
     return (*point - from).Normalized();
 }
 
-std::optional<Vector2> Autopilot::NextIndexedPoint(const Scene& scene, Vector2 from, int& reached) {
+std::optional<Vector2> Autopilot::NextIndexedPoint(const Scene& scene, Vector2 from, int& reached,
+                                                   bool gliding) {
     constexpr float Reached = 0.6f;
     std::vector<std::pair<int, Vector2>> points;
     int last = 0;
@@ -139,6 +159,13 @@ std::optional<Vector2> Autopilot::NextIndexedPoint(const Scene& scene, Vector2 f
     }
     if (points.empty()) {
         return std::nullopt;
+    }
+    if (gliding) {
+        // It overshoots the points, so it heads for the one after the nearest.
+        reached =
+            std::min_element(points.begin(), points.end(), [from](const auto& a, const auto& b) {
+                return (a.second - from).Magnitude() < (b.second - from).Magnitude();
+            })->first;
     }
     if (reached + 1 > last) {
         reached = 0;  // a new lap
@@ -161,17 +188,7 @@ std::optional<Vector2> Autopilot::NextIndexedPoint(const Scene& scene, Vector2 f
 }
 
 Vector2 Autopilot::StickAwayFromThreats(const Scene& scene, Vector2 from) {
-    Vector2 away;
-    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
-        for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
-            const Vector2 offset = threat->GetTransform().Position().XY() - from;
-            const float distance = offset.Magnitude();
-            if (distance > 0.0f && distance < ThreatDistance) {
-                away = away - offset * (1.0f / distance);
-            }
-        }
-    }
-    return away.Magnitude() > 0.0f ? away.Normalized() : Vector2{};
+    return PushFromThreats(scene, from, ThreatDistance).Normalized();
 }
 
 GameObject* Autopilot::WeaponHolder(const Scene& scene) {
@@ -215,30 +232,6 @@ bool Autopilot::AtJumpCue(const Scene& scene, Vector2 at) {
         const auto* collider = area->GetComponent<Collider2D>();
         return collider != nullptr && collider->Bounds().Contains(at);
     });
-}
-
-Vector2 Autopilot::StickAlongNumberedRoute(const Scene& scene, Vector2 from) {
-    const std::vector<BotMovePointIndex*> points = scene.FindObjectsOfType<BotMovePointIndex>();
-    const BotMovePointIndex* nearest = nullptr;
-    int last = 0;
-    for (const BotMovePointIndex* point : points) {
-        last = std::max(last, point->Index);
-        const float distance = (point->GetTransform().Position().XY() - from).Magnitude();
-        if (nearest == nullptr ||
-            distance < (nearest->GetTransform().Position().XY() - from).Magnitude()) {
-            nearest = point;
-        }
-    }
-    if (nearest == nullptr) {
-        return Vector2::Zero();
-    }
-    const int next = nearest->Index % last + 1;
-    for (const BotMovePointIndex* point : points) {
-        if (point->Index == next) {
-            return (point->GetTransform().Position().XY() - from).Normalized();
-        }
-    }
-    return Vector2::Zero();
 }
 
 Vector2 Autopilot::StickForFootball(const Scene& scene, Vector2 from, int team) {
@@ -295,17 +288,7 @@ Vector2 Autopilot::StickInField(const Scene& scene, Vector2 from, bool sideView)
             pull = offset.Normalized();
         }
     }
-    Vector2 push;
-    for (const char* tag : {"Bomb", "BotAvoidPoint"}) {
-        for (GameObject* hazard : scene.FindGameObjectsWithTag(tag)) {
-            const Vector2 away = from - hazard->GetTransform().Position().XY();
-            const float distance = away.Magnitude();
-            if (distance < FleeRadius && distance > 1e-4f) {
-                push = push + away.Normalized() * ((FleeRadius - distance) / FleeRadius * 3.0f);
-            }
-        }
-    }
-    Vector2 stick = pull + push;
+    Vector2 stick = pull + PushFromThreats(scene, from, FleeRadius);
     if (stick.Magnitude() < 1e-3f && from.Magnitude() > IdleRadius) {
         stick = Vector2::Zero() - from;  // nothing to do: back towards the middle
     }
@@ -476,11 +459,9 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
         stick = StickAwayFrom(holder->GetTransform().Position().XY(), at);
     } else if (!routed) {
         stick = StickAwayFromThreats(scene, at);
-    } else if (driver->ControlType() == PlayerControlType::TopDownIce) {
-        // A gliding hero overshoots the points it should reach: it heads for the point after
-        // the nearest one instead.
-        stick = StickAlongNumberedRoute(scene, centre);
-    } else if (auto target = NextIndexedPoint(scene, centre, _routeIndex)) {
+    } else if (auto target =
+                   NextIndexedPoint(scene, centre, _routeIndex,
+                                    driver->ControlType() == PlayerControlType::TopDownIce)) {
         stick = (*target - centre).Normalized();
     } else if (side) {
         // A jump lifts the feet past the next point's height, so the side runner keeps its

@@ -45,11 +45,14 @@ public:
     // The route point ("BotMovePoint") nearest ahead of `from` along `along`, or nullopt.
     static std::optional<Vector2> RoutePointAhead(const Scene& scene, Vector2 from, Vector2 along);
     // Where a racer at `from` heads along the indexed route points (BotMovePointIndex), in
-    // order as the racing bots take them; `reached` is the index last reached and moves on
-    // when the next is within reach. nullopt when the scene's points carry no index.
-    static std::optional<Vector2> NextIndexedPoint(const Scene& scene, Vector2 from, int& reached);
+    // order as the racing bots take them, laps starting again at 1; `reached` is the index last
+    // reached and moves on when the next is within reach. A `gliding` hero overshoots the
+    // points it should reach, so for it the nearest point counts as reached. nullopt when the
+    // scene's points carry no index.
+    static std::optional<Vector2> NextIndexedPoint(const Scene& scene, Vector2 from, int& reached,
+                                                   bool gliding = false);
     // A stick direction away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") near
-    // `from`, zero when none is near.
+    // `from`, the nearer ones weighing more; zero when none is near.
     static Vector2 StickAwayFromThreats(const Scene& scene, Vector2 from);
     // The hero holding the hammer of a tag game (still in play but untagged), or nullptr.
     static GameObject* WeaponHolder(const Scene& scene);
@@ -60,17 +63,12 @@ public:
     // Whether a hero centred at `at` should jump: inside a jump area of the course (the edges
     // and obstacles that the scene marks "BotJumpArea"), or anywhere in a course without them.
     static bool AtJumpCue(const Scene& scene, Vector2 at);
-    // A stick direction along a numbered route (route points with a BotMovePointIndex, laps
-    // starting again at 1): towards the point numbered after the nearest one. Zero on a scene
-    // without numbered points. Unlike NextIndexedPoint it needs no point to be reached, which a
-    // gliding hero overshoots.
-    static Vector2 StickAlongNumberedRoute(const Scene& scene, Vector2 from);
     // A stick direction for football: to the spot just behind the ball as seen from the goal
     // of the other team than `team`, then through the ball towards that goal. Zero without a
     // ball or such a goal.
     static Vector2 StickForFootball(const Scene& scene, Vector2 from, int team);
     // A stick direction in a field of pickups and hazards: towards the nearest pickup
-    // ("Bonus") that has lain a moment, pushed away from hazards ("Bomb", "BotAvoidPoint")
+    // ("Bonus") that has lain a moment, pushed away from the hazards StickAwayFromThreats flees
     // within FleeRadius; with neither, back towards the field's middle (zero near it). In a side
     // view (`sideView`) it takes the lowest pickup still in reach before it falls past.
     static Vector2 StickInField(const Scene& scene, Vector2 from, bool sideView = false);

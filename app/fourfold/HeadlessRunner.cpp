@@ -334,8 +334,9 @@ bool HeadlessRunner::Advance() {
         _recorded = false;
         _playStart = -1.0;
         _playEnd = -1.0;
+        _controller = app.GetScene().FindObjectOfType<GameController>();
     }
-    if (auto* controller = app.GetScene().FindObjectOfType<GameController>()) {
+    if (GameController* controller = _controller.Get()) {
         if (controller->IsGameActive() && _playStart < 0.0) {
             _playStart = simulation.Now();
         } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/fourfold/FrontEndPilot.h"
+#include "platform/engine/Ref.h"
 
 class App;
 class Autopilot;
+class GameController;
 class GameSimulation;
 class Simulation;
 
@@ -159,6 +161,8 @@ private:
     uint64_t _loads = 0;
     uint64_t _seenLoads = 0;
     double _sceneStart = 0.0;
+    // The round's controller, found once per scene load (empty outside a round).
+    Ref<GameController> _controller;
     bool _recorded = false;
     // When the round's play began and stopped on the master (-1: not yet).
     double _playStart = -1.0;

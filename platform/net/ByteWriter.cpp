@@ -11,6 +11,10 @@ void ByteWriter::WriteF64(double v) {
 }
 
 void ByteWriter::WriteVarU32(uint32_t v) {
+    if (_counting) {
+        _counted += static_cast<size_t>(std::bit_width(v | 1u) + 6) / 7;  // 7 bits a byte
+        return;
+    }
     while (v >= 0x80) {
         _bytes.push_back(static_cast<uint8_t>(v | 0x80));
         v >>= 7;
@@ -26,6 +30,10 @@ bool ByteWriter::Fail(std::string reason) {
 }
 
 void ByteWriter::WriteLittle(uint64_t v, int size) {
+    if (_counting) {
+        _counted += static_cast<size_t>(size);
+        return;
+    }
     // One growth per number rather than one per byte.
     const size_t at = _bytes.size();
     _bytes.resize(at + static_cast<size_t>(size));

@@ -9,12 +9,21 @@
 // Appends little-endian numbers and raw bytes to a growing buffer. It is also the output stream
 // handed to the serialiser of a custom type, which writes its record with Write(bytes).
 // A writer that was told of a fault (Fail) keeps the first reason; callers check Failed().
+// A counting writer (ByteWriter::Counting()) keeps no bytes, only how many were written.
 class ByteWriter {
 public:
     // Room for a typical message up front, so that small messages grow the buffer once at most.
     ByteWriter() { _bytes.reserve(64); }
+    // A writer that only counts: Size() says how many bytes were written, Bytes() stays empty.
+    static ByteWriter Counting() { return ByteWriter(CountOnly{}); }
 
-    void WriteU8(uint8_t v) { _bytes.push_back(v); }
+    void WriteU8(uint8_t v) {
+        if (_counting) {
+            ++_counted;
+        } else {
+            _bytes.push_back(v);
+        }
+    }
     void WriteU16(uint16_t v) { WriteLittle(v, 2); }
     void WriteU32(uint32_t v) { WriteLittle(v, 4); }
     void WriteU64(uint64_t v) { WriteLittle(v, 8); }
@@ -30,7 +39,11 @@ public:
     void WriteVarU32(uint32_t v);
     // Appends `bytes` as they are.
     void Write(std::span<const uint8_t> bytes) {
-        _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+        if (_counting) {
+            _counted += bytes.size();
+        } else {
+            _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+        }
     }
 
     // Records a fault (the first one wins) and returns false, so callers can `return Fail(..)`.
@@ -40,14 +53,19 @@ public:
     const std::string& Error() const { return _error; }
 
     // Bytes written so far.
-    size_t Size() const { return _bytes.size(); }
+    size_t Size() const { return _counting ? _counted : _bytes.size(); }
     const std::vector<uint8_t>& Bytes() const { return _bytes; }
     // Moves the buffer out; the writer is empty afterwards.
     std::vector<uint8_t> Take() { return std::move(_bytes); }
 
 private:
+    struct CountOnly {};
+    explicit ByteWriter(CountOnly) : _counting(true) {}
+
     void WriteLittle(uint64_t v, int size);
 
     std::vector<uint8_t> _bytes;
+    bool _counting = false;
+    size_t _counted = 0;
     std::string _error;
 };

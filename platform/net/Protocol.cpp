@@ -482,7 +482,7 @@ std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types) {
 }
 
 std::optional<size_t> EncodedSize(const Message& message, const CustomTypes* types) {
-    ByteWriter out;
+    ByteWriter out = ByteWriter::Counting();
     Write(out, message, types);
     return out.Failed() ? std::nullopt : std::optional<size_t>(out.Size());
 }

@@ -253,8 +253,8 @@ constexpr uint8_t KindOf() {
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types = nullptr);
 
 // The bytes that the byte form of `message` takes, also past MaxMessageBytes; nullopt when it
-// cannot be encoded at all. Logs nothing: it lets a sender check a message before committing to
-// it.
+// cannot be encoded at all. Logs nothing and keeps no bytes (it counts them): it lets a sender
+// check a message before committing to it.
 std::optional<size_t> EncodedSize(const Message& message, const CustomTypes* types = nullptr);
 
 // Decodes one message from untrusted bytes. Never reads past `bytes`, never crashes: on any

@@ -24,6 +24,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #include "scenery/SceneMover.h"
 #include "tests/support/TestRoster.h"
 
@@ -90,8 +91,11 @@ void LapAutopilot(App& app, int seat, ScriptedInput& input) {
     if (hero == nullptr) {
         return;
     }
-    const Vector2 stick = Autopilot::StickAlongNumberedRoute(
-        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
+    const Vector2 at = hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f};
+    int reached = 0;  // a gliding hero reckons the point reached afresh each frame
+    const Vector2 target =
+        Autopilot::NextIndexedPoint(app.GetScene(), at, reached, true).value_or(at);
+    const Vector2 stick = (target - at).Normalized();
     input.SetAxis("Horizontal", stick.x);
     input.SetAxis("Vertical", stick.y);
 }
@@ -395,6 +399,30 @@ TEST(SceneDataTest, EveryTriggerIsOffTheGroundRay) {
         ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
         app.Instantiate(name, Vector3{});
         check("template " + name);
+    }
+}
+
+// The round results' game number ("Game 1 / 10") stands clear of the panel's title bar, its
+// table and its button, in the round interface that every mini-game shows.
+TEST(SceneDataTest, RoundResultsGameNumberStandsClearOfTheRestOfThePanel) {
+    GameSimulation game{GameSimulation::Options{}};
+    App& app = game.AddClient("check");
+    App::Scope scope(app);
+    ASSERT_TRUE(app.LoadSceneNow("GameScene_ClickRaceShort"));
+    const auto box = [&app](const char* path) {
+        GameObject* object = app.GetScene().Find(path);
+        const UiRect* rect = object != nullptr ? object->GetComponent<UiRect>() : nullptr;
+        EXPECT_NE(rect, nullptr) << path;
+        return rect != nullptr ? rect->ScreenBox() : UiBox{};
+    };
+    const auto overlap = [](const UiBox& a, const UiBox& b) {
+        return a.Min.x < b.Min.x + b.Size.x && b.Min.x < a.Min.x + a.Size.x &&
+               a.Min.y < b.Min.y + b.Size.y && b.Min.y < a.Min.y + a.Size.y;
+    };
+    const UiBox number = box("Canvas/Results/GameNumber");
+    for (const char* other :
+         {"Canvas/Results/Title", "Canvas/Results/Leaderboard", "Canvas/Results/NextButton"}) {
+        EXPECT_FALSE(overlap(number, box(other))) << other;
     }
 }
 

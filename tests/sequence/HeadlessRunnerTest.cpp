@@ -66,6 +66,21 @@ TEST(HeadlessRunnerTest, SameSceneInARowIsReportedAndBoundedPerRound) {
     EXPECT_EQ(bounded.Rounds.size(), 6u);
 }
 
+// Each round of real scenes is timed by the controller of its own load, also where a scene
+// follows itself.
+TEST(HeadlessRunnerTest, EveryRoundIsTimedByTheControllerOfItsOwnLoad) {
+    HeadlessRunner::Options options;
+    options.Seed = 2;
+    options.Only = {"GameScene_Arrows", "GameScene_Arrows", "GameScene_ClickRaceShort"};
+    options.Games = 3;
+    const HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    ASSERT_EQ(report.End, "ResultScene");
+    ASSERT_EQ(report.Rounds.size(), 3u);
+    for (const HeadlessRunner::Round& round : report.Rounds) {
+        EXPECT_GT(round.Seconds, 0.0) << "game " << round.Game << ", " << round.Scene;
+    }
+}
+
 TEST(HeadlessRunnerTest, MissingSceneOrBadGamesStopsWithTheReason) {
     HeadlessRunner::Report missing =
         HeadlessRunner(RunOptions(1, {"GameScene_NotMadeYet"})).Run(nullptr);

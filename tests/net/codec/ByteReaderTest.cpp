@@ -39,12 +39,20 @@ TEST(ByteReaderTest, VarintsTakeTheirShortestForm) {
         {127, {0x7F}},
         {128, {0x80, 0x01}},
         {200, {0xC8, 0x01}},
+        {16383, {0xFF, 0x7F}},
+        {16384, {0x80, 0x80, 0x01}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {0x10000000, {0x80, 0x80, 0x80, 0x80, 0x01}},
         {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
     };
     for (const Case& c : cases) {
         ByteWriter out;
         out.WriteVarU32(c.Value);
         EXPECT_EQ(out.Bytes(), c.Bytes) << c.Value;
+        ByteWriter counter = ByteWriter::Counting();
+        counter.WriteVarU32(c.Value);
+        EXPECT_EQ(counter.Size(), c.Bytes.size()) << c.Value;
+        EXPECT_TRUE(counter.Bytes().empty());
         ByteReader in(c.Bytes);
         uint32_t back = 0;
         EXPECT_TRUE(in.ReadVarU32(back)) << in.Error();

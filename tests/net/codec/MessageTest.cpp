@@ -139,8 +139,9 @@ TEST(MessageTest, UnencodableMessageIsEmptyAndLogged) {
 
 TEST(MessageTest, EncodedSizeMeasuresAlsoPastTheLimitAndLogsNothing) {
     LogCapture log;
-    const Message small = SendRpc{1001, "PlayerAnswer", {Value(3), Value(2)}, RpcTarget::Player, 1};
-    EXPECT_EQ(EncodedSize(small), Encode(small).size());
+    for (const Message& message : GoldenMessages()) {
+        EXPECT_EQ(EncodedSize(message), Encode(message).size()) << "kind " << message.index();
+    }
     ValueArray big(MaxCollectionItems, Value(std::string(MaxStringBytes, 'a')));
     const std::optional<size_t> over = EncodedSize(RpcEvent{1, 1, "M", big});
     ASSERT_TRUE(over.has_value());
