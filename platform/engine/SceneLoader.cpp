@@ -455,7 +455,8 @@ private:
                 continue;
             }
             auto [slot, added] = _pendingIndex.try_emplace({&component, key}, _pending.size());
-            PendingField pending{it->second, &origin, path, label};
+            // Each declared field meets at most one key: its access can move into the list.
+            PendingField pending{std::move(it->second), &origin, path, std::move(label)};
             if (added) {
                 _pending.push_back(std::move(pending));
             } else {
