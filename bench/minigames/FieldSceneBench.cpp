@@ -130,6 +130,9 @@ public:
         _app.Step(Frame);
         return Clock::now() - start;
     }
+    // A measured frame, kept out of line so that a profiler can collect the measured frames
+    // alone: valgrind --tool=callgrind --toggle-collect='*MeasuredStep*'.
+    [[gnu::noinline]] Clock::duration MeasuredStep() { return Step(); }
     bool Active() const {
         auto* controller = _app.GetScene().FindObjectOfType<GameController>();
         return controller != nullptr && controller->IsGameActive();
@@ -279,7 +282,7 @@ void PeakFrames(benchmark::State& state, bool clientFrame) {
         }
         const auto worldBefore = scene.Physics().WorldStepTime();
         scene.Physics().MeasureWorldStep(true);
-        const Clock::duration frame = scene.Step();
+        const Clock::duration frame = scene.MeasuredStep();
         state.SetIterationTime(std::chrono::duration<double>(frame).count());
         frameTime += frame;
         scene.Physics().MeasureWorldStep(false);
