@@ -58,8 +58,9 @@ constexpr int PeakWindow = 25;  // frames either side of the peak in the scene s
 constexpr int RecopyFrames = 10;
 constexpr int MeasuredFrames = 50;
 constexpr const char* AvoidBombs = "GameScene_AvoidBombs";
-// Play before the measured frames of AvoidBombs, so that they centre on its peak object count
-// (see BM_FieldScenePeak).
+// Play before the measured frames of AvoidBombs: the round's objects grow until it ends (about
+// 37.3 s), so the measured second runs up to the peak object count that BM_FieldScenePeak finds
+// at 37.2 s.
 constexpr float AvoidBombsPeakLead = 36.2f;
 
 const char* const FieldScenes[] = {
