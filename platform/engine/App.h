@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TypeKeys.h"
 
 // One client's world: its scene, clock, random generator, delayed calls and timed routines,
 // plus the services that platform modules install (physics, network client, input, audio,
@@ -103,14 +105,18 @@ public:
     // A service of type T installed by a platform module, or nullptr.
     template <class T>
     T* Find() const {
-        auto it = _services.find(typeid(T));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t key = TypeKeys::Of<std::remove_cv_t<T>>();
+        return key < _services.size() ? static_cast<T*>(_services[key]) : nullptr;
     }
     // Installs (or replaces) the service of type T; the app owns it.
     template <class T>
     T& Install(std::unique_ptr<T> service) {
         T& ref = *service;
-        _services[typeid(T)] = &ref;
+        const size_t key = TypeKeys::Of<std::remove_cv_t<T>>();
+        if (key >= _services.size()) {
+            _services.resize(key + 1, nullptr);
+        }
+        _services[key] = &ref;
         _ownedServices.push_back(std::shared_ptr<void>(std::move(service)));
         return ref;
     }
@@ -142,7 +148,7 @@ private:
     TemplateSource _templateSource;
     std::vector<SceneLoadedListener> _sceneLoadedListeners;
     std::vector<std::pair<Phase, std::function<void(float)>>> _systems;
-    std::unordered_map<std::type_index, void*> _services;
+    std::vector<void*> _services;                       // by type key; null where none is installed
     std::vector<std::shared_ptr<void>> _ownedServices;  // released in reverse install order
     std::unordered_map<std::type_index, std::shared_ptr<void>> _state;
 };

@@ -4,15 +4,24 @@
 
 namespace {
 
-// Collects the declared fields of one struct or component by name.
+// Collects the declared fields of one struct or component by name: all of them, or those
+// named by a key of `Keys`.
 class FieldCollector : public FieldVisitor {
 public:
+    explicit FieldCollector(const fields::Json* keys = nullptr) : _keys(keys) {}
+
     std::vector<std::pair<std::string, Access>> Found;
 
 protected:
     void Visit(std::string_view name, const Access& access) override {
         Found.emplace_back(std::string(name), access);
     }
+    bool Wants(std::string_view name) const override {
+        return _keys == nullptr || _keys->contains(name);
+    }
+
+private:
+    const fields::Json* _keys;
 };
 
 }  // namespace
@@ -22,6 +31,13 @@ namespace fields {
 std::vector<std::pair<std::string, FieldVisitor::Access>> Collect(
     const std::function<void(FieldVisitor&)>& visitFields) {
     FieldCollector collector;
+    visitFields(collector);
+    return std::move(collector.Found);
+}
+
+std::vector<std::pair<std::string, FieldVisitor::Access>> CollectNamed(
+    const std::function<void(FieldVisitor&)>& visitFields, const Json& keys) {
+    FieldCollector collector(&keys);
     visitFields(collector);
     return std::move(collector.Found);
 }
@@ -67,7 +83,7 @@ Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& vi
     if (!json.is_object()) {
         return "expected an object, got " + Describe(json);
     }
-    auto found = Collect(visitFields);
+    auto found = CollectNamed(visitFields, json);
     for (const auto& [key, value] : json.items()) {
         auto it =
             std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == key; });

@@ -53,7 +53,9 @@ public:
 
     template <class T>
     void operator()(std::string_view name, T& field) {
-        Visit(name, MakeAccess(field));
+        if (Wants(name)) {
+            Visit(name, MakeAccess(field));
+        }
     }
 
     template <class T>
@@ -61,6 +63,9 @@ public:
 
 protected:
     virtual void Visit(std::string_view name, const Access& access) = 0;
+    // Whether Visit should see the field `name`; a visitor that takes only some fields spares
+    // building the accesses of the others.
+    virtual bool Wants(std::string_view /*name*/) const { return true; }
 };
 
 namespace fields {
@@ -85,6 +90,9 @@ struct IsRef<Ref<T>> : std::true_type {};
 // The fields that `visitFields` declares, by name, in declaration order.
 std::vector<std::pair<std::string, FieldVisitor::Access>> Collect(
     const std::function<void(FieldVisitor&)>& visitFields);
+// The declared fields named by a key of the JSON object `keys`, in declaration order.
+std::vector<std::pair<std::string, FieldVisitor::Access>> CollectNamed(
+    const std::function<void(FieldVisitor&)>& visitFields, const Json& keys);
 // Reads a struct's declared fields from a JSON object (unknown keys are errors).
 Result ReadStruct(const Json& json, const std::function<void(FieldVisitor&)>& visitFields);
 Json WriteStruct(const std::function<void(FieldVisitor&)>& visitFields);

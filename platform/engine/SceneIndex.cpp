@@ -1,6 +1,7 @@
 #include "platform/engine/SceneIndex.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 
@@ -30,18 +31,26 @@ void SceneIndex::Retag(GameObject& object, std::string_view oldTag) {
 void SceneIndex::AddComponent(Component& component) {
     GameObject& object = component.GetGameObject();
     const Entry entry{&object, object.Components().size() - 1, &component, nullptr};
-    for (const auto& list : _types) {
-        if (list == nullptr) {
-            continue;
-        }
-        if (void* typed = list->Cast(component)) {
-            std::vector<Entry>& entries = list->Entries;
-            Entry placed = entry;
-            placed.Typed = typed;
-            entries.insert(std::upper_bound(entries.begin(), entries.end(), placed, EntryBefore),
-                           placed);
+    for (size_t key : ListsOf(component)) {
+        TypeList& list = *_types[key];
+        Entry placed = entry;
+        placed.Typed = list.Cast(component);
+        list.Entries.insert(
+            std::upper_bound(list.Entries.begin(), list.Entries.end(), placed, EntryBefore),
+            placed);
+    }
+}
+
+const std::vector<size_t>& SceneIndex::ListsOf(Component& component) {
+    auto [found, added] = _listsByClass.try_emplace(std::type_index(typeid(component)));
+    if (added) {
+        for (size_t key = 0; key < _types.size(); ++key) {
+            if (_types[key] != nullptr && _types[key]->Cast(component) != nullptr) {
+                found->second.push_back(key);
+            }
         }
     }
+    return found->second;
 }
 
 void SceneIndex::Remove(const std::unordered_set<GameObject*>& gone) {
@@ -61,6 +70,7 @@ void SceneIndex::Remove(const std::unordered_set<GameObject*>& gone) {
 
 void SceneIndex::Clear() {
     _types.clear();
+    _listsByClass.clear();
     _tags.clear();
 }
 
@@ -85,6 +95,7 @@ void SceneIndex::Build(size_t key, Caster cast, const Objects& objects) {
         }
     }
     _types[key] = std::move(list);
+    _listsByClass.clear();
 }
 
 std::vector<GameObject*>& SceneIndex::TagList(std::string_view tag) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -67,7 +68,12 @@ private:
 
     void Build(size_t key, Caster cast, const Objects& objects);
     std::vector<GameObject*>& TagList(std::string_view tag);
+    // The keys of the built lists that a component of `component`'s class belongs to.
+    const std::vector<size_t>& ListsOf(Component& component);
 
     std::vector<std::unique_ptr<TypeList>> _types;  // by type key; null until first looked up
+    // Per component class, the lists it belongs to (whether a cast succeeds depends on the
+    // class alone); forgotten whenever a list is built.
+    std::unordered_map<std::type_index, std::vector<size_t>> _listsByClass;
     std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> _tags;
 };

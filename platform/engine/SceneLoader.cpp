@@ -432,7 +432,8 @@ private:
                   "fields are {\"_name\": value, ...}, got " + fields::Describe(values));
             return;
         }
-        auto declared = fields::Collect([&component](FieldVisitor& v) { component.Fields(v); });
+        const auto visitFields = [&component](FieldVisitor& v) { component.Fields(v); };
+        auto declared = fields::CollectNamed(visitFields, values);
         for (const auto& [key, value] : values.items()) {
             if (skipEnabled && key == "enabled") {
                 continue;
@@ -442,7 +443,7 @@ private:
                                    [&](const auto& field) { return field.first == key; });
             if (it == declared.end()) {
                 std::string names;
-                for (const auto& field : declared) {
+                for (const auto& field : fields::Collect(visitFields)) {
                     names += (names.empty() ? "" : ", ") + field.first;
                 }
                 Error(origin.File, path, label,
@@ -455,7 +456,8 @@ private:
                 continue;
             }
             auto [slot, added] = _pendingIndex.try_emplace({&component, key}, _pending.size());
-            PendingField pending{it->second, &origin, path, label};
+            // Each declared field meets at most one key: its access can move into the list.
+            PendingField pending{std::move(it->second), &origin, path, std::move(label)};
             if (added) {
                 _pending.push_back(std::move(pending));
             } else {

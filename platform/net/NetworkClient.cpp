@@ -407,16 +407,12 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
 
 void NetworkClient::Notify(const std::function<void(NetworkCallbacks&)>& notice) {
     App::Scope scope(*_app);
+    // The listeners of objects not destroyed, in creation order, found through the scene's
+    // type index rather than a walk over every component.
     std::vector<Handle> listeners;
-    for (const auto& object : _app->GetScene().Objects()) {
-        if (object->IsDestroyed()) {
-            continue;
-        }
-        for (const auto& component : object->Components()) {
-            if (dynamic_cast<NetworkCallbacks*>(component.get()) != nullptr) {
-                listeners.push_back(component->GetHandle());
-            }
-        }
+    for (NetworkCallbacks* callbacks :
+         _app->GetScene().FindObjectsOfType<NetworkCallbacks>(/*includeInactive=*/true)) {
+        listeners.push_back(dynamic_cast<Component&>(*callbacks).GetHandle());
     }
     for (Handle handle : listeners) {
         Component* component = HandleTable<Component>::Global().Get(handle);

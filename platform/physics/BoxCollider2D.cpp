@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/FieldVisitor.h"
+#include "platform/physics/ShapeStore.h"
 
 namespace {
 // Box2D refuses degenerate polygons; a box is never thinner than this.
@@ -22,10 +23,9 @@ void BoxCollider2D::SetSize(Vector2 size) {
     Rebuild();
 }
 
-std::unique_ptr<b2Shape> BoxCollider2D::CreateShape(const ShapeFrame& frame) const {
-    auto box = std::make_unique<b2PolygonShape>();
+const b2Shape& BoxCollider2D::CreateShape(const ShapeFrame& frame, ShapeStore& store) const {
     float hx = std::max(std::abs(_size.x * frame.Scale.x) * 0.5f, MinHalfExtent);
     float hy = std::max(std::abs(_size.y * frame.Scale.y) * 0.5f, MinHalfExtent);
-    box->SetAsBox(hx, hy, b2Vec2(frame.Center.x, frame.Center.y), frame.Angle);
-    return box;
+    store.Polygon.SetAsBox(hx, hy, b2Vec2(frame.Center.x, frame.Center.y), frame.Angle);
+    return store.Polygon;
 }

@@ -12,7 +12,7 @@ public:
     void SetSize(Vector2 size);
 
     // Builds a polygon box for `frame`.
-    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
+    const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const override;
 
 private:
     Vector2 _size{1.0f, 1.0f};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/FieldVisitor.h"
+#include "platform/physics/ShapeStore.h"
 
 void CircleCollider2D::Fields(FieldVisitor& fields) {
     Collider2D::Fields(fields);
@@ -17,10 +18,10 @@ void CircleCollider2D::SetRadius(float radius) {
     Rebuild();
 }
 
-std::unique_ptr<b2Shape> CircleCollider2D::CreateShape(const ShapeFrame& frame) const {
-    auto circle = std::make_unique<b2CircleShape>();
-    circle->m_p.Set(frame.Center.x, frame.Center.y);
+const b2Shape& CircleCollider2D::CreateShape(const ShapeFrame& frame, ShapeStore& store) const {
+    b2CircleShape& circle = store.Circle;
+    circle.m_p.Set(frame.Center.x, frame.Center.y);
     float scale = std::max(std::abs(frame.Scale.x), std::abs(frame.Scale.y));
-    circle->m_radius = std::max(std::abs(_radius) * scale, 0.001f);
+    circle.m_radius = std::max(std::abs(_radius) * scale, 0.001f);
     return circle;
 }

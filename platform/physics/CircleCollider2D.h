@@ -12,7 +12,7 @@ public:
     void SetRadius(float radius);
 
     // Builds a circle for `frame`.
-    std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const override;
+    const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const override;
 
 private:
     float _radius = 0.5f;

@@ -11,6 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ShapeCast.h"
+#include "platform/physics/ShapeStore.h"
 
 namespace {
 
@@ -97,18 +98,19 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
     return _rigidbody;
 }
 
-std::unique_ptr<b2Shape> Collider2D::WorldShape() const {
-    return CreateShape(FrameOf(GetTransform(), _offset, nullptr));
+const b2Shape& Collider2D::WorldShape(ShapeStore& store) const {
+    return CreateShape(FrameOf(GetTransform(), _offset, nullptr), store);
 }
 
 Bounds2D Collider2D::Bounds() const {
-    std::unique_ptr<b2Shape> shape = WorldShape();
+    ShapeStore store;
+    const b2Shape& shape = WorldShape(store);
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
-    shape->ComputeAABB(&box, identity, 0);
+    shape.ComputeAABB(&box, identity, 0);
     // Polygon boxes include Box2D's skin; the bounds are those of the true shape.
-    float skin = shape->GetType() == b2Shape::e_polygon ? shape->m_radius : 0.0f;
+    float skin = shape.GetType() == b2Shape::e_polygon ? shape.m_radius : 0.0f;
     return {{box.lowerBound.x + skin, box.lowerBound.y + skin},
             {box.upperBound.x - skin, box.upperBound.y - skin}};
 }
@@ -132,8 +134,9 @@ int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int 
         return fixture.GetBody() != ownBody &&
                settings.Collides(layer, other->GetGameObject().Layer());
     };
-    return ShapeCast::Cast(physics->World(), *WorldShape(), b2Vec2(translation.x, translation.y),
-                           accept, hits, maxHits);
+    ShapeStore store;
+    return ShapeCast::Cast(physics->World(), WorldShape(store),
+                           b2Vec2(translation.x, translation.y), accept, hits, maxHits);
 }
 
 void Collider2D::Rebuild() {
@@ -175,9 +178,9 @@ void Collider2D::CreateFixture() {
         return;
     }
     const Transform* owner = rigidbody != nullptr ? &rigidbody->GetTransform() : &GetTransform();
-    std::unique_ptr<b2Shape> shape = CreateShape(FrameOf(GetTransform(), _offset, owner));
+    ShapeStore store;
     b2FixtureDef def;
-    def.shape = shape.get();
+    def.shape = &CreateShape(FrameOf(GetTransform(), _offset, owner), store);
     def.density = 1.0f;
     def.friction = _friction;
     def.restitution = _bounciness;

@@ -11,6 +11,7 @@ class b2Fixture;
 class b2Shape;
 class Physics2D;
 class Rigidbody2D;
+struct ShapeStore;
 
 // Where a collider's shape sits in some frame (a body's, or the world): the shape's centre
 // and rotation (radians) in that frame and the absolute scale of the collider's object.
@@ -58,10 +59,10 @@ public:
 
     // --- For this module. ---
 
-    // Builds the shape placed by `frame`.
-    virtual std::unique_ptr<b2Shape> CreateShape(const ShapeFrame& frame) const = 0;
-    // The shape placed in world space at the object's current Transform.
-    std::unique_ptr<b2Shape> WorldShape() const;
+    // Builds the shape placed by `frame` in `store`; the shape lives as long as `store`.
+    virtual const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const = 0;
+    // The shape placed in world space at the object's current Transform, built in `store`.
+    const b2Shape& WorldShape(ShapeStore& store) const;
     b2Fixture* Fixture() const { return _fixture; }
     // Removes the shape from the world and puts it back (after a change of its parameters).
     void Rebuild();

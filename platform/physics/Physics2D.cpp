@@ -47,21 +47,35 @@ public:
             return 1.0f;
         }
         // Fixtures come in no particular order: clip the ray and keep the nearest so far.
-        if (Hits.empty()) {
-            Hits.push_back(hit);
-        } else if (fraction < Hits[0].Fraction) {
-            Hits[0] = hit;
+        if (!Nearest.Collider || fraction < Nearest.Fraction) {
+            Nearest = hit;
         }
         return fraction;
     }
 
-    std::vector<RaycastHit2D> Hits;
+    std::vector<RaycastHit2D> Hits;  // every hit, when all are asked for
+    RaycastHit2D Nearest;            // the nearest hit otherwise
 
 private:
     uint32_t _layerMask;
     bool _hitTriggers;
     bool _all;
 };
+
+// Runs `collector` along the ray; false (and no query) for a ray that cannot hit anything.
+// Clamps `distance` to the query limit.
+bool CastRay(const b2World& world, RayCollector& collector, Vector2 origin, Vector2 direction,
+             float& distance) {
+    Vector2 unit = direction.Normalized();
+    distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
+    if (unit == Vector2::Zero() || !(distance > 0.0f) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y)) {
+        return false;
+    }
+    Vector2 end = origin + unit * distance;
+    world.RayCast(&collector, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    return true;
+}
 
 }  // namespace
 
@@ -172,27 +186,20 @@ b2Body* Physics2D::CreateBody(b2BodyDef& def, BodyLink& link) {
 
 RaycastHit2D Physics2D::QueryRay(Vector2 origin, Vector2 direction, float distance,
                                  uint32_t layerMask, bool hitTriggers) const {
-    std::vector<RaycastHit2D> hits =
-        Query(origin, direction, distance, layerMask, hitTriggers, false);
-    return hits.empty() ? RaycastHit2D{} : hits[0];
+    RayCollector collector(layerMask, hitTriggers, false);
+    if (!CastRay(*_world, collector, origin, direction, distance) || !collector.Nearest) {
+        return {};
+    }
+    collector.Nearest.Distance = collector.Nearest.Fraction * distance;
+    return collector.Nearest;
 }
 
 std::vector<RaycastHit2D> Physics2D::QueryRayAll(Vector2 origin, Vector2 direction, float distance,
                                                  uint32_t layerMask, bool hitTriggers) const {
-    return Query(origin, direction, distance, layerMask, hitTriggers, true);
-}
-
-std::vector<RaycastHit2D> Physics2D::Query(Vector2 origin, Vector2 direction, float distance,
-                                           uint32_t layerMask, bool hitTriggers, bool all) const {
-    Vector2 unit = direction.Normalized();
-    distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
-    if (unit == Vector2::Zero() || !(distance > 0.0f) || !std::isfinite(origin.x) ||
-        !std::isfinite(origin.y)) {
+    RayCollector collector(layerMask, hitTriggers, true);
+    if (!CastRay(*_world, collector, origin, direction, distance)) {
         return {};
     }
-    RayCollector collector(layerMask, hitTriggers, all);
-    Vector2 end = origin + unit * distance;
-    _world->RayCast(&collector, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
     for (RaycastHit2D& hit : collector.Hits) {
         hit.Distance = hit.Fraction * distance;
     }

@@ -80,8 +80,6 @@ public:
 private:
     void SyncBodiesFromTransforms();
     void SyncTransformsFromBodies();
-    std::vector<RaycastHit2D> Query(Vector2 origin, Vector2 direction, float distance,
-                                    uint32_t layerMask, bool hitTriggers, bool all) const;
 
     PhysicsSettings _settings;
     std::unique_ptr<b2World> _world;
