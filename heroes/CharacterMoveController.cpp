@@ -164,6 +164,10 @@ void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
         object.Destroy();
     } else if (object.CompareTag("BonusDoNotRemove")) {
         ScoreBonus();
+    } else if (!RoundPlays()) {
+        // Hazards eliminate only while the round plays: before it no elimination is counted, and
+        // after it a killzone climbing on past the survivor would show the decided winner out.
+        return;
     } else if (object.CompareTag("Bomb") || object.CompareTag("Finish")) {
         if (Network::IsMasterClient()) {
             DestroyCharacterAll();
@@ -176,13 +180,9 @@ void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void CharacterMoveController::ScoreBonus() {
-    if (!_networkView || !_networkView->IsMine()) {
-        return;
-    }
     // Pickups count while the round plays: once it stops its scores are being turned into match
     // points, and a late pickup would change the round's standings behind them.
-    if (auto* round = GetScene().FindObjectOfType<GameController>();
-        round != nullptr && !round->IsGameActive()) {
+    if (!_networkView || !_networkView->IsMine() || !RoundPlays()) {
         return;
     }
     const int seat = SeatID();
@@ -193,6 +193,11 @@ void CharacterMoveController::ScoreBonus() {
         sound != nullptr && player != nullptr && !player->IsBot) {
         sound->Score();
     }
+}
+
+bool CharacterMoveController::RoundPlays() {
+    const auto* round = GetScene().FindObjectOfType<GameController>();
+    return round == nullptr || round->IsGameActive();
 }
 
 void CharacterMoveController::DestroyCharacterAll() {

@@ -29,8 +29,9 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
-    // Pickups and hazards by the other object's tag; an eliminated hero, or one whose
-    // elimination this client has sent, reacts to no contact.
+    // Pickups and hazards by the other object's tag; hazards only while the scene's round plays
+    // (or in a scene without one). An eliminated hero, or one whose elimination this client has
+    // sent, reacts to no contact.
     void OnTriggerEnter2D(Collider2D& other) override;
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
@@ -72,8 +73,9 @@ private:
     bool Blocked(Vector2 direction, float distance) const;
     // Sends "DestroyCharacter" to every client on this hero.
     void DestroyCharacterAll();
-    // Adds a point to the seat of this hero when this client owns it, unless the scene's round
-    // has stopped (or not begun).
+    // Whether the scene's round is playing; true in a scene without a round controller.
+    bool RoundPlays();
+    // Adds a point to the seat of this hero when this client owns it and the round plays.
     void ScoreBonus();
     // The seat of this hero (0 without an OnlinePlayerIdentificator).
     int SeatID() const;

@@ -280,6 +280,45 @@ TEST_F(RoundTest, PickupsAfterTheStopScoreNothing) {
     }
 }
 
+// Once the round has stopped its standings are decided: a hazard that a hero touches then (a
+// killzone that climbs on past the last survivor) leaves the hero in play, on the master and on
+// the hero's own client.
+TEST_F(RoundTest, HazardsAfterTheStopEliminateNobody) {
+    LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
+    StartRound();
+    auto spawn = [&](App& owner, int seat) {
+        App::Scope scope(owner);
+        GameObject* hero = Client(owner).Instantiate("Hero", {0, 0, 0}, {});
+        hero->GetComponent<OnlinePlayerIdentificator>()->SetID(seat);
+        return hero->GetComponent<CharacterMoveController>();
+    };
+    CharacterMoveController* bot = spawn(*_master, 3);
+    CharacterMoveController* human = spawn(*_other, 2);
+    _game.Sim().Run(0.3f);  // both heroes have their seats
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return !Controller(*_master)->IsGameActive() && !Controller(*_other)->IsGameActive();
+        },
+        GameController::RoundTime + 2));
+    auto touch = [](App& app, CharacterMoveController& hero, const char* tag) {
+        App::Scope scope(app);
+        GameObject& hazard = app.GetScene().CreateObject(tag);
+        hazard.SetTag(tag);
+        auto& box = hazard.AddComponent<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        hero.OnTriggerEnter2D(box);
+    };
+    touch(*_master, *bot, "Bomb");
+    touch(*_other, *human, "BombLocal");
+    _game.Sim().Run(0.5f);
+    for (App* app : {_master, _other}) {
+        SCOPED_TRACE(app->Name());
+        EXPECT_EQ(app->GetScene().FindGameObjectsWithTag("Player").size(), 2u);
+    }
+    EXPECT_TRUE(bot->IsEnabled());
+    EXPECT_TRUE(human->IsEnabled());
+}
+
 // The clock shows one decimal while running and "0" at the end, never a negative number.
 TEST(TimerTest, ShowsTenthsThenZero) {
     App app(App::Options{"clock"});

@@ -103,6 +103,7 @@ const FieldScene FieldScenes[] = {
     {"GameScene_RunAwayFromTank", RoundEnd::Eliminations, "hint-run-away-from-tank"},
     {"GameScene_Airplanes", RoundEnd::Eliminations, "hint-airplanes"},
     {"GameScene_FireRun", RoundEnd::Eliminations, "hint-fire-run"},
+    {"GameScene_JumpUp", RoundEnd::Eliminations, "hint-jump-up"},
     {"GameScene_IceRun", RoundEnd::Eliminations, "hint-ice-run"},
     {"GameScene_CollectApples", RoundEnd::Clock, "hint-collect-apples"},
     {"GameScene_Football", RoundEnd::Clock, "hint-football"},

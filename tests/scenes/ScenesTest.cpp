@@ -280,7 +280,8 @@ const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::
 const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
 const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
 const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
-const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Human};
+// The bots hop up the staircase about as fast as the autopilot climbs it: either may climb last.
+const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Either};
 const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
