@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
         "the keyboard (arrows or WASD, space to jump, Return presses the button on screen, Esc "
         "asks to leave the room or to quit), the mouse, touch or a game controller (left stick "
         "or d-pad, A, Start for Esc). Friends on other machines play over a fourfold-server "
-        "(--server). Without a display it plays a headless match against bots. Mini-game "
-        "scenes that do not exist yet stop the match: pick existing ones with --only "
-        "(scripts/run.sh does)."};
+        "(--server). Without a display it plays a headless match against bots: ten mini-games "
+        "drawn from all 23, or the playlist of --only."};
     cli.set_version_flag("--version", std::string("fourfold ") + FOURFOLD_VERSION);
     bool checkAssets = false;
     bool headless = false;

@@ -10,7 +10,7 @@ struct Skin {
     Color Body;
 };
 
-// Body colours: coral, violet, mint and sky, one per skin of the heroes' database.
+// Body colours by the name of the skin's clip set (the heroes' database gives each an id).
 const std::array<Skin, 4> Skins{{{"sunny", Hex(0xF76B6B)},
                                  {"berry", Hex(0x8E4EC6)},
                                  {"mint", Hex(0x3DD68C)},

@@ -172,7 +172,7 @@ TEST_F(HeroNetworkTest, BothSetupCallsReachTheirOwnComponents) {
             "<b>Ann</b>", 2);
     }
     ASSERT_TRUE(RunUntil(
-        [&] { return Hero(*_master)->GetComponent<Animator>()->Override().Name == "mint"; }));
+        [&] { return Hero(*_master)->GetComponent<Animator>()->Override().Name == "sky"; }));
     const Text* label = Hero(*_master)->GetComponentInChildren<Text>();
     ASSERT_NE(label, nullptr);
     ASSERT_TRUE(RunUntil([&] { return label->GetText() == "<b>Ann</b>"; }));

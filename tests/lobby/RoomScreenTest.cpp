@@ -182,7 +182,7 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
     // The chosen hero shows at once in the preview, and in the guest's row on both screens.
     Run(5 * Frame);
     EXPECT_EQ(Find(guest, "Canvas/RoomPanel/SkinPreview")->GetComponent<Image>()->Sprite(),
-              "skin_mint");
+              "skin_sky");
     for (App* app : {_host, &guest}) {
         App::Scope scope(*app);
         for (PlayerListingCell* row : Rows(*app)) {
@@ -192,7 +192,7 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
                               .Find("Icon")
                               ->GetGameObject()
                               .GetComponent<Image>()
-                              ->Sprite() == "skin_mint",
+                              ->Sprite() == "skin_sky",
                       guestRow)
                 << app->Name();
         }
