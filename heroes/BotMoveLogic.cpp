@@ -23,7 +23,7 @@ void Stop(CharacterMoveController& moveController) {
 }  // namespace
 
 bool BotProbe(Vector2 origin, Vector2 direction, float distance) {
-    return static_cast<bool>(Physics2D::Raycast(origin, direction, distance, ProbeLayerMask));
+    return Physics2D::RayHitsAny(origin, direction, distance, ProbeLayerMask);
 }
 
 BotMoveLogic::BotMoveLogic() : Speed(Random::Range(0.6f, 0.8f)) {}

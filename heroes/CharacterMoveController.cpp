@@ -129,9 +129,8 @@ bool CharacterMoveController::CanJump() const {
         return false;
     }
     const Vector3 position = GetTransform().Position();
-    return static_cast<bool>(
-        Physics2D::Raycast({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
-                           PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true));
+    return Physics2D::RayHitsAny({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
+                                 PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true);
 }
 
 void CharacterMoveController::Jump(float jumpPowerMultipler) {

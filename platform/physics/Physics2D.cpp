@@ -23,11 +23,14 @@ BodyLink* LinkOf(b2Body& body) {
     return reinterpret_cast<BodyLink*>(body.GetUserData().pointer);
 }
 
-// Collects ray hits that pass the query's filter; keeps the nearest or all of them.
+// Collects ray hits that pass the query's filter: the nearest, all of them, or just the first
+// one met (which ends the search).
 class RayCollector : public b2RayCastCallback {
 public:
-    RayCollector(uint32_t layerMask, bool hitTriggers, bool all)
-        : _layerMask(layerMask), _hitTriggers(hitTriggers), _all(all) {}
+    enum class Mode { Nearest, All, Any };
+
+    RayCollector(uint32_t layerMask, bool hitTriggers, Mode mode)
+        : _layerMask(layerMask), _hitTriggers(hitTriggers), _mode(mode) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
@@ -42,9 +45,13 @@ public:
         hit.Point = {point.x, point.y};
         hit.Normal = {normal.x, normal.y};
         hit.Fraction = fraction;
-        if (_all) {
+        if (_mode == Mode::All) {
             Hits.push_back(hit);
             return 1.0f;
+        }
+        if (_mode == Mode::Any) {
+            Nearest = hit;
+            return 0.0f;  // anything will do: stop the search
         }
         // Fixtures come in no particular order: clip the ray and keep the nearest so far.
         if (!Nearest.Collider || fraction < Nearest.Fraction) {
@@ -54,12 +61,12 @@ public:
     }
 
     std::vector<RaycastHit2D> Hits;  // every hit, when all are asked for
-    RaycastHit2D Nearest;            // the nearest hit otherwise
+    RaycastHit2D Nearest;            // the nearest hit otherwise (any hit in Mode::Any)
 
 private:
     uint32_t _layerMask;
     bool _hitTriggers;
-    bool _all;
+    Mode _mode;
 };
 
 // Runs `collector` along the ray; false (and no query) for a ray that cannot hit anything.
@@ -186,7 +193,7 @@ b2Body* Physics2D::CreateBody(b2BodyDef& def, BodyLink& link) {
 
 RaycastHit2D Physics2D::QueryRay(Vector2 origin, Vector2 direction, float distance,
                                  uint32_t layerMask, bool hitTriggers) const {
-    RayCollector collector(layerMask, hitTriggers, false);
+    RayCollector collector(layerMask, hitTriggers, RayCollector::Mode::Nearest);
     if (!CastRay(*_world, collector, origin, direction, distance) || !collector.Nearest) {
         return {};
     }
@@ -194,9 +201,16 @@ RaycastHit2D Physics2D::QueryRay(Vector2 origin, Vector2 direction, float distan
     return collector.Nearest;
 }
 
+bool Physics2D::QueryRayAny(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
+                            bool hitTriggers) const {
+    RayCollector collector(layerMask, hitTriggers, RayCollector::Mode::Any);
+    return CastRay(*_world, collector, origin, direction, distance) &&
+           static_cast<bool>(collector.Nearest);
+}
+
 std::vector<RaycastHit2D> Physics2D::QueryRayAll(Vector2 origin, Vector2 direction, float distance,
                                                  uint32_t layerMask, bool hitTriggers) const {
-    RayCollector collector(layerMask, hitTriggers, true);
+    RayCollector collector(layerMask, hitTriggers, RayCollector::Mode::All);
     if (!CastRay(*_world, collector, origin, direction, distance)) {
         return {};
     }
@@ -218,6 +232,17 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
         return {};
     }
     return physics->QueryRay(origin, direction, distance, layerMask, hitTriggers);
+}
+
+bool Physics2D::RayHitsAny(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
+                           bool hitTriggers) {
+    Physics2D* physics = Of(App::Require());
+    if (physics == nullptr) {
+        Contract::Broken(
+            "Physics2D::RayHitsAny: this app has no physics world; call Physics2D::Install");
+        return false;
+    }
+    return physics->QueryRayAny(origin, direction, distance, layerMask, hitTriggers);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,

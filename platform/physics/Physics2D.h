@@ -39,6 +39,11 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
                                 uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
                                 bool hitTriggers = false);
+    // Whether a ray in the current app's world hits anything (see QueryRayAny); false without
+    // a world.
+    static bool RayHitsAny(Vector2 origin, Vector2 direction, float distance,
+                           uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                           bool hitTriggers = false);
     // Every hit of a ray in the current app's world, nearest first (see QueryRayAll).
     static std::vector<RaycastHit2D> RaycastAll(
         Vector2 origin, Vector2 direction, float distance,
@@ -51,6 +56,11 @@ public:
     RaycastHit2D QueryRay(Vector2 origin, Vector2 direction, float distance,
                           uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
                           bool hitTriggers = false) const;
+    // Whether QueryRay would report a hit; stops at the first collider that passes the filter,
+    // so it is cheaper where only "is anything there" matters.
+    bool QueryRayAny(Vector2 origin, Vector2 direction, float distance,
+                     uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                     bool hitTriggers = false) const;
     // Every collider that the ray meets, with the same filter, nearest first.
     std::vector<RaycastHit2D> QueryRayAll(
         Vector2 origin, Vector2 direction, float distance,

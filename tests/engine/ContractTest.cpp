@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                          Physics2D::Raycast({0, 0}, {1, 0}, 1.0f);
                      },
                      "Broken contract: Physics2D::Raycast: this app has no physics world"},
+        ContractCase{"RayHitsAnyWithoutPhysics",
+                     [] {
+                         Stage stage;
+                         Physics2D::RayHitsAny({0, 0}, {1, 0}, 1.0f);
+                     },
+                     "Broken contract: Physics2D::RayHitsAny: this app has no physics world"},
         ContractCase{"BodyWithoutPhysics",
                      [] {
                          Stage stage;

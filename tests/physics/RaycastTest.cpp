@@ -34,6 +34,10 @@ TEST_F(RaycastWalls, ReportsTheNearestHit) {
 
     EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 2.4f));   // too short
     EXPECT_FALSE(Physics2D::Raycast({0.0f, 0.0f}, {0.0f, 0.0f}, 20.0f));  // no direction
+
+    EXPECT_TRUE(Physics2D::RayHitsAny({0.0f, 0.0f}, {1.0f, 0.0f}, 20.0f));
+    EXPECT_FALSE(Physics2D::RayHitsAny({0.0f, 0.0f}, {1.0f, 0.0f}, 2.4f));
+    EXPECT_FALSE(Physics2D::RayHitsAny({0.0f, 0.0f}, {0.0f, 0.0f}, 20.0f));
 }
 
 struct SkipCase {
@@ -58,6 +62,11 @@ TEST_P(RaycastSkipTest, FiltersByMaskTriggerAndIgnoreLayer) {
     const SkipCase& c = GetParam();
     RaycastHit2D hit = Physics2D::Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 20.0f, c.Mask, c.HitTriggers);
     EXPECT_EQ(NameOf(hit), c.Expected) << c.Name;
+    // A ray that reaches only the near wall: the any-hit query filters the same way.
+    const bool nearExpected = std::string(c.Expected) == "near";
+    EXPECT_EQ(Physics2D::RayHitsAny({0.0f, 0.0f}, {1.0f, 0.0f}, 5.0f, c.Mask, c.HitTriggers),
+              nearExpected)
+        << c.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +86,8 @@ TEST_F(RaycastTest, RayFromInsideSkipsTheColliderItStartsIn) {
     RaycastHit2D hit = Physics2D::Raycast({0.0f, 1.0f}, {0.0f, -1.0f}, 0.2f + 1.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.Collider->GetGameObject().Name(), "ground");
+    EXPECT_TRUE(Physics2D::RayHitsAny({0.0f, 1.0f}, {0.0f, -1.0f}, 0.2f + 1.0f));
+    EXPECT_FALSE(Physics2D::RayHitsAny({0.0f, 1.0f}, {0.0f, -1.0f}, 0.45f));  // own box only
 }
 
 }  // namespace
