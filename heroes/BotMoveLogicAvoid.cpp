@@ -10,7 +10,7 @@ void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& m
     const Vector3 c = currentPosition;
     Scene& scene = SceneOf(moveController);
     Vector3 away;
-    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
+    for (const char* tag : ThreatTags) {
         scene.ForEachWithTag(tag, [&](const GameObject& threat) {
             const Vector3 offset = threat.GetTransform().Position() - c;
             const float distance = offset.Magnitude();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "heroes/BotMoveLogic.h"
 
-// Flees every threat ("Bomb", "BombLocal", "BotAvoidPoint") within DistanceToAvoid, one unit
+// Flees every threat (ThreatTags) within DistanceToAvoid, one unit
 // vector away from each, all weighted alike; stands still with no threat near.
 class BotMoveLogicAvoid : public BotMoveLogic {
 public:
@@ -11,6 +13,9 @@ public:
 
     // Sums the flight vectors and moves along them with MoveVector.
     void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+
+    // The tags of what bots, and anything that plays like them, flee.
+    static constexpr std::array<const char*, 3> ThreatTags{"Bomb", "BombLocal", "BotAvoidPoint"};
 
     // Threats farther than this are ignored.
     float DistanceToAvoid = 4.5f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/fourfold/GameSimulation.h"
+#include "heroes/BotMoveLogicAvoid.h"
 #include "heroes/BotMovePointIndex.h"
 #include "heroes/CharacterMoveController.h"
 #include "heroes/FlappyBirdMoveController.h"
@@ -89,11 +90,11 @@ constexpr uint64_t FlapEveryFrames = 2;
 // How hard a hazard at a hero's feet pushes it away, against the unit pull of a pickup.
 constexpr float FleeStrength = 3.0f;
 
-// The push away from the hazards ("Bomb", "BombLocal", "BotAvoidPoint") within `radius` of
-// `from`: away from each, falling from FleeStrength at the hazard to 0 at `radius`.
+// The push away from the hazards the bots flee within `radius` of `from`: away from each, falling
+// from FleeStrength at the hazard to 0 at `radius`.
 Vector2 PushFromThreats(const Scene& scene, Vector2 from, float radius) {
     Vector2 push;
-    for (const char* tag : {"Bomb", "BombLocal", "BotAvoidPoint"}) {
+    for (const char* tag : BotMoveLogicAvoid::ThreatTags) {
         for (GameObject* threat : scene.FindGameObjectsWithTag(tag)) {
             const Vector2 away = from - threat->GetTransform().Position().XY();
             const float distance = away.Magnitude();
