@@ -68,7 +68,8 @@ const char* const FieldScenes[] = {
     "GameScene_CollectApples",   "GameScene_AvoidBombs",
     "GameScene_FallingBlocks",   "GameScene_Rockets",
     "GameScene_RunAwayFromTank", "GameScene_Football",
-    "GameScene_IceRun",
+    "GameScene_IceRun",          "GameScene_AvoidLightning",
+    "GameScene_Airplanes",       "GameScene_FireRun",
 };
 
 double Micros(Clock::duration d) {
