@@ -13,6 +13,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/HeroArt.h"
+#include "platform/sdl/SpriteArt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,6 +29,12 @@ constexpr int BoldFromSize = 56;
 const Color LetterboxColor = Hex(0x0B0E15);
 const Color PanelBorder = Hex(0xFFFFFF, 0x22 / 255.0f);
 const Color LabelOutline = Hex(0x0B0E15, 0.9f);
+const Color LabelPlate = Hex(0x11151F, 0.92f);
+const Color RingEdge = Hex(0x0B0E15, 0.85f);
+// A hero whose alpha falls below this has been eliminated.
+constexpr float FadedAlpha = 0.5f;
+// The attack state of a weapon, which swings it.
+constexpr std::string_view SwingState = "weapon_hammer_up";
 
 Vector2 BoxMin(SDL_FRect box) {
     return {box.x, box.y};
@@ -120,8 +127,18 @@ void SceneRenderer::DrawWorld(App& app, Scene& scene) {
                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
                          return a->SortingOrder() < b->SortingOrder();
                      });
+    _plainBoxes.clear();
     for (const SpriteRenderer* sprite : sprites) {
         DrawSprite(*sprite, centre, pixelsPerUnit);
+    }
+    DrawEffects(scene, centre, pixelsPerUnit);
+    for (const SpriteRenderer* sprite : sprites) {
+        if (!sprite->Pointer().empty() && sprite->Enabled()) {
+            DrawPointer(*sprite,
+                        Camera::WorldToScreen(sprite->GetTransform().Position().XY(), centre,
+                                              view.y / (2.0f * pixelsPerUnit), view),
+                        pixelsPerUnit);
+        }
     }
     for (const Text* text : scene.FindObjectsOfType<Text>()) {
         if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
@@ -155,21 +172,18 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, flo
     const Color color = sprite.GetColor();
     const auto* animator = sprite.GetComponent<Animator>();
     if (sprite.Shape() == SpriteShape::Capsule && animator != nullptr) {
-        // A hero: the skin comes from the clip its animator plays.
-        const std::string clip = animator->CurrentClip();
-        const std::string_view skin = HeroArt::SkinOfClip(clip);
-        HeroArt::Pose pose;
-        pose.Alpha = color.a;
-        const Color* body = HeroArt::SkinColor(skin);
-        pose.Body = body != nullptr ? *body : WithAlpha(color, 1.0f);
-        pose.Look = LookOf(animator, sprite.FlipX());
-        if (animator->CurrentState().rfind("walk", 0) == 0) {
-            pose.Bob = 0.05f * std::abs(std::sin(animator->NormalizedTime() * 6.2831853f));
-        }
-        at.FlipX = false;
-        at.Scale = {scale.x * size.x / 0.8f, scale.y * size.y};
-        HeroArt::Draw(_painter, at, skin, pose);
+        DrawHero(sprite, at);
         return;
+    }
+    if (sprite.Shape() == SpriteShape::Sprite) {
+        if (animator != nullptr && animator->CurrentState() == SwingState) {
+            // The swing: up and over, back by the end of the state.
+            at.Rotation -= 110.0f * std::sin(std::min(1.0f, animator->NormalizedTime()) * 3.14159265f);
+        }
+        if (SpriteArt::Draw(_painter, at, sprite.SpriteName(), size, color, _clock)) {
+            return;
+        }
+        _plainBoxes.push_back(sprite.SpriteName());
     }
     switch (sprite.Shape()) {
         case SpriteShape::Box:
@@ -190,6 +204,122 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, flo
     }
 }
 
+void SceneRenderer::DrawHero(const SpriteRenderer& sprite, Painter::Placement at) {
+    const auto* animator = sprite.GetComponent<Animator>();
+    const Transform& transform = sprite.GetTransform();
+    const Vector3 scale = transform.LossyScale();
+    const Vector2 size = sprite.Size();
+    const Color color = sprite.GetColor();
+    // The skin comes from the clip its animator plays.
+    const std::string clip = animator->CurrentClip();
+    const std::string_view skin = HeroArt::SkinOfClip(clip);
+    HeroArt::Pose pose;
+    pose.Alpha = color.a;
+    const Color* body = HeroArt::SkinColor(skin);
+    pose.Body = body != nullptr ? *body : WithAlpha(color, 1.0f);
+    pose.Look = LookOf(animator, sprite.FlipX());
+    if (animator->CurrentState().rfind("walk", 0) == 0) {
+        pose.Bob = 0.05f * std::abs(std::sin(animator->NormalizedTime() * 6.2831853f));
+    }
+    at.FlipX = false;
+    at.Scale = {scale.x * size.x / 0.8f, scale.y * size.y};
+    const Color ring = sprite.Ring();
+    if (ring.a > 0.0f && color.a >= FadedAlpha) {
+        // The seat's ring round the feet, edged dark so that it reads on light and dark
+        // fields alike; the local player's own hero wears it wider with a white rim.
+        const float grow = sprite.Bright() ? 1.2f : 1.0f;
+        const Vector2 outer = Vector2{0.56f, 0.2f} * grow;
+        const float width = sprite.Bright() ? 0.13f : 0.09f;
+        _painter.FillRingLocal(at, {0.0f, 0.02f}, outer - Vector2{width + 0.03f, width + 0.03f},
+                               outer + Vector2{0.03f, 0.03f}, RingEdge);
+        _painter.FillRingLocal(at, {0.0f, 0.02f}, outer - Vector2{width, width}, outer,
+                               WithAlpha(ring, 1.0f));
+        if (sprite.Bright()) {
+            _painter.FillRingLocal(at, {0.0f, 0.02f}, outer, outer + Vector2{0.035f, 0.035f},
+                                   Hex(0xFFFFFF));
+        }
+    }
+    const Vector2 squash = sprite.Squash();
+    at.Scale = {at.Scale.x * squash.x, at.Scale.y * squash.y};
+    HeroArt::Draw(_painter, at, skin, pose);
+}
+
+void SceneRenderer::DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit) {
+    // Above the name tag: an arrow pointing down at the hero, its caption on a dark plate.
+    const float bob = 0.12f * static_cast<float>(std::sin(_clock * 6.0));
+    const Vector2 tip{feet.x, feet.y - (1.75f + bob) * pixelsPerUnit};
+    const float w = 0.34f * pixelsPerUnit;
+    const float h = 0.36f * pixelsPerUnit;
+    const float edge = 0.06f * pixelsPerUnit;
+    Color colour = sprite.Ring();
+    colour = colour.a > 0.0f ? WithAlpha(colour, 1.0f) : Hex(0xFFFFFF);
+    _painter.FillConvex({{tip.x, tip.y + edge * 1.6f},
+                         {tip.x - w - edge * 1.6f, tip.y - h - edge},
+                         {tip.x + w + edge * 1.6f, tip.y - h - edge}},
+                        Hex(0xFFFFFF));
+    _painter.FillConvex({tip, {tip.x - w, tip.y - h}, {tip.x + w, tip.y - h}}, colour);
+    const int pixels = std::max(10, static_cast<int>(std::lround(26.0f * DesignScale())));
+    const Vector2 measured = _text.Measure(sprite.Pointer(), pixels, true);
+    const float pad = 6.0f * DesignScale();
+    const Vector2 plate{measured.x + pad * 2.0f, measured.y + pad};
+    const Vector2 min{tip.x - plate.x * 0.5f, tip.y - h - edge - plate.y - pad * 0.5f};
+    _painter.FillRoundedRect(min - Vector2{2.0f, 2.0f}, plate + Vector2{4.0f, 4.0f},
+                             8.0f * DesignScale(), Hex(0xFFFFFF));
+    _painter.FillRoundedRect(min, plate, 7.0f * DesignScale(), Hex(0x11151F));
+    _text.Draw(sprite.Pointer(), {min.x + pad, min.y + pad * 0.5f}, pixels, true, Hex(0xF5F7FA));
+}
+
+void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUnit) {
+    const Camera* camera = Camera::MainIn(scene);
+    const Handle cameraHandle = camera != nullptr ? camera->GetGameObject().GetHandle() : Handle{};
+    if (!(cameraHandle == _camera)) {
+        // Another scene: what vanished went with the old one.
+        _camera = cameraHandle;
+        _watched.clear();
+        _effects.clear();
+    }
+    std::vector<Watched> next;
+    for (const Watched& watched : _watched) {
+        const GameObject* object = GameObject::FromHandle(watched.Object);
+        const auto* sprite = object != nullptr && !object->IsDestroyed()
+                                 ? object->GetComponent<SpriteRenderer>()
+                                 : nullptr;
+        if (sprite == nullptr || !object->ActiveInHierarchy()) {
+            if (watched.Effect != "puff") {
+                _effects.push_back({watched.Effect, watched.World, watched.Size, _clock});
+            }
+            continue;
+        }
+        const bool faded = sprite->GetColor().a < FadedAlpha;
+        if (watched.Effect == "puff" && faded && !watched.Faded) {
+            _effects.push_back({"puff", watched.World + Vector2{0.0f, 0.5f}, 1.2f, _clock});
+        }
+    }
+    for (const SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
+        const bool hero = sprite->Shape() == SpriteShape::Capsule &&
+                          sprite->GetComponent<Animator>() != nullptr;
+        const std::string_view effect =
+            hero ? std::string_view("puff") : SpriteArt::VanishEffect(sprite->SpriteName());
+        if (effect.empty() || !sprite->GetGameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        const Vector2 size = sprite->Size();
+        const Vector3 scale = sprite->GetTransform().LossyScale();
+        next.push_back({sprite->GetGameObject().GetHandle(), std::string(effect),
+                        sprite->GetTransform().Position().XY(),
+                        std::max(std::abs(size.x * scale.x), std::abs(size.y * scale.y)),
+                        sprite->GetColor().a < FadedAlpha});
+    }
+    _watched = std::move(next);
+    const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    std::erase_if(_effects, [&](const Running& effect) {
+        const Vector2 at = Camera::WorldToScreen(effect.World, centre,
+                                                 view.y / (2.0f * pixelsPerUnit), view);
+        return !SpriteArt::DrawEffect(_painter, at, pixelsPerUnit, effect.Effect, effect.Size,
+                                      static_cast<float>(_clock - effect.Start));
+    });
+}
+
 void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit) {
     if (!text.Enabled() || text.GetText().empty()) {
         return;
@@ -202,6 +332,22 @@ void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixel
         static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * DesignScale() * 0.8f)));
     const Vector2 measured = _text.Measure(text.GetText(), pixels, true);
     const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
+    // A dark plate under the text, so that it reads on any field; a hero's tag carries the
+    // hero's ring colour along the plate's foot.
+    const float pad = 5.0f * DesignScale();
+    const float stripe = std::max(2.0f, 4.0f * DesignScale());
+    const Vector2 plateMin{box.x - pad * 1.5f, box.y - pad * 0.5f};
+    const Vector2 plateSize{box.w + pad * 3.0f, box.h + pad + stripe};
+    _painter.FillRoundedRect(plateMin, plateSize, 6.0f * DesignScale(),
+                             WithAlpha(LabelPlate, LabelPlate.a * text.GetColor().a));
+    const Transform* parent = text.GetTransform().Parent();
+    const auto* owner =
+        parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+    if (owner != nullptr && owner->Ring().a > 0.0f) {
+        _painter.FillRect({plateMin.x + pad, plateMin.y + plateSize.y - stripe - pad * 0.4f},
+                          {plateSize.x - pad * 2.0f, stripe},
+                          WithAlpha(owner->Ring(), text.GetColor().a));
+    }
     _text.DrawOutlined(text.GetText(), Place(TextAlignment::MiddleCenter, box, measured), pixels,
                        true, text.GetColor(), LabelOutline);
 }
