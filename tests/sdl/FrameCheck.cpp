@@ -111,8 +111,8 @@ bool HintPanel(const Frame& f) {
 
 bool Leaderboard(const Frame& f) {
     const int rows = f.Width * f.Height / 40;
-    return Count(f, {0xBF, 0xC7, 0xD1}, 0, 0, f.Width, f.Height) > rows &&
-           Count(f, {0xCC, 0x80, 0x4D}, 0, 0, f.Width, f.Height) > rows;
+    return Count(f, {0xC9, 0xD1, 0xDC}, 0, 0, f.Width, f.Height) > rows &&
+           Count(f, {0xD3, 0x8B, 0x5D}, 0, 0, f.Width, f.Height) > rows;
 }
 
 }  // namespace
