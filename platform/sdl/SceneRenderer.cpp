@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contrast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr std::string_view IconPrefix = "skin_";
+// A UI image of a whole hero standing in its box ("hero_mint").
+constexpr std::string_view HeroPrefix = "hero_";
 // Canvas font sizes from this one up are titles, drawn bold.
 constexpr int BoldFromSize = 56;
 const Color LetterboxColor = Hex(0x0B0E15);
@@ -399,6 +402,19 @@ void SceneRenderer::DrawImage(App& app, const Image& image, const GameObject& ob
                           std::string_view(sprite).substr(IconPrefix.size()), color.a);
         return;
     }
+    if (sprite.rfind(HeroPrefix, 0) == 0) {
+        const std::string_view skin = std::string_view(sprite).substr(HeroPrefix.size());
+        Painter::Placement at;
+        at.PixelsPerUnit = std::min(box.w, box.h) * 0.72f;
+        at.Origin = {box.x + box.w * 0.5f, box.y + box.h * 0.9f};
+        HeroArt::Pose pose;
+        pose.Alpha = color.a;
+        const Color* body = HeroArt::SkinColor(skin);
+        pose.Body = body != nullptr ? *body : pose.Body;
+        pose.Look = {0.3f, -0.2f};
+        HeroArt::Draw(_painter, at, skin, pose);
+        return;
+    }
     const float radius = std::min(12.0f * DesignScale(), std::min(box.w, box.h) * 0.25f);
     switch (image.Fill()) {
         case ImageFill::Radial: {
@@ -440,7 +456,9 @@ void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect 
     const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
     const std::vector<TextRun> runs = text.Runs();
     const Color color = text.GetColor();
-    const Color shadow = Hex(0x000000, 0.6f * color.a);
+    // Light text gets a drop shadow; dark text on a light plate reads best without one.
+    const bool darkText = Contrast::Luminance(color) < 0.2f;
+    const Color shadow = Hex(0x000000, darkText ? 0.0f : 0.6f * color.a);
     const float drop = std::max(1.0f, 2.0f * DesignScale());
     auto pixelsOf = [scale](int size) {
         return std::max(6, static_cast<int>(std::lround(static_cast<float>(size) * scale)));

@@ -150,8 +150,8 @@ void Bomb(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardRed, 0.18f + 0.2f * pulse));
     c.P.FillRingLocal(c.Box, {}, {0.42f + 0.06f * pulse, 0.42f + 0.06f * pulse}, {0.5f, 0.5f},
                       c.C(HazardOrange, 0.5f + 0.3f * pulse));
-    c.P.FillEllipseLocal(c.Box, {0.0f, -0.03f}, {0.21f, 0.21f}, c.C(Ink));
-    c.P.FillEllipseLocal(c.Box, {0.0f, -0.03f}, {0.18f, 0.18f}, c.C(0x3A1D24));
+    c.P.FillEllipseLocal(c.Box, {0.0f, -0.03f}, {0.23f, 0.23f}, c.C(Ink));
+    c.P.FillEllipseLocal(c.Box, {0.0f, -0.03f}, {0.2f, 0.2f}, c.C(HazardRed));
     c.P.FillEllipseLocal(c.Box, {-0.06f, 0.03f}, {0.04f, 0.04f}, c.C(0xFFFFFF, 0.7f));
     c.P.FillRectLocal(c.Box, {0.1f, 0.2f}, {0.05f, 0.12f}, c.C(0x8A5A2B));
     const float spark = 0.04f + 0.03f * pulse;

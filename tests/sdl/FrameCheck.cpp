@@ -104,7 +104,7 @@ bool MainMenu(const Frame& f) {
 bool HintPanel(const Frame& f) {
     const int w = f.Width, h = f.Height;
     // The ready button's green under the panel's middle, white text above it.
-    const int green = Count(f, {0x33, 0xB3, 0x4D}, w * 2 / 5, h * 2 / 3, w * 3 / 5, h * 3 / 4);
+    const int green = Count(f, {0x1F, 0x7A, 0x4D}, w * 2 / 5, h * 2 / 3, w * 3 / 5, h * 3 / 4);
     const int white = Count(f, {0xFF, 0xFF, 0xFF}, w / 5, h / 4, w * 4 / 5, h / 2);
     return green > w * h / 200 && white > 200;
 }
