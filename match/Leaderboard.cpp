@@ -117,6 +117,8 @@ void Leaderboard::NextClicked() {
         _state = 1;
         if (Text* title = _title.Get()) {
             title->SetText(GlobalTitle);
+            // The title stays readable on its new background.
+            title->SetColor(LeaderboardCellController::TextColorOn(_globalTitleBackgroundColor));
         }
         if (Image* background = _titleBackground.Get()) {
             background->SetColor(_globalTitleBackgroundColor);

@@ -478,10 +478,15 @@ void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect 
         }
         const Vector2 size{static_cast<float>(drawn.Width), static_cast<float>(drawn.Height)};
         const Vector2 at = Place(text.Alignment(), box, size);
-        _text.Draw(runs[0].Text, at + Vector2{drop, drop}, pixels, bold, shadow,
-                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
-        _text.Draw(runs[0].Text, at, pixels, bold, color,
-                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        if (text.Outline()) {
+            _text.DrawOutlined(runs[0].Text, at, pixels, bold, color,
+                               WithAlpha(LabelOutline, LabelOutline.a * color.a));
+        } else {
+            _text.Draw(runs[0].Text, at + Vector2{drop, drop}, pixels, bold, shadow,
+                       drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+            _text.Draw(runs[0].Text, at, pixels, bold, color,
+                       drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        }
         end = {at.x + size.x, at.y};
         caretHeight = drawn.Height > 0 ? drawn.Height : caretHeight;
         if (runs[0].Text.empty()) {

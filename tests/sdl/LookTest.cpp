@@ -15,6 +15,7 @@
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
 #include "match/GameServerSystem.h"
+#include "match/Leaderboard.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "match/OnlinePlayer.h"
 #include "match/PlayerScoreCell.h"
@@ -147,6 +148,16 @@ GameObject* HeroOfSeat(Scene& scene, int seat) {
         }
     }
     return nullptr;
+}
+
+// Whether `t` lies below `ancestor` in the hierarchy.
+bool Below(const Transform& t, const Transform& ancestor) {
+    for (const Transform* p = t.Parent(); p != nullptr; p = p->Parent()) {
+        if (p == &ancestor) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Where a world point of `scene` lands in the frame.
@@ -300,6 +311,13 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
             }
         }
         EXPECT_EQ(cells, 4) << scene;
+        const Text* clock = match.GetScene().Find("Canvas/Clock")->GetComponent<Text>();
+        if (!clock->GetText().empty()) {
+            EXPECT_GE(frame.TextContrast(clock->GetComponent<UiRect>()->ScreenBox(),
+                                         clock->GetColor()),
+                      Contrast::MinimumText)
+                << scene << ": the round clock";
+        }
         for (int seat = 1; seat <= 4; ++seat) {
             GameObject* hero = HeroOfSeat(match.GetScene(), seat);
             const Text* tag = hero->GetComponentInChildren<Text>();
@@ -349,6 +367,40 @@ TEST(LookTest, FinalResultsReadAtLeastFourAndAHalfToOne) {
         EXPECT_GE(ratio, Contrast::MinimumText) << name << " \"" << text->GetText() << "\"";
     }
     EXPECT_EQ(rows, 4);
+}
+
+// The round's leaderboard in both its views: title, places, nicknames, scores and the
+// button's caption read at least 4.5:1.
+TEST(LookTest, RoundLeaderboardReadsAtLeastFourAndAHalfToOne) {
+    Frame frame;
+    if (!frame.Usable()) {
+        GTEST_SKIP() << "no offscreen renderer";
+    }
+    LookMatch match("GameScene_CollectStars");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    GameObject* results = match.GetScene().Find("Canvas/Results");
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return results->ActiveInHierarchy(); }, 40));
+    match.Game().Sim().Run(0.2f);
+    for (const char* view : {"round", "match"}) {
+        frame.Draw(match.Human());
+        int labels = 0;
+        for (const Text* text : match.GetScene().FindObjectsOfType<Text>()) {
+            if (text->GetText().empty() || !text->GetGameObject().ActiveInHierarchy() ||
+                !Below(text->GetTransform(), results->GetTransform())) {
+                continue;
+            }
+            ++labels;
+            const float ratio =
+                frame.TextContrast(text->GetComponent<UiRect>()->ScreenBox(), text->GetColor());
+            EXPECT_GE(ratio, Contrast::MinimumText)
+                << view << " view: \"" << text->GetText() << "\"";
+        }
+        EXPECT_GE(labels, 4 * 3 + 2) << view;
+        match.GetScene().FindObjectOfType<Leaderboard>()->NextClicked();
+        match.Game().Sim().Run(0.1f);
+    }
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check
