@@ -90,7 +90,8 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
         row->GetTransform().SetParent(&GetTransform());
         PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
-        const HeroSkinData* skin = database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
+        const HeroSkinData* skin =
+            database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
         cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
             cell->SetupLocal(player->Nickname, GameServerSystem::GetPlayerLocalScore(seat));

@@ -14,8 +14,9 @@ constexpr std::array<Color, 4> Seats{{{0.898f, 0.282f, 0.302f, 1.0f},
 }  // namespace
 
 Color SeatColors::Seat(int seat) {
-    return seat >= 1 && seat <= static_cast<int>(Seats.size()) ? Seats[static_cast<size_t>(seat - 1)]
-                                                               : Color::White();
+    return seat >= 1 && seat <= static_cast<int>(Seats.size())
+               ? Seats[static_cast<size_t>(seat - 1)]
+               : Color::White();
 }
 
 Color SeatColors::Team(int team) {

@@ -226,7 +226,8 @@ void Painter::FillRingLocal(const Placement& at, Vector2 centre, Vector2 inner, 
     _vertices.clear();
     auto point = [&](int i, Vector2 radii) {
         const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(steps);
-        const Vector2 p = at.Map({centre.x + radii.x * std::cos(a), centre.y + radii.y * std::sin(a)});
+        const Vector2 p =
+            at.Map({centre.x + radii.x * std::cos(a), centre.y + radii.y * std::sin(a)});
         return SDL_FPoint{p.x, p.y};
     };
     for (int i = 0; i < steps; ++i) {

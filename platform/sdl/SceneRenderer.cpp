@@ -181,7 +181,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, flo
     if (sprite.Shape() == SpriteShape::Sprite) {
         if (animator != nullptr && animator->CurrentState() == SwingState) {
             // The swing: up and over, back by the end of the state.
-            at.Rotation -= 110.0f * std::sin(std::min(1.0f, animator->NormalizedTime()) * 3.14159265f);
+            at.Rotation -=
+                110.0f * std::sin(std::min(1.0f, animator->NormalizedTime()) * 3.14159265f);
         }
         if (SpriteArt::Draw(_painter, at, sprite.SpriteName(), size, color, _clock)) {
             return;
@@ -299,8 +300,8 @@ void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUni
         }
     }
     for (const SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
-        const bool hero = sprite->Shape() == SpriteShape::Capsule &&
-                          sprite->GetComponent<Animator>() != nullptr;
+        const bool hero =
+            sprite->Shape() == SpriteShape::Capsule && sprite->GetComponent<Animator>() != nullptr;
         const std::string_view effect =
             hero ? std::string_view("puff") : SpriteArt::VanishEffect(sprite->SpriteName());
         if (effect.empty() || !sprite->GetGameObject().ActiveInHierarchy()) {
@@ -316,8 +317,8 @@ void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUni
     _watched = std::move(next);
     const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
     std::erase_if(_effects, [&](const Running& effect) {
-        const Vector2 at = Camera::WorldToScreen(effect.World, centre,
-                                                 view.y / (2.0f * pixelsPerUnit), view);
+        const Vector2 at =
+            Camera::WorldToScreen(effect.World, centre, view.y / (2.0f * pixelsPerUnit), view);
         return !SpriteArt::DrawEffect(_painter, at, pixelsPerUnit, effect.Effect, effect.Size,
                                       static_cast<float>(_clock - effect.Start));
     });

@@ -64,8 +64,8 @@ void Crate(const Canvas& c) {
     for (float y : {-0.2f, 0.2f}) {
         c.P.FillRectLocal(c.Box, {0.0f, y}, {0.8f, 0.04f}, c.C(0x9A6430));
     }
-    c.P.FillConvex({c.Box.Map({-0.4f, -0.33f}), c.Box.Map({-0.33f, -0.4f}), c.Box.Map({0.4f, 0.33f}),
-                    c.Box.Map({0.33f, 0.4f})},
+    c.P.FillConvex({c.Box.Map({-0.4f, -0.33f}), c.Box.Map({-0.33f, -0.4f}),
+                    c.Box.Map({0.4f, 0.33f}), c.Box.Map({0.33f, 0.4f})},
                    c.C(0x7A4E24));
     c.P.FillRectLocal(c.Box, {0.0f, 0.46f}, {1.0f, 0.08f}, c.C(0xE0A060));
 }
@@ -84,16 +84,27 @@ void HazardBlock(const Canvas& c) {
     }
 }
 
-// Red and orange diagonal stripes: killzones, deadly floors and ceilings.
+// Red and orange diagonal stripes at 45 degrees, 0.4 units wide, along the band's long side:
+// killzones, deadly floors and ceilings.
 void HazardBand(const Canvas& c) {
     c.P.FillRectLocal(c.Box, {}, {1.0f, 1.0f}, c.C(HazardRed));
-    const float stripe = std::max(0.02f, 0.4f / std::max(1.0f, c.Size.x));
-    const float slant = stripe * c.Size.x / std::max(0.1f, c.Size.y);
-    for (float x = -0.5f; x < 0.5f; x += stripe * 2.0f) {
-        const float l = std::max(-0.5f, x), r = std::min(0.5f, x + stripe);
-        const float l2 = std::min(0.5f, l + slant * 0.5f), r2 = std::min(0.5f, r + slant * 0.5f);
-        c.P.FillConvex({c.Box.Map({l, -0.5f}), c.Box.Map({r, -0.5f}), c.Box.Map({r2, 0.5f}),
-                        c.Box.Map({l2, 0.5f})},
+    const bool across = c.Size.x >= c.Size.y;
+    const float length = std::max(0.1f, across ? c.Size.x : c.Size.y);
+    const float thickness = std::max(0.1f, across ? c.Size.y : c.Size.x);
+    // In the unit box: a stripe's width along the long side and its lean over the short one.
+    const float stripe = std::min(0.5f, 0.4f / length);
+    const float lean = thickness / length;
+    auto at = [&](float along, float side) {
+        return c.Box.Map(across ? Vector2{along, side} : Vector2{side, along});
+    };
+    for (float u = -0.5f - lean; u < 0.5f; u += stripe * 2.0f) {
+        const float a0 = std::clamp(u, -0.5f, 0.5f), a1 = std::clamp(u + stripe, -0.5f, 0.5f);
+        const float b0 = std::clamp(u + lean, -0.5f, 0.5f),
+                    b1 = std::clamp(u + lean + stripe, -0.5f, 0.5f);
+        if (a1 <= a0 && b1 <= b0) {
+            continue;
+        }
+        c.P.FillConvex({at(a0, -0.5f), at(a1, -0.5f), at(b1, 0.5f), at(b0, 0.5f)},
                        c.C(HazardOrange));
     }
 }
@@ -111,7 +122,8 @@ void FirePit(const Canvas& c) {
     c.P.FillRectLocal(c.Box, {0.0f, -0.28f}, {0.9f, 0.25f}, c.C(HazardRed));
     for (int i = 0; i < 3; ++i) {
         const float x = -0.3f + 0.3f * static_cast<float>(i);
-        const float flicker = 0.85f + 0.15f * std::sin(c.Clock * 11.0f + static_cast<float>(i) * 2.1f);
+        const float flicker =
+            0.85f + 0.15f * std::sin(c.Clock * 11.0f + static_cast<float>(i) * 2.1f);
         const float sway = 0.04f * std::sin(c.Clock * 7.0f + static_cast<float>(i));
         c.P.FillFanLocal(c.Box, {x, -0.2f}, Flame({x, -0.3f}, 0.32f, 0.8f * flicker, sway),
                          c.C(HazardOrange));
@@ -162,20 +174,24 @@ void Bomb(const Canvas& c) {
 void Warning(const Canvas& c) {
     const float pulse = 0.5f + 0.5f * std::sin(c.Clock * 12.0f);
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardOrange, 0.3f));
-    c.P.FillRingLocal(c.Box, {}, {0.44f, 0.44f}, {0.5f, 0.5f}, c.C(HazardOrange, 0.6f + 0.4f * pulse));
+    c.P.FillRingLocal(c.Box, {}, {0.44f, 0.44f}, {0.5f, 0.5f},
+                      c.C(HazardOrange, 0.6f + 0.4f * pulse));
 }
 
 void Lightning(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardRed, 0.85f));
     c.P.FillRingLocal(c.Box, {}, {0.42f, 0.42f}, {0.5f, 0.5f}, c.C(HazardOrange));
-    const std::array<Vector2, 6> bolt{{{0.08f, 0.4f}, {-0.14f, 0.02f}, {0.02f, 0.02f},
-                                       {-0.08f, -0.4f}, {0.14f, -0.02f}, {-0.02f, -0.02f}}};
-    c.P.FillConvex({c.Box.Map(bolt[0]), c.Box.Map(bolt[1]), c.Box.Map(bolt[2])}, c.C(White));
-    c.P.FillConvex({c.Box.Map(bolt[0]), c.Box.Map(bolt[2]), c.Box.Map({0.12f, 0.02f})},
-                   c.C(White));
-    c.P.FillConvex({c.Box.Map(bolt[3]), c.Box.Map(bolt[4]), c.Box.Map(bolt[5])}, c.C(White));
-    c.P.FillConvex({c.Box.Map(bolt[3]), c.Box.Map(bolt[5]), c.Box.Map({-0.12f, -0.02f})},
-                   c.C(White));
+    // A zigzag bolt: three thick strokes from top right to bottom left.
+    const std::array<Vector2, 4> bolt{
+        {{0.14f, 0.42f}, {-0.1f, 0.04f}, {0.1f, -0.04f}, {-0.14f, -0.42f}}};
+    constexpr float Half = 0.06f;
+    for (size_t i = 0; i + 1 < bolt.size(); ++i) {
+        const Vector2 a = bolt[i], b = bolt[i + 1];
+        const Vector2 d = (b - a).Normalized();
+        const Vector2 n{-d.y * Half, d.x * Half};
+        c.P.FillConvex({c.Box.Map(a + n), c.Box.Map(b + n), c.Box.Map(b - n), c.Box.Map(a - n)},
+                       c.C(White));
+    }
 }
 
 // A pipe whose lip is at its top end (a mirrored pipe hangs from above).
@@ -215,8 +231,7 @@ void Arrow(const Canvas& c) {
     c.P.FillTriangleLocal(c.Box, {-0.5f, 0.28f}, {0.5f, 0.28f}, {0.0f, 0.5f}, c.C(HazardOrange));
     c.P.FillTriangleLocal(c.Box, {-0.5f, -0.5f}, {0.0f, -0.34f}, {-0.25f, -0.28f},
                           c.C(HazardOrange));
-    c.P.FillTriangleLocal(c.Box, {0.5f, -0.5f}, {0.0f, -0.34f}, {0.25f, -0.28f},
-                          c.C(HazardOrange));
+    c.P.FillTriangleLocal(c.Box, {0.5f, -0.5f}, {0.0f, -0.34f}, {0.25f, -0.28f}, c.C(HazardOrange));
 }
 
 void ThumbsUp(const Canvas& c) {
@@ -240,32 +255,6 @@ void ThumbsDown(const Canvas& c) {
     }
 }
 
-// A tank facing right: tracks, hull, turret and barrel.
-void Tank(const Canvas& c) {
-    c.P.FillRoundedLocal(c.Box, {0.0f, -0.36f}, {0.96f, 0.26f}, 0.12f, c.C(0x2A2F3D));
-    for (int i = 0; i < 5; ++i) {
-        c.P.FillEllipseLocal(c.Box, {-0.36f + 0.18f * static_cast<float>(i), -0.36f},
-                             {0.06f, 0.08f}, c.C(0x6B7899));
-    }
-    c.P.FillRoundedLocal(c.Box, {0.0f, -0.1f}, {0.9f, 0.3f}, 0.06f, c.C(0x3F6E3A));
-    c.P.FillRectLocal(c.Box, {0.0f, -0.0f}, {0.9f, 0.06f}, c.C(0x5C9254));
-    c.P.FillRectLocal(c.Box, {0.3f, 0.16f}, {0.44f, 0.08f}, c.C(0x2A2F3D));
-    c.P.FillRoundedLocal(c.Box, {-0.02f, 0.16f}, {0.4f, 0.24f}, 0.1f, c.C(0x4F8648));
-    c.P.FillRectLocal(c.Box, {0.0f, 0.38f}, {0.06f, 0.2f}, c.C(0x2A2F3D));
-    c.P.FillEllipseLocal(c.Box, {-0.1f, 0.13f}, {0.05f, 0.05f}, c.C(PickupYellow));
-}
-
-// A ghost in its sprite's colour: round head, wavy hem.
-void Ghost(const Canvas& c) {
-    c.P.FillEllipseLocal(c.Box, {0.0f, 0.1f}, {0.5f, 0.4f}, c.Own());
-    c.P.FillRectLocal(c.Box, {0.0f, -0.15f}, {1.0f, 0.5f}, c.Own());
-    for (int i = 0; i < 4; ++i) {
-        const float x = -0.375f + 0.25f * static_cast<float>(i);
-        const float wave = 0.04f * std::sin(c.Clock * 6.0f + static_cast<float>(i) * 1.5f);
-        c.P.FillEllipseLocal(c.Box, {x, -0.4f + wave}, {0.125f, 0.1f}, c.Own());
-    }
-}
-
 // A flat round disc in its sprite's colour with a lighter rim (decoration of a floor).
 void Disc(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.Own(1.12f));
@@ -278,7 +267,7 @@ struct Art {
     std::string_view Vanish;
 };
 
-const std::array<Art, 19> Arts{{
+const std::array<Art, 18> Arts{{
     {"star", Star, ""},
     {"apple", Apple, ""},
     {"crate", Crate, ""},
@@ -296,8 +285,7 @@ const std::array<Art, 19> Arts{{
     {"arrow", Arrow, ""},
     {"thumbs_up", ThumbsUp, ""},
     {"thumbs_down", ThumbsDown, ""},
-    {"tank", Tank, ""},
-    {"ghost", Ghost, ""},
+    {"disc", Disc, ""},
 }};
 
 const Art* Find(std::string_view name) {
@@ -305,10 +293,6 @@ const Art* Find(std::string_view name) {
         if (art.Name == name) {
             return &art;
         }
-    }
-    if (name == "disc") {
-        static const Art disc{"disc", Disc, ""};
-        return &disc;
     }
     return nullptr;
 }
@@ -321,7 +305,6 @@ const std::vector<std::string_view>& SpriteArt::Names() {
         for (const Art& art : Arts) {
             all.push_back(art.Name);
         }
-        all.push_back("disc");
         return all;
     }();
     return names;
@@ -358,8 +341,10 @@ bool SpriteArt::DrawEffect(Painter& painter, Vector2 centre, float pixelsPerUnit
         }
         const float t = age / Length;
         const float fade = 1.0f - t;
-        painter.FillEllipse(centre, Vector2{r, r} * (0.6f + 0.7f * t), Hex(HazardOrange, 0.8f * fade));
-        painter.FillEllipse(centre, Vector2{r, r} * (0.3f + 0.5f * t), Hex(PickupYellow, 0.9f * fade));
+        painter.FillEllipse(centre, Vector2{r, r} * (0.6f + 0.7f * t),
+                            Hex(HazardOrange, 0.8f * fade));
+        painter.FillEllipse(centre, Vector2{r, r} * (0.3f + 0.5f * t),
+                            Hex(PickupYellow, 0.9f * fade));
         painter.FillRing(centre, r * (0.9f + 0.8f * t), r * (1.0f + 0.9f * t), Hex(0xFFFFFF, fade));
         return true;
     }
@@ -379,7 +364,8 @@ bool SpriteArt::DrawEffect(Painter& painter, Vector2 centre, float pixelsPerUnit
             const float a = 2.0f * Pi * static_cast<float>(i) / 8.0f;
             const Vector2 d{std::cos(a), std::sin(a)};
             const Vector2 p = centre + d * (r * (1.5f + 5.0f * t));
-            painter.FillEllipse(p, Vector2{1.0f, 1.0f} * (0.12f * pixelsPerUnit), Hex(PickupYellow, fade));
+            painter.FillEllipse(p, Vector2{1.0f, 1.0f} * (0.12f * pixelsPerUnit),
+                                Hex(PickupYellow, fade));
         }
         return true;
     }

@@ -18,7 +18,7 @@ public:
     static bool Has(std::string_view name);
 
     // Draws `name` filling `size` (units) about the placement's origin; `tint` scales the
-    // art's alpha (and colours the art that takes its sprite's colour: "ghost", "disc");
+    // art's alpha (and colours the art that takes its sprite's colour: "disc");
     // `clock` is seconds of the unscaled clock. Returns false, drawing nothing, for a name
     // without art.
     static bool Draw(Painter& painter, const Painter::Placement& at, std::string_view name,

@@ -130,7 +130,7 @@ TextPainter::Drawn TextPainter::Draw(const std::string& text, Vector2 at, int pi
 void TextPainter::DrawOutlined(const std::string& text, Vector2 at, int pixelSize, bool bold,
                                Color color, Color outline) {
     // Wide enough to read as a rim at any size.
-    const float w = pixelSize >= 40 ? std::floor(static_cast<float>(pixelSize) / 16.0f)
+    const float w = pixelSize >= 40   ? std::floor(static_cast<float>(pixelSize) / 16.0f)
                     : pixelSize >= 20 ? 2.0f
                                       : 1.0f;
     for (Vector2 d : {Vector2{-w, 0}, Vector2{w, 0}, Vector2{0, -w}, Vector2{0, w}, Vector2{-w, -w},

@@ -318,8 +318,8 @@ TEST_F(MathClassSimulation, BoardAndBlackboardShowTheWholeSum) {
     for (App* app : _humans) {
         const QuizTask& task = *Quiz(*app)->CurrentTask();
         const std::string line = InterfaceController_MathClass::TaskLine(task);
-        EXPECT_EQ(line, task.data[0] + " " + task.data[1] + " " + task.data[2] + " = " +
-                            task.data[3]);
+        EXPECT_EQ(line,
+                  task.data[0] + " " + task.data[1] + " " + task.data[2] + " = " + task.data[3]);
         EXPECT_EQ(LabelAt(*app, "QuizBoard/Board/Equals"), "=");
         EXPECT_EQ(LabelAt(*app, "Classroom/Blackboard/Task"), line);
     }

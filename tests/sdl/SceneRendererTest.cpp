@@ -201,8 +201,8 @@ namespace {
 bool AnyPixelNear(const OffscreenFixture& f, Vector2 centre, float radius, Color colour) {
     for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius);
          y += 2) {
-        for (int x = static_cast<int>(centre.x - radius);
-             x <= static_cast<int>(centre.x + radius); x += 2) {
+        for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius);
+             x += 2) {
             if (x >= 0 && y >= 0 && x < 1280 && y < 720 && Near(f.Pixel(x, y), colour, 0.06f)) {
                 return true;
             }
@@ -220,13 +220,13 @@ TEST_F(SceneRendererTest, VanishingThingsLeaveTheirEffectForAMoment) {
         const char* What;
         Color Mark;  // a colour of the effect
     };
-    const Case cases[] = {{"bomb", Hex(0xFFD23F)}, {"ball", Hex(0xFFFFFF)}, {"hero", Hex(0xE8ECF2)}};
+    const Case cases[] = {
+        {"bomb", Hex(0xFFD23F)}, {"ball", Hex(0xFFFFFF)}, {"hero", Hex(0xE8ECF2)}};
     for (const Case& c : cases) {
         const std::string what = c.What;
-        SpriteRenderer& sprite = what == "hero"
-                                     ? Hero({0, 0}, "sky")
-                                     : Sprite(c.What, {0, 0}, SpriteShape::Sprite, {1, 1},
-                                              Color::White());
+        SpriteRenderer& sprite =
+            what == "hero" ? Hero({0, 0}, "sky")
+                           : Sprite(c.What, {0, 0}, SpriteShape::Sprite, {1, 1}, Color::White());
         if (what != "hero") {
             sprite.SetSprite(c.What);
         }
@@ -261,8 +261,8 @@ TEST_F(SceneRendererTest, StretchAndSwingMoveTheArt) {
     SpriteRenderer& tall = Hero({-3, 0}, "berry");
     Hero({3, 0}, "berry");
     tall.SetSquash({0.9f, 1.2f});
-    SpriteRenderer& hammer = Sprite("Hammer", {0, -3}, SpriteShape::Sprite, {0.7f, 0.9f},
-                                    Color::White());
+    SpriteRenderer& hammer =
+        Sprite("Hammer", {0, -3}, SpriteShape::Sprite, {0.7f, 0.9f}, Color::White());
     hammer.SetSprite("hammer");
     {
         App::Scope scope(app);

@@ -16,16 +16,16 @@
 #include "match/GameHintPanelController.h"
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
-#include "match/OnlinePlayerIdentificator.h"
 #include "match/OnlinePlayer.h"
+#include "match/OnlinePlayerIdentificator.h"
 #include "match/PlayerScoreCell.h"
 #include "match/SeatColors.h"
+#include "platform/device/AtomicFile.h"
+#include "platform/device/PngWriter.h"
 #include "platform/engine/App.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Contrast.h"
 #include "platform/engine/Scene.h"
-#include "platform/device/AtomicFile.h"
-#include "platform/device/PngWriter.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
@@ -74,7 +74,8 @@ public:
         _image = _target->ReadPixels();
         if (const char* dump = std::getenv("LOOK_DUMP")) {
             static int n = 0;
-            AtomicFile::Write(std::string(dump) + std::to_string(n++) + ".png", *PngWriter::Encode(*_image));
+            AtomicFile::Write(std::string(dump) + std::to_string(n++) + ".png",
+                              *PngWriter::Encode(*_image));
         }
     }
     const SceneRenderer& Renderer() const { return *_renderer; }
@@ -106,7 +107,8 @@ public:
     float TextContrast(UiBox box, Color colour) const {
         std::optional<Color> glyph;
         std::map<std::array<int, 3>, int> behind;
-        for (int y = static_cast<int>(box.Min.y); y < static_cast<int>(box.Min.y + box.Size.y); ++y) {
+        for (int y = static_cast<int>(box.Min.y); y < static_cast<int>(box.Min.y + box.Size.y);
+             ++y) {
             for (int x = static_cast<int>(box.Min.x); x < static_cast<int>(box.Min.x + box.Size.x);
                  ++x) {
                 const Color p = Pixel(x, y);
@@ -270,8 +272,7 @@ TEST(LookTest, ThePointerLeavesOnceTheRoundStarts) {
     LookMatch match("GameScene_CollectStars");
     ASSERT_TRUE(match.StartCountDown());
     App::Scope scope(match.Human());
-    const SpriteRenderer* sprite =
-        HeroOfSeat(match.GetScene(), 1)->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* sprite = HeroOfSeat(match.GetScene(), 1)->GetComponent<SpriteRenderer>();
     EXPECT_EQ(sprite->Pointer(), HeroLook::YouCaption) << "during the countdown";
     auto* round = match.GetScene().FindObjectOfType<GameController>();
     ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return round->IsGameActive(); }, 6));
@@ -304,8 +305,8 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
             for (const char* part : {"Nickname", "Score"}) {
                 const GameObject& label = cell->GetTransform().Find(part)->GetGameObject();
                 const Text* text = label.GetComponent<Text>();
-                const float ratio = frame.TextContrast(label.GetComponent<UiRect>()->ScreenBox(),
-                                                       text->GetColor());
+                const float ratio =
+                    frame.TextContrast(label.GetComponent<UiRect>()->ScreenBox(), text->GetColor());
                 EXPECT_GE(ratio, Contrast::MinimumText)
                     << scene << ": score list " << part << " \"" << text->GetText() << "\"";
             }
@@ -313,9 +314,9 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
         EXPECT_EQ(cells, 4) << scene;
         const Text* clock = match.GetScene().Find("Canvas/Clock")->GetComponent<Text>();
         if (!clock->GetText().empty()) {
-            EXPECT_GE(frame.TextContrast(clock->GetComponent<UiRect>()->ScreenBox(),
-                                         clock->GetColor()),
-                      Contrast::MinimumText)
+            EXPECT_GE(
+                frame.TextContrast(clock->GetComponent<UiRect>()->ScreenBox(), clock->GetColor()),
+                Contrast::MinimumText)
                 << scene << ": the round clock";
         }
         for (int seat = 1; seat <= 4; ++seat) {
