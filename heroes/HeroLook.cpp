@@ -20,7 +20,7 @@ constexpr float MaxStretch = 0.14f;
 // Rising or falling faster than this (units per second) stretches fully.
 constexpr float StretchSpeed = 8.0f;
 // A landing from this falling speed or faster squashes the body for LandingSeconds.
-constexpr float LandingSpeed = 3.0f;
+constexpr float LandingSpeed = 1.5f;
 constexpr float LandingSeconds = 0.14f;
 constexpr float LandingSquash = 0.18f;
 

@@ -27,6 +27,7 @@
 #include "platform/engine/Contrast.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/render/Camera.h"
@@ -279,6 +280,28 @@ TEST(LookTest, ThePointerLeavesOnceTheRoundStarts) {
     match.Game().Sim().Run(0.1f);
     EXPECT_EQ(sprite->Pointer(), "");
     EXPECT_TRUE(sprite->Bright()) << "the brighter ring stays all round";
+}
+
+// A side hero stretches as it jumps and squashes as it lands; every frame between it stands
+// as drawn.
+TEST(LookTest, JumpingHeroStretchesAndLandingSquashes) {
+    LookMatch match("GameScene_CollectStarsJumping");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    auto* round = match.GetScene().FindObjectOfType<GameController>();
+    ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return round->IsGameActive(); }, 6));
+    match.Game().Sim().Run(0.5f);
+    GameObject* hero = HeroOfSeat(match.GetScene(), 1);
+    const SpriteRenderer* sprite = hero->GetComponent<SpriteRenderer>();
+    EXPECT_NEAR(sprite->Squash().y, 1.0f, 0.02f) << "standing";
+    GameSimulation::InputOf(match.Human()).TapButton("JumpButton");
+    ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return sprite->Squash().y > 1.05f; }, 1))
+        << "no stretch while rising";
+    ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return sprite->Squash().y < 0.95f; }, 3))
+        << "no squash on landing";
+    EXPECT_GT(sprite->Squash().x, 1.0f) << "a landing widens the body";
+    match.Game().Sim().Run(0.5f);
+    EXPECT_NEAR(sprite->Squash().y, 1.0f, 0.02f) << "standing again";
 }
 
 // Every label a player must read during a round stands at least 4.5:1 against what the
