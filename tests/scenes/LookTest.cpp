@@ -360,6 +360,37 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
     }
 }
 
+// The math quiz: the sum, the answers and the clock of the player's board, and the sum on the
+// classroom's blackboard, read at least 4.5:1.
+TEST(LookTest, MathBoardReadsAtLeastFourAndAHalfToOne) {
+    Frame frame;
+    if (!frame.Usable()) {
+        GTEST_SKIP() << "no offscreen renderer";
+    }
+    LookMatch match("GameScene_MathClass");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    GameObject* board = match.GetScene().Find("QuizBoard/Board");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return board->ActiveInHierarchy(); }, 8));
+    match.Game().Sim().Run(0.2f);
+    frame.Draw(match.Human());
+    int labels = 0;
+    for (const Text* text : match.GetScene().FindObjectsOfType<Text>()) {
+        if (text->GetText().empty() || !text->GetGameObject().ActiveInHierarchy() ||
+            !Below(text->GetTransform(), board->GetTransform())) {
+            continue;
+        }
+        ++labels;
+        EXPECT_GE(frame.TextContrast(text->GetComponent<UiRect>()->ScreenBox(), text->GetColor()),
+                  Contrast::MinimumText)
+            << "board: \"" << text->GetText() << "\"";
+    }
+    EXPECT_GE(labels, 4 + 1 + 4) << "the sum, its \"=\" and the answers";
+    const Text* sum = match.GetScene().Find("Classroom/Blackboard/Task")->GetComponent<Text>();
+    EXPECT_NE(sum->GetText().find(" = "), std::string::npos) << sum->GetText();
+}
+
 // The final standings, ties included: every row's place, nickname and score read at least
 // 4.5:1 on its gold, silver, bronze or plain plate.
 TEST(LookTest, FinalResultsReadAtLeastFourAndAHalfToOne) {
