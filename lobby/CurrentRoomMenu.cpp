@@ -44,6 +44,20 @@ void CurrentRoomMenu::Bind(Operations& ops) {
 }
 
 void CurrentRoomMenu::OnEnable() {
+    Arrange();
+    NetworkRoom* room = Network::CurrentRoom();
+    if (Text* code = _roomCodeText.Get(); code != nullptr && room != nullptr) {
+        code->SetText("<size=20>Room code:</size> " + room->Name());
+    }
+}
+
+void CurrentRoomMenu::OnMasterClientSwitched(NetworkPlayer& newMaster) {
+    if (newMaster.IsLocal()) {
+        Arrange();
+    }
+}
+
+void CurrentRoomMenu::Arrange() {
     const bool master = Network::IsMasterClient();
     if (GameObject* start = _startButton.Get()) {
         start->SetActive(master);
@@ -57,10 +71,6 @@ void CurrentRoomMenu::OnEnable() {
     } else {
         _isReady = false;
         UpdateReadyButton();
-    }
-    NetworkRoom* room = Network::CurrentRoom();
-    if (Text* code = _roomCodeText.Get(); code != nullptr && room != nullptr) {
-        code->SetText("<size=20>Room code:</size> " + room->Name());
     }
 }
 

@@ -23,6 +23,9 @@ public:
     void OnEnable() override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
     void OnLeftRoom() override;
+    // This client taking over as master gets the master's arrangement (start button) at once,
+    // so a room whose master left can still start.
+    void OnMasterClientSwitched(NetworkPlayer& newMaster) override;
 
     void StartClicked();
     void ReadyClicked();
@@ -37,6 +40,8 @@ public:
     bool IsReady() const { return _isReady; }
 
 private:
+    // Shows the start button (master) or the ready button (others) and their state.
+    void Arrange();
     void UpdateStartButton();
     void UpdateReadyButton();
 

@@ -81,6 +81,12 @@ KeyCode SdlInputSource::KeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_SPACE:
             return KeyCode::Space;
+        case SDLK_PRINTSCREEN:
+            return KeyCode::PrintScreen;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
         case SDLK_ESCAPE:
             return KeyCode::Escape;
         case SDLK_RETURN:
