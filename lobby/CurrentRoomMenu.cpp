@@ -1,5 +1,6 @@
 #include "lobby/CurrentRoomMenu.h"
 
+#include "lobby/KickedRooms.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
@@ -46,6 +47,7 @@ void CurrentRoomMenu::Bind(Operations& ops) {
 void CurrentRoomMenu::OnEnable() {
     Arrange();
     NetworkRoom* room = Network::CurrentRoom();
+    _roomName = room != nullptr ? room->Name() : std::string();
     if (Text* code = _roomCodeText.Get(); code != nullptr && room != nullptr) {
         code->SetText("<size=20>Room code:</size> " + room->Name());
     }
@@ -94,6 +96,11 @@ void CurrentRoomMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hash
 }
 
 void CurrentRoomMenu::OnLeftRoom() {
+    const NetworkClient* client = Network::Client();
+    if (client != nullptr && !client->IsConnectedAndReady() && !_roomName.empty() &&
+        client->LastDisconnectCause() == DisconnectCause::ClosedByMaster) {
+        KickedRooms::Remember(_roomName);
+    }
     if (auto* panels = GetScene().FindObjectOfType<MainMenuPanelsController>()) {
         if (Network::IsConnectedAndReady()) {
             panels->ShowJoinPanel();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -51,4 +53,6 @@ private:
     Ref<GameObject> _gamePropertiesMenu;
     Ref<Text> _roomCodeText;
     bool _isReady = false;
+    // The room this screen shows, kept for the moment the room is left.
+    std::string _roomName;
 };

@@ -193,9 +193,12 @@ void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std:
     }
 }
 
-void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode, const std::string& message) {
+void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
     Log::Info("Joining the room failed: {}", message);
     Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
+    if (auto* popup = GetScene().FindObjectOfType<PopupMessageController>(true)) {
+        popup->ShowMessage(PopupMessageController::JoinFailure(code));
+    }
 }
 
 void GameConnectionMenuController::OnJoinRandomFailed(ErrorCode, const std::string& message) {

@@ -133,6 +133,11 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
             _queue.push_back(Event(InputEvent::Kind::Text));
             _queue.back().Text = event.text.text;
             return;
+        case SDL_MOUSEWHEEL:
+            _queue.push_back(Event(InputEvent::Kind::Scroll));
+            _queue.back().Value = static_cast<float>(
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            return;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 _touchMode = false;
