@@ -7,6 +7,7 @@
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
 #include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
@@ -100,6 +101,9 @@ void CurrentRoomMenu::OnLeftRoom() {
     if (client != nullptr && !client->IsConnectedAndReady() && !_roomName.empty() &&
         client->LastDisconnectCause() == DisconnectCause::ClosedByMaster) {
         KickedRooms::Remember(_roomName);
+        // The remembered friend is a member of that room: a later run's search must not
+        // lead back into it either.
+        Preferences::Of(GetApp()).DeleteKey(SessionController::FriendIdKey);
     }
     if (auto* panels = GetScene().FindObjectOfType<MainMenuPanelsController>()) {
         if (Network::IsConnectedAndReady()) {

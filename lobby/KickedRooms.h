@@ -3,9 +3,10 @@
 #include <set>
 #include <string>
 
-// The rooms whose master closed this player's connection, per app. Neither the friend search
-// nor the room list leads the player back into one of them while it lives: a room is forgotten
-// once the lobby reports it gone.
+// The rooms whose master closed this player's connection, per app (the room screen notes
+// them, and forgets the remembered friend, who is a member). Neither the friend search nor the
+// room list leads the player back into one of them while it lives: a room is forgotten once
+// the lobby reports it gone.
 class KickedRooms {
 public:
     // Notes that the running app's player was kicked from room `name`.

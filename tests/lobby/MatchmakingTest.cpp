@@ -352,6 +352,11 @@ TEST_F(MatchmakingTest, FriendSearchRunsOncePerLoginAndNeverLeadsBackAfterAKick)
         }
     }
     ASSERT_TRUE(RunUntil([&] { return Shows(guest, "Canvas/LoginPanel"); }));
+    {
+        // Forgotten too, so that a later run does not lead back either.
+        App::Scope scope(guest);
+        EXPECT_EQ(Preferences::Of(guest).GetString(SessionController::FriendIdKey), "");
+    }
     Click(guest, "Canvas/LoginPanel/LoginButton");
     ASSERT_TRUE(RunUntil([&] { return Shows(guest, JoinPanel); }));
     Run(2.0f);
