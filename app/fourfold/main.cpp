@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
                    "Simulated seconds between two captured frames (default 2)");
     cli.add_option("--preferences", match.PreferencesFile,
                    "File that keeps the nickname, the sound switch and the other preferences "
-                   "between runs (default: " +
+                   "between runs (default: $XDG_CONFIG_HOME/fourfold/preferences.json, here " +
                        FilePreferences::DefaultPath().string() +
-                       " for the window played by a person; --headless and --autopilot runs "
+                       ", for the window played by a person; --headless and --autopilot runs "
                        "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
     if (!frontEnd.empty()) {
