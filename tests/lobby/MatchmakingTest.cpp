@@ -258,7 +258,10 @@ TEST_F(MatchmakingTest, FailedJoinSaysWhy) {
              App::Scope scope(guest);
              RoomListingCell* row =
                  Find(guest, JoinPanel)->GetComponent<RoomListingsMenu>()->Rows().front();
-             leave();
+             {
+                 App::Scope hostScope(host);
+                 Client(host).LeaveRoom();  // the room goes before the join arrives
+             }
              row->JoinClicked();
          },
          "room-error-not-found"},
