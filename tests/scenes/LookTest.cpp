@@ -458,6 +458,29 @@ TEST(LookTest, RoundLeaderboardReadsAtLeastFourAndAHalfToOne) {
     }
 }
 
+// The main menu as it opens: every caption reads at least 4.5:1 on its panel or button.
+TEST(LookTest, MainMenuReadsAtLeastFourAndAHalfToOne) {
+    Frame frame;
+    if (!frame.Usable()) {
+        GTEST_SKIP() << "no offscreen renderer";
+    }
+    LookMatch match("MainMenuScene");
+    App::Scope scope(match.Human());
+    frame.Draw(match.Human());
+    int labels = 0;
+    for (const Text* text : match.GetScene().FindObjectsOfType<Text>()) {
+        const auto* rect = text->GetComponent<UiRect>();
+        if (text->GetText().empty() || rect == nullptr || !text->Enabled() ||
+            !text->GetGameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        ++labels;
+        EXPECT_GE(frame.TextContrast(rect->ScreenBox(), text->GetColor()), Contrast::MinimumText)
+            << text->GetGameObject().Name() << " \"" << text->GetText() << "\"";
+    }
+    EXPECT_GT(labels, 3);
+}
+
 // Builds one scene or template into a fresh app without waking anything, as the asset check
 // does, and hands over its scene.
 template <typename Visit>

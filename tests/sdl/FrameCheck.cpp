@@ -94,7 +94,7 @@ int Count(const Frame& f, Rgb colour, int x0, int y0, int x1, int y1) {
 
 bool MainMenu(const Frame& f) {
     const int w = f.Width, h = f.Height;
-    const Rgb green{0x30, 0xA4, 0x6C};
+    const Rgb green{0x1F, 0x7A, 0x4D};
     const int y0 = h * 34 / 100, y1 = h * 42 / 100;
     const int left = Count(f, green, w * 22 / 100, y0, w * 46 / 100, y1);
     const int right = Count(f, green, w * 54 / 100, y0, w * 78 / 100, y1);
