@@ -1,9 +1,10 @@
 #include "heroes/TimerBomb.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "heroes/CharacterMoveController.h"
+#include "lobby/SessionController.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
@@ -18,21 +19,20 @@ void TimerBomb::Start() {
 }
 
 void TimerBomb::BoomMaster() {
-    std::array<RaycastHit2D, MaxHits> hits{};
-    int count = 0;
+    // Every collider inside the blast counts, however many overlap it.
+    std::vector<RaycastHit2D> hits;
     if (auto* collider = GetComponent<Collider2D>()) {
-        count = collider->Cast(Vector2::Zero(), 0.0f, hits.data(), MaxHits);
+        hits = collider->CastAll(Vector2::Zero(), 0.0f);
     }
-    const auto end = hits.begin() + count;
-    const bool touchesSolid = std::any_of(hits.begin(), end, [](const RaycastHit2D& hit) {
+    const bool touchesSolid = std::any_of(hits.begin(), hits.end(), [](const RaycastHit2D& hit) {
         return hit.Collider != nullptr && !hit.Collider->IsTrigger();
     });
     if (touchesSolid) {
-        for (auto it = hits.begin(); it != end; ++it) {
-            if (it->Collider == nullptr) {
+        for (const RaycastHit2D& hit : hits) {
+            if (hit.Collider == nullptr) {
                 continue;
             }
-            GameObject& object = it->Collider->GetGameObject();
+            GameObject& object = hit.Collider->GetGameObject();
             auto* identity = object.GetComponent<NetworkIdentity>();
             if (object.GetComponent<CharacterMoveController>() != nullptr && identity != nullptr) {
                 identity->RPC("DestroyCharacter", RpcTarget::All);
@@ -49,7 +49,7 @@ void TimerBomb::BoomMaster() {
 }
 
 void TimerBomb::BoomAll() {
-    GetGameObject().Destroy();
+    SessionController::RemoveObject(GetGameObject());
 }
 
 void TimerBomb::Fields(FieldVisitor& fields) {

@@ -7,16 +7,14 @@
 // it (trigger or not) is eliminated; in every case the bomb is then removed on every client.
 class TimerBomb : public Component {
 public:
-    // Most touching colliders one blast looks at.
-    static constexpr int MaxHits = 5;
-
     void Start() override;
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
 
     // Master client: the blast.
     void BoomMaster();
-    // Receiver of "BoomAll": removes this client's copy of the bomb.
+    // Receiver of "BoomAll": removes this client's copy of the bomb; the master's removal takes
+    // the bomb out of the room as well.
     void BoomAll();
 
     float Timer = 0.0f;

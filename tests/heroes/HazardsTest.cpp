@@ -244,6 +244,7 @@ struct BombCase {
     bool Ground;
     bool HeroesAsTriggers;  // the touching heroes' colliders made triggers
     bool Eliminates;
+    int Clutter = 0;  // small trigger pickups that lie in the blast as well
 };
 
 void PrintTo(const BombCase& c, std::ostream* out) {
@@ -273,6 +274,10 @@ TEST_P(TimerBombTest, BlastEliminatesTouchingHeroesWhenSomethingSolidTouches) {
     }
     // A trigger pickup under the bomb: a trigger never makes the blast count.
     Thing("Pickup", {0.2f, 0.2f}, {0.5f, 0.5f});
+    for (int i = 0; i < c.Clutter; ++i) {
+        Thing("Clutter" + std::to_string(i), {-0.6f + 0.2f * static_cast<float>(i), 0.6f},
+              {0.1f, 0.1f});
+    }
     Make<TimerBomb>("Bomb", 40, {{"Timer", c.Timer}}, {}, {1.6f, 1.6f});
 
     // A frame short of the timer nothing has happened; one frame later it has.
@@ -304,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BombCase{"TwoHeroesAndTheGround", 1.0f, 2, true, false, true},
                       BombCase{"OnlyTriggersTouch", 1.0f, 2, false, true, false},
                       BombCase{"TriggerHeroesWithTheGround", 1.0f, 2, true, true, true},
-                      BombCase{"NothingTouches", 0.5f, 0, false, false, false}),
+                      BombCase{"NothingTouches", 0.5f, 0, false, false, false},
+                      BombCase{"HeroesAmidMuchElse", 1.0f, 2, true, false, true, 8}),
     [](const auto& param) { return std::string(param.param.Name); });
 
 // A ball in the goal of team 1 gives 1 to each seat of team 2 (bots included) and none to team

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
+#include "platform/net/Room.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/ui/Button.h"
@@ -316,6 +319,75 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(play.Scene) + "_" + play.Style + "_" +
                std::to_string(std::get<1>(param.param)) + "Humans";
     });
+
+// What the master removes of what it spawned (blasted bombs, swept rockets and blocks, taken
+// stars) leaves the room as well, on every scene that spawns: the room's cache of objects holds
+// nothing for long that the master no longer has, so it never fills up and refuses new objects
+// while a long round goes on.
+class SpawnedObjectsTest : public ScenesTest {
+protected:
+    // The view ids of the room's cached objects that the master no longer holds.
+    std::vector<int> Stale() {
+        std::vector<int> stale;
+        const Room* room = _game.Host().Service().FindRoom("1234");
+        if (room == nullptr) {
+            return stale;
+        }
+        for (const auto& object : room->Objects()) {
+            if (Client(Master()).FindIdentity(object.ViewIds.front()) == nullptr) {
+                stale.push_back(object.ViewIds.front());
+            }
+        }
+        return stale;
+    }
+};
+
+TEST_P(SpawnedObjectsTest, RoomForgetsWhatTheMasterRemoves) {
+    for (App* app : _humans) {
+        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+        ASSERT_NE(hint, nullptr);
+        App::Scope scope(*app);
+        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    // A view id stale for longer than a message takes to reach the room is a leak.
+    std::map<int, double> staleSince;
+    std::set<int> leaked;
+    RunUntil(
+        [&] {
+            for (auto& pilot : _pilots) {
+                pilot->Tick(Frame);
+            }
+            const double now = _game.Sim().Now();
+            std::map<int, double> still;
+            for (int viewId : Stale()) {
+                still[viewId] = staleSince.contains(viewId) ? staleSince[viewId] : now;
+                if (now - still[viewId] > 1.0) {
+                    leaked.insert(viewId);
+                }
+            }
+            staleSince = std::move(still);
+            return !Controller(Master())->IsGameActive();
+        },
+        60);
+    EXPECT_TRUE(leaked.empty()) << leaked.size() << " removed objects stayed in the room, "
+                                << "first view id " << (leaked.empty() ? 0 : *leaked.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MiniGames, SpawnedObjectsTest,
+    ::testing::Values(
+        std::tuple(AvoidBombs, 2),
+        std::tuple(ScenePlay{"GameScene_Rockets", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_FallingBlocks", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_CollectStars", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_CollectStarsJumping", "Autopilot", nullptr, Left::Either},
+                   2),
+        std::tuple(ScenePlay{"GameScene_CollectApples", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(FireRun, 2), std::tuple(Airplanes, 2),
+        std::tuple(ScenePlay{"GameScene_RunAwayFromTank", "Autopilot", nullptr, Left::Either}, 2)),
+    [](const auto& param) { return std::string(std::get<0>(param.param).Scene) + "_2Humans"; });
 
 // Rounds on the 20-second clock (collecting, football): they end on every client, with the
 // same scores everywhere, and somebody scores.
