@@ -197,7 +197,7 @@ void CharacterMoveController::ScoreBonus() {
 
 bool CharacterMoveController::RoundPlays() {
     const auto* round = GetScene().FindObjectOfType<GameController>();
-    return round == nullptr || round->IsGameActive();
+    return round == nullptr || round->TakesEliminations();
 }
 
 void CharacterMoveController::DestroyCharacterAll() {

@@ -5,9 +5,11 @@
 
 #include "heroes/CharacterMoveController.h"
 #include "lobby/SessionController.h"
+#include "match/GameController.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
@@ -27,10 +29,14 @@ void TimerBomb::BoomMaster() {
     const bool touchesSolid = std::any_of(hits.begin(), hits.end(), [](const RaycastHit2D& hit) {
         return hit.Collider != nullptr && !hit.Collider->IsTrigger();
     });
+    const auto* round = GetScene().FindObjectOfType<GameController>();
     if (touchesSolid) {
         for (const RaycastHit2D& hit : hits) {
             if (hit.Collider == nullptr) {
                 continue;
+            }
+            if (round != nullptr && !round->TakesEliminations()) {
+                break;  // the round is decided: the heroes left in the blast survive it
             }
             GameObject& object = hit.Collider->GetGameObject();
             auto* identity = object.GetComponent<NetworkIdentity>();

@@ -82,6 +82,10 @@ public:
     TeamMode GetTeamMode() const { return _teamMode; }
     // True from the start of play to the stop of the round.
     bool IsGameActive() const { return _isGameActive; }
+    // Whether a hazard may still put a hero out: the round plays and, as far as this client
+    // counts (the master), is not decided yet. Once the third hero is out, the heroes a blast
+    // or a contact of the same step meets are left in play, so the decided survivor stays.
+    bool TakesEliminations() const { return _isGameActive && !ShouldFinishGame(); }
     // The round clock's seconds left.
     float TimeLeft() const { return _timeLeft; }
     // Heroes disabled in this round (master client).
