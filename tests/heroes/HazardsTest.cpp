@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -17,11 +18,15 @@
 #include "heroes/Teleport.h"
 #include "heroes/TimerBomb.h"
 #include "lobby/SessionController.h"
+#include "lobby/SoundController.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/App.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
@@ -365,6 +370,65 @@ TEST_F(HazardsTest, BallInAGoalScoresForEverySeatOfTheOtherTeam) {
         EXPECT_TRUE(late->CompareTag("GateBonus"));
     }
 }
+
+struct GoalSoundCase {
+    const char* Name;
+    int Gate;          // the team whose goal the ball enters
+    int MasterSounds;  // the master holds seat 1 (team 1)
+    int OtherSounds;   // the other client holds seat 2 (team 2)
+};
+
+void PrintTo(const GoalSoundCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class GoalSoundTest : public HazardsTest, public ::testing::WithParamInterface<GoalSoundCase> {
+protected:
+    static int ScoreSounds(App& app) {
+        const auto& plays =
+            dynamic_cast<SilentAudioBackend&>(AudioSystem::Of(app).Backend()).Plays();
+        return static_cast<int>(std::count_if(plays.begin(), plays.end(), [](const auto& played) {
+            return played.Voice.Clip == "score";
+        }));
+    }
+};
+
+// A goal plays the score sound on every client whose player's team scored with it, decided by
+// the master's contact alone: the other client's copy of the ball never reaches the goal here.
+TEST_P(GoalSoundTest, ScoringTeamHearsTheGoalOnEveryClient) {
+    const GoalSoundCase& c = GetParam();
+    int seat = 1;
+    for (App* app : {_master, _other}) {
+        App::Scope scope(*app);
+        Client(*app).LocalPlayer().SetCustomProperties(
+            {{Constants::OnlinePlayerID, int32_t{seat++}}});
+        GameObject& sound = app->GetScene().CreateObject("SoundController");
+        sound.AddComponent<AudioSource>();
+        SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
+    }
+    {
+        App::Scope scope(*_master);
+        for (int s = 1; s <= 4; ++s) {
+            GameServerSystem::SetTeam(s, s % 2 == 1 ? 1 : 2);
+        }
+    }
+    auto& gate = Make<GateController>("Gate", 50, {{"_teamNumber", c.Gate}}, {}, {1, 3});
+    Settle();
+    GameObject* ball = nullptr;
+    {
+        App::Scope scope(*_master);
+        ball = Client(*_master).Instantiate("FootballBall", {30, 0, 0}, {});
+        gate.OnTriggerEnter2D(*ball->GetComponent<Collider2D>());
+    }
+    Settle();
+    EXPECT_EQ(ScoreSounds(*_master), c.MasterSounds);
+    EXPECT_EQ(ScoreSounds(*_other), c.OtherSounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, GoalSoundTest,
+                         ::testing::Values(GoalSoundCase{"IntoTeam1sGoal", 1, 0, 1},
+                                           GoalSoundCase{"IntoTeam2sGoal", 2, 1, 0}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 // Only the hero's owner moves it: a hero another client owns is left alone here; the owner
 // puts its own hero (and the master its bots) at the local hero's spawn position, stopped.
