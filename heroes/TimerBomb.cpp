@@ -10,13 +10,26 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 
 void TimerBomb::Start() {
     if (Network::IsMasterClient()) {
-        Invoke("BoomMaster", Timer);
+        _armed = true;
+        _timeLeft = Timer;
+    }
+}
+
+void TimerBomb::FixedUpdate() {
+    if (!_armed) {
+        return;
+    }
+    _timeLeft -= Time::FixedDeltaTime();
+    if (_timeLeft <= 0.0f) {
+        _armed = false;
+        BoomMaster();
     }
 }
 
@@ -63,6 +76,5 @@ void TimerBomb::Fields(FieldVisitor& fields) {
 }
 
 void TimerBomb::Bind(Operations& ops) {
-    ops.Call("BoomMaster", &TimerBomb::BoomMaster);
     ops.Rpc("BoomAll", &TimerBomb::BoomAll, From::Master);
 }

@@ -8,6 +8,7 @@
 class TimerBomb : public Component {
 public:
     void Start() override;
+    void FixedUpdate() override;
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
 
@@ -18,4 +19,10 @@ public:
     void BoomAll();
 
     float Timer = 0.0f;
+
+private:
+    // Master client: the blast is still to come, in this many seconds of simulated time
+    // (counted by physics steps, so a bomb lasts alike at any frame rate).
+    bool _armed = false;
+    float _timeLeft = 0.0f;
 };

@@ -48,6 +48,7 @@ public:
     void Bind(Operations& ops) override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDisconnected(DisconnectCause cause) override;
     void OnPlayerLeftRoom(NetworkPlayer& player) override;
 
@@ -102,6 +103,10 @@ protected:
     virtual void UpdateLogicMaster();
     // Every client, every frame of play: nothing in the base.
     virtual void UpdateLogicAll();
+    // Master client, every physics step of play (Time::FixedDeltaTime apart): nothing in the
+    // base. Spawn timers run here, so that a round's spawns fall at the same simulated times
+    // and in the same order among the other step-driven parts (bots, bodies) at any frame rate.
+    virtual void FixedUpdateLogicMaster();
 
     // Counts one confirmation of the sender (once per sending player) on the master client.
     void PlayerReady(const RpcInfo& info);

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/net/Room.h"
 #include "platform/physics/Collider2D.h"
@@ -288,7 +290,9 @@ const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Either};
 const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
-const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Human};
+// Bombs land near the last ones, ever faster: fleeing them keeps a hero in a while, but a hero
+// cornered by a cluster may be caught while a bot elsewhere is not.
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Either};
 // Lightning strikes at random points: fleeing the warnings keeps a hero in a while, but a hero
 // hemmed in by warnings on every side may be struck.
 const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Fleeing", FieldAutopilot, Left::Either};
@@ -446,6 +450,100 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, TimedScenesTest,
 // Triggers are areas, not ground: every trigger of the shipped scenes and templates lies on the
 // layer that ray casts ignore, so that no hero can jump from a pickup, a hazard, a finish line
 // or another hero's hammer.
+// What a spawning round did, as the master saw it: where its objects appeared (in the order
+// they were made) and the order in which the heroes went out.
+struct RoundTrace {
+    std::vector<std::pair<float, float>> Spawns;
+    std::vector<int> OutOrder;
+};
+
+// One human who never moves and three bots play `scene` on a client stepped `frame` seconds a
+// frame; what spawns carries `spawnedTag`.
+RoundTrace PlayIdleRound(const std::string& scene, const std::string& spawnedTag, float frame) {
+    GameSimulation::Options options;
+    options.FrameTime = frame;
+    options.Seed = 3;
+    GameSimulation game(options);
+    App& human = game.AddClient("human1");
+    EXPECT_TRUE(game.GatherInRoom({&human}, "4321"));
+    App::Scope scope(human);
+    OnlinePlayer::Register();
+    NetworkClient& client = GameSimulation::ClientOf(human);
+    client.LocalPlayer().SetCustomProperties({{Constants::OnlinePlayerID, int32_t{1}}});
+    GameController::ResetAllPlayersValuesPerWholeGame();
+    client.CurrentRoom()->SetCustomProperties(
+        {{Constants::PlayersList, TestRoster(1, [](int seat, bool isBot) {
+              return (isBot ? "bot " : "human ") + std::to_string(seat);
+          })}});
+    game.Sim().Run(0.2f);
+    client.LoadLevel(scene);
+    game.Sim().Run(0.3f);
+    RoundTrace trace;
+    auto* hint = human.GetScene().FindObjectOfType<GameHintPanelController>();
+    if (hint == nullptr) {
+        ADD_FAILURE() << "no hint panel in " << scene;
+        return trace;
+    }
+    hint->GetGameObject().GetComponentInChildren<Button>()->Press();
+    std::set<int> seen;
+    std::set<int> out;
+    game.Sim().RunUntil(
+        [&] {
+            for (GameObject* object : human.GetScene().FindGameObjectsWithTag(spawnedTag)) {
+                auto* identity = object->GetComponent<NetworkIdentity>();
+                if (identity != nullptr && seen.insert(identity->ViewId()).second) {
+                    const Vector3 at = object->GetTransform().Position();
+                    trace.Spawns.emplace_back(at.x, at.y);
+                }
+            }
+            for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+                if (Autopilot::HeroOfSeat(human.GetScene(), seat) == nullptr &&
+                    out.insert(seat).second) {
+                    trace.OutOrder.push_back(seat);
+                }
+            }
+            auto* round = human.GetScene().FindObjectOfType<GameController>();
+            return round != nullptr && round->CharactersDisabledCount() >= 3 &&
+                   !round->IsGameActive();
+        },
+        90.0f);
+    return trace;
+}
+
+struct FrameRateCase {
+    const char* Scene;
+    const char* SpawnedTag;
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* out) {
+    *out << c.Scene;
+}
+
+class FrameRateTest : public ::testing::TestWithParam<FrameRateCase> {};
+
+// The window steps 60 frames a second and the headless runner 30: for the same seed both play
+// the same round, spawn for spawn and elimination for elimination, since spawners, callers and
+// timers count simulated time, not frames.
+TEST_P(FrameRateTest, WindowAndHeadlessRatesPlayTheSameRound) {
+    const RoundTrace headless =
+        PlayIdleRound(GetParam().Scene, GetParam().SpawnedTag, 1.0f / 30.0f);
+    const RoundTrace window = PlayIdleRound(GetParam().Scene, GetParam().SpawnedTag, 1.0f / 60.0f);
+    ASSERT_FALSE(headless.Spawns.empty());
+    EXPECT_EQ(headless.OutOrder.size(), 3u);
+    EXPECT_EQ(window.OutOrder, headless.OutOrder);
+    ASSERT_EQ(window.Spawns.size(), headless.Spawns.size());
+    for (size_t i = 0; i < headless.Spawns.size(); ++i) {
+        EXPECT_NEAR(window.Spawns[i].first, headless.Spawns[i].first, 0.5f) << "spawn " << i;
+        EXPECT_NEAR(window.Spawns[i].second, headless.Spawns[i].second, 0.5f) << "spawn " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FrameRateTest,
+                         ::testing::Values(FrameRateCase{"GameScene_AvoidBombs", "BotAvoidPoint"},
+                                           FrameRateCase{"GameScene_Rockets", "Bomb"},
+                                           FrameRateCase{"GameScene_FallingBlocks", "Bomb"}),
+                         [](const auto& param) { return std::string(param.param.Scene); });
+
 TEST(SceneDataTest, EveryTriggerIsOffTheGroundRay) {
     namespace fs = std::filesystem;
     GameSimulation game{GameSimulation::Options{}};
