@@ -14,6 +14,7 @@
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
+#include "heroes/PlayersSpawner.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "scenery/SceneMover.h"
+#include "scenery/SyncWithScenePosition.h"
 #include "tests/support/TestRoster.h"
 
 namespace {
@@ -543,6 +545,56 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameRateTest,
                                            FrameRateCase{"GameScene_Rockets", "Bomb"},
                                            FrameRateCase{"GameScene_FallingBlocks", "Bomb"}),
                          [](const auto& param) { return std::string(param.param.Scene); });
+
+// A hero standing still on its seat at the start of play is not met, within the first second,
+// by a hazard that travels with the scene (a killzone, a ghost wall): a player who starts late
+// still has a moment to run.
+TEST(SceneDataTest, NoSeatStartsWithinASecondOfAMovingHazard) {
+    namespace fs = std::filesystem;
+    GameSimulation game{GameSimulation::Options{}};
+    App& app = game.AddClient("check");
+    App::Scope scope(app);
+    constexpr Vector2 HeroSize{0.8f, 1.0f};  // the hero's box, its feet at the seat
+    for (const auto& entry : fs::directory_iterator(fs::path(FOURFOLD_ASSETS_DIR) / "scenes")) {
+        const std::string name = entry.path().stem().string();
+        ASSERT_TRUE(app.LoadSceneNow(name)) << name;
+        auto* mover = app.GetScene().FindObjectOfType<SceneMover>();
+        auto* spawner = app.GetScene().FindObjectOfType<PlayersSpawner>();
+        if (mover == nullptr || spawner == nullptr) {
+            continue;
+        }
+        // Where the scene has moved after the first second of play.
+        const float travel = mover->GetSpeed() + mover->GetAcceleration() / 2.0f;
+        const Vector3 heading = mover->GetDirection();
+        const float length = heading.Magnitude();
+        const Vector2 direction =
+            length > 0.0f ? Vector2{heading.x / length, heading.y / length} : Vector2{};
+        const auto seats = spawner->CalculatePlayerPositions({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+        for (GameObject* hazard : app.GetScene().FindGameObjectsWithTag("Bomb")) {
+            auto* follows = hazard->GetComponent<SyncWithScenePosition>();
+            auto* collider = hazard->GetComponent<Collider2D>();
+            if (follows == nullptr || collider == nullptr) {
+                continue;
+            }
+            const Bounds2D start = collider->Bounds();
+            const Vector2 shift{follows->SyncX ? direction.x * travel : 0.0f,
+                                follows->SyncY ? direction.y * travel : 0.0f};
+            // The area the hazard sweeps in that second.
+            const Vector2 low{std::min(start.Min.x, start.Min.x + shift.x),
+                              std::min(start.Min.y, start.Min.y + shift.y)};
+            const Vector2 high{std::max(start.Max.x, start.Max.x + shift.x),
+                               std::max(start.Max.y, start.Max.y + shift.y)};
+            for (const auto& [seat, feet] : seats) {
+                const bool meets = feet.x + HeroSize.x / 2 > low.x &&
+                                   feet.x - HeroSize.x / 2 < high.x &&
+                                   feet.y + HeroSize.y > low.y && feet.y < high.y;
+                EXPECT_FALSE(meets)
+                    << name << ": \"" << hazard->Name() << "\" reaches seat " << seat << " at ("
+                    << feet.x << ", " << feet.y << ") within a second";
+            }
+        }
+    }
+}
 
 TEST(SceneDataTest, EveryTriggerIsOffTheGroundRay) {
     namespace fs = std::filesystem;
