@@ -318,6 +318,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BombCase{"HeroesAmidMuchElse", 1.0f, 2, true, false, true, 8}),
     [](const auto& param) { return std::string(param.param.Name); });
 
+// Once a last-standing round has its third hero out it is decided: a blast that also covers the
+// survivor leaves it in play, rather than putting out a hero that the round no longer counts.
+TEST_F(HazardsTest, DecidedRoundSparesTheRestOfABlast) {
+    auto& round = Make<GameController>("Round", 0, {{"_gameMode", 2}});
+    for (App* app : {_master, _other}) {
+        App::Scope scope(*app);
+        app->GetScene().FindObjectOfType<GameController>()->StartCountDown();
+    }
+    ASSERT_TRUE(_game.Sim().RunUntil([&] { return round.IsGameActive(); }, 4.0f));
+    const int first = SpawnHero(*_master, 1, {-8, 0});
+    const int second = SpawnHero(*_master, 2, {8, 0});
+    const int third = SpawnHero(*_master, 3, {-0.45f, -0.4f});
+    const int fourth = SpawnHero(*_master, 4, {0.45f, -0.4f});
+    Thing("Ground", {0, -1.0f}, {6, 0.6f}, true);
+    for (int out : {first, second}) {
+        App::Scope scope(*_master);
+        Hero(*_master, out)
+            ->GetComponent<NetworkIdentity>()
+            ->RPC("DestroyCharacter", RpcTarget::All);
+    }
+    Make<TimerBomb>("Bomb", 40, {{"Timer", 0.1f}}, {}, {1.6f, 1.6f});
+    _game.Sim().Run(0.5f);
+    EXPECT_EQ(round.CharactersDisabledCount(), 3);
+    for (App* app : {_master, _other}) {
+        EXPECT_NE(InPlay(*app, third), InPlay(*app, fourth)) << app->Name() << ": one survivor";
+    }
+}
+
 // A ball in the goal of team 1 gives 1 to each seat of team 2 (bots included) and none to team
 // 1, once, and is removed from every client; the other client's contact decides nothing.
 TEST_F(HazardsTest, BallInAGoalScoresForEverySeatOfTheOtherTeam) {
