@@ -200,6 +200,14 @@ void GameController::UpdateLogicMaster() {
 
 void GameController::UpdateLogicAll() {}
 
+void GameController::FixedUpdate() {
+    if (_isGameActive && Network::IsMasterClient()) {
+        FixedUpdateLogicMaster();
+    }
+}
+
+void GameController::FixedUpdateLogicMaster() {}
+
 void GameController::NextGameShortcut() {
     if (Input::GetKeyDown(KeyCode::N)) {
         NextGameMaster();

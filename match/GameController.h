@@ -48,6 +48,7 @@ public:
     void Bind(Operations& ops) override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDisconnected(DisconnectCause cause) override;
     void OnPlayerLeftRoom(NetworkPlayer& player) override;
 
@@ -82,6 +83,10 @@ public:
     TeamMode GetTeamMode() const { return _teamMode; }
     // True from the start of play to the stop of the round.
     bool IsGameActive() const { return _isGameActive; }
+    // Whether a hazard may still put a hero out: the round plays and, as far as this client
+    // counts (the master), is not decided yet. Once the third hero is out, the heroes a blast
+    // or a contact of the same step meets are left in play, so the decided survivor stays.
+    bool TakesEliminations() const { return _isGameActive && !ShouldFinishGame(); }
     // The round clock's seconds left.
     float TimeLeft() const { return _timeLeft; }
     // Heroes disabled in this round (master client).
@@ -98,6 +103,10 @@ protected:
     virtual void UpdateLogicMaster();
     // Every client, every frame of play: nothing in the base.
     virtual void UpdateLogicAll();
+    // Master client, every physics step of play (Time::FixedDeltaTime apart): nothing in the
+    // base. Spawn timers run here, so that a round's spawns fall at the same simulated times
+    // and in the same order among the other step-driven parts (bots, bodies) at any frame rate.
+    virtual void FixedUpdateLogicMaster();
 
     // Counts one confirmation of the sender (once per sending player) on the master client.
     void PlayerReady(const RpcInfo& info);
