@@ -1,5 +1,6 @@
 #include "heroes/BotMoveLogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "heroes/CharacterMoveController.h"
@@ -29,6 +30,17 @@ bool BotProbe(Vector2 origin, Vector2 direction, float distance) {
 BotMoveLogic::BotMoveLogic() : Speed(Random::Range(0.6f, 0.8f)) {}
 
 void BotMoveLogic::Step(Vector3, CharacterMoveController&) {}
+
+void BotMoveLogic::SetLevel(BotLevel level) {
+    _level = level;
+    if (level == BotLevel::Normal) {
+        return;
+    }
+    Speed = level == BotLevel::Easy ? Speed * 0.75f : std::min(FullStick, Speed + 0.25f);
+    ApplyLevel(level);
+}
+
+void BotMoveLogic::ApplyLevel(BotLevel) {}
 
 Vector3 BotMoveLogic::Normalized(Vector3 v) {
     float length = v.Magnitude();

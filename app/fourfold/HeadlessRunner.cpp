@@ -42,7 +42,7 @@ int RoomInteger(const char* key) {
     return static_cast<int>(value != nullptr ? value->AsInteger().value_or(0) : 0);
 }
 
-HeadlessRunner::Round ReadRound(const std::string& scene) {
+HeadlessRunner::Round ReadRound(const std::string& scene, const GameController* controller) {
     HeadlessRunner::Round round;
     round.Game = RoomInteger(Constants::CurrentGameNumberProp);
     round.Scene = scene;
@@ -51,7 +51,11 @@ HeadlessRunner::Round ReadRound(const std::string& scene) {
         round.Scores.push_back({seat, player ? player->Nickname : std::string(),
                                 GameServerSystem::GetPlayerLocalScore(seat),
                                 GameServerSystem::GetPlayerGlobalScore(seat),
-                                GameServerSystem::GetPlayerLastGlobalScore(seat)});
+                                GameServerSystem::GetPlayerLastGlobalScore(seat),
+                                GameServerSystem::GetTeam(seat)});
+    }
+    if (controller != nullptr && controller->GetGameMode() != GameMode::Race) {
+        round.Out = controller->DisabledSeats();
     }
     return round;
 }
@@ -206,6 +210,7 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             return false;
         }
         StartGameLoadingScreenController::SetScenePlaylist(_options.Only);
+        StartGameLoadingScreenController::SetBotsInEverySeat(_options.BotsOnly);
         if (_options.FrontEnd) {
             FrontEndPilot::Options frontOptions;
             frontOptions.Mode = *_options.FrontEnd;
@@ -249,9 +254,8 @@ bool HeadlessRunner::AdvanceMenu() {
         }
         // A match against bots starts as its room opens, before any room screen: the match
         // length goes into the room here, as the games chooser would write it.
-        if (_games > 0 && Network::IsMasterClient()) {
-            room->SetCustomProperties(
-                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
+        if (Network::IsMasterClient()) {
+            SetMatchChoices(*room);
         }
     }
     const std::string failure = _front ? _front->Failure() : std::string();
@@ -272,6 +276,19 @@ bool HeadlessRunner::AdvanceMenu() {
         return false;
     }
     return true;
+}
+
+void HeadlessRunner::SetMatchChoices(NetworkRoom& room) const {
+    Hashtable choices;
+    if (_games > 0) {
+        choices.Set(Constants::MaxGameNumberProp, Value(int32_t{_games}));
+    }
+    if (_options.Bots != BotLevel::Normal) {
+        choices.Set(Constants::BotLevelProp, Value(static_cast<int32_t>(_options.Bots)));
+    }
+    if (!choices.Empty()) {
+        room.SetCustomProperties(choices);
+    }
 }
 
 bool HeadlessRunner::StartBotRoom() {
@@ -295,10 +312,7 @@ bool HeadlessRunner::StartBotRoom() {
         local->SetCustomProperties(
             Hashtable{{Constants::PlayerSkin, Value(static_cast<int16_t>(_options.Skin))}});
     }
-    if (_games > 0) {
-        Network::CurrentRoom()->SetCustomProperties(
-            Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
-    }
+    SetMatchChoices(*Network::CurrentRoom());
     GameConnectionMenuController::StartBotMatchIfJoined();
     return true;
 }
@@ -357,7 +371,7 @@ bool HeadlessRunner::Advance() {
     if (!_recorded && _scene.rfind(MiniGamePrefix, 0) == 0 &&
         app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
         _recorded = true;
-        _report.Rounds.push_back(ReadRound(_scene));
+        _report.Rounds.push_back(ReadRound(_scene, _controller.Get()));
         if (_playStart >= 0.0 && _playEnd >= _playStart) {
             _report.Rounds.back().Seconds = _playEnd - _playStart;
         }
@@ -408,8 +422,10 @@ std::string HeadlessRunner::ToJson(const Report& report) {
                                    {"nickname", s.Nickname},
                                    {"local", s.Local},
                                    {"global", s.Global},
-                                   {"last", s.Last}});
+                                   {"last", s.Last},
+                                   {"team", s.Team}});
         }
+        r["out"] = round.Out;
         out["rounds"].push_back(std::move(r));
     }
     out["final"] = nlohmann::ordered_json::array();

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/fourfold/FrontEndPilot.h"
+#include "heroes/BotLevel.h"
 #include "platform/engine/Ref.h"
 
 class App;
 class Autopilot;
 class GameController;
 class GameSimulation;
+class NetworkRoom;
 class Simulation;
 
 // A whole match: one human seat (played by the autopilot, or by whatever input the caller
@@ -57,6 +59,10 @@ public:
         bool UseAutopilot = true;
         // The human's hero skin, as the room screen's skin chooser sets it (0: the default).
         int Skin = 0;
+        // Bots in every seat, the human's too: the player's app only hosts and watches.
+        bool BotsOnly = false;
+        // How well the bots play, as the room's master chooses it.
+        BotLevel Bots = BotLevel::Normal;
     };
 
     // One seat's scores at the end of a round.
@@ -66,6 +72,8 @@ public:
         int Local = 0;
         int Global = 0;
         int Last = 0;
+        // 0: no team; 1 or 2 in team games (2: the single side of a one-against-all game).
+        int Team = 0;
     };
     struct Round {
         int Game = 0;
@@ -73,6 +81,8 @@ public:
         // Simulated seconds of play on the master: from the end of the countdown to the stop.
         double Seconds = 0.0;
         std::vector<SeatScore> Scores;
+        // The seats put out of play, in order (none in races, where heroes leave by finishing).
+        std::vector<int> Out;
     };
     struct Place {
         int Rank = 0;
@@ -138,6 +148,9 @@ private:
     // person's): false when the run ends there (the report's End says why).
     bool AdvanceMenu();
     bool StartBotRoom();
+    // Writes the match length and the bot level into the room, as the room screen's choosers
+    // of its master would (only what differs from the defaults).
+    void SetMatchChoices(NetworkRoom& room) const;
     // Ends the run with `end`; the match hash takes in the state of this frame.
     bool Stop(std::string end);
 

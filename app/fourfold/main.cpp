@@ -10,6 +10,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
+#include "heroes/BotLevel.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
                    "Your hero's skin in the headless match against bots, 0..3, as the room "
                    "screen's chooser sets it (default 0)")
         ->check(CLI::Range(0, 3));
+    cli.add_flag("--bots-only", match.BotsOnly,
+                 "A bot in every seat of the headless match against bots, yours too (to watch "
+                 "the bots play one another)");
+    std::string botLevel = "normal";
+    cli.add_option("--bot-level", botLevel,
+                   "How well the bots play, as the room's master chooses it on the room screen: "
+                   "easy, normal (default) or hard")
+        ->check(CLI::IsMember({"easy", "normal", "hard"}));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
     cli.add_option("--front-end", frontEnd,
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
     cli.add_option("--capture-every", window.CaptureEvery,
                    "Simulated seconds between two captured frames (default 2)");
     CLI11_PARSE(cli, argc, argv);
+    match.Bots = BotLevelFromName(botLevel).value_or(BotLevel::Normal);
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
             {"bots", FrontEndPilot::Way::Bots},

@@ -1,0 +1,34 @@
+#include "heroes/BotLevel.h"
+
+#include "match/Constants.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkRoom.h"
+
+std::optional<BotLevel> BotLevelFromName(std::string_view name) {
+    for (BotLevel level : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {
+        if (name == BotLevelName(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* BotLevelName(BotLevel level) {
+    switch (level) {
+        case BotLevel::Easy:
+            return "easy";
+        case BotLevel::Hard:
+            return "hard";
+        case BotLevel::Normal:
+            break;
+    }
+    return "normal";
+}
+
+BotLevel RoomBotLevel() {
+    NetworkRoom* room = Network::CurrentRoom();
+    const Value* value =
+        room != nullptr ? room->CustomProperties().Find(Constants::BotLevelProp) : nullptr;
+    const int64_t level = value != nullptr ? value->AsInteger().value_or(0) : 0;
+    return level < 0 ? BotLevel::Easy : level > 0 ? BotLevel::Hard : BotLevel::Normal;
+}
