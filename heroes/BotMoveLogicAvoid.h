@@ -19,4 +19,8 @@ public:
 
     // Threats farther than this are ignored.
     float DistanceToAvoid = 4.5f;
+
+protected:
+    // Hard bots start fleeing 2 units farther out, easy ones 1 unit nearer.
+    void ApplyLevel(BotLevel level) override;
 };

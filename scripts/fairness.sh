@@ -2,7 +2,7 @@
 # How fair each mini-game is between seats: plays every scene alone over seeds 1..N (default 60)
 # with a bot in every seat and prints, per scene, each seat's share of round wins (the seats
 # with the round's highest gain win it; a tie shares the win) and how often each seat is out
-# first. In the hammer game the single side's share is printed too. Rows outside the bounds
+# first (seats put out in the same frame share it). In the hammer game the single side's share is printed too. Rows outside the bounds
 # (a seat's share outside 15%-35%, the single side's outside 35%-65%, a seat out first in more
 # than 40% of rounds) are marked with '!'.
 #
@@ -71,7 +71,7 @@ print(header + ("  single %" if not autopilot else ""))
 marked = 0
 for scene in scenes:
     wins = [0.0] * 4
-    first = [0] * 4
+    first = [0.0] * 4
     single = 0.0
     singles = 0
     rounds = 0
@@ -90,7 +90,8 @@ for scene in scenes:
             for seat in winners:
                 wins[seat - 1] += 1.0 / len(winners)
             if r.get("out"):
-                first[r["out"][0] - 1] += 1
+                for seat in r["out"][0]:
+                    first[seat - 1] += 1.0 / len(r["out"][0])
             sides = [s["seat"] for s in scores if s.get("team") == 2]
             teams = {s.get("team") for s in scores}
             if len(sides) == 1 and teams == {1, 2}:

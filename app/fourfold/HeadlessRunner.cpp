@@ -42,7 +42,7 @@ int RoomInteger(const char* key) {
     return static_cast<int>(value != nullptr ? value->AsInteger().value_or(0) : 0);
 }
 
-HeadlessRunner::Round ReadRound(const std::string& scene, const GameController* controller) {
+HeadlessRunner::Round ReadRound(const std::string& scene) {
     HeadlessRunner::Round round;
     round.Game = RoomInteger(Constants::CurrentGameNumberProp);
     round.Scene = scene;
@@ -53,9 +53,6 @@ HeadlessRunner::Round ReadRound(const std::string& scene, const GameController* 
                                 GameServerSystem::GetPlayerGlobalScore(seat),
                                 GameServerSystem::GetPlayerLastGlobalScore(seat),
                                 GameServerSystem::GetTeam(seat)});
-    }
-    if (controller != nullptr && controller->GetGameMode() != GameMode::Race) {
-        round.Out = controller->DisabledSeats();
     }
     return round;
 }
@@ -349,8 +346,16 @@ bool HeadlessRunner::Advance() {
         _playStart = -1.0;
         _playEnd = -1.0;
         _controller = app.GetScene().FindObjectOfType<GameController>();
+        _out.clear();
+        _outSeen = 0;
     }
     if (GameController* controller = _controller.Get()) {
+        const std::vector<int>& disabled = controller->DisabledSeats();
+        if (disabled.size() > _outSeen && controller->GetGameMode() != GameMode::Race) {
+            _out.emplace_back(disabled.begin() + static_cast<std::ptrdiff_t>(_outSeen),
+                              disabled.end());
+        }
+        _outSeen = disabled.size();
         if (controller->IsGameActive() && _playStart < 0.0) {
             _playStart = simulation.Now();
         } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {
@@ -371,7 +376,8 @@ bool HeadlessRunner::Advance() {
     if (!_recorded && _scene.rfind(MiniGamePrefix, 0) == 0 &&
         app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
         _recorded = true;
-        _report.Rounds.push_back(ReadRound(_scene, _controller.Get()));
+        _report.Rounds.push_back(ReadRound(_scene));
+        _report.Rounds.back().Out = _out;
         if (_playStart >= 0.0 && _playEnd >= _playStart) {
             _report.Rounds.back().Seconds = _playEnd - _playStart;
         }

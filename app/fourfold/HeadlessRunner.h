@@ -81,8 +81,9 @@ public:
         // Simulated seconds of play on the master: from the end of the countdown to the stop.
         double Seconds = 0.0;
         std::vector<SeatScore> Scores;
-        // The seats put out of play, in order (none in races, where heroes leave by finishing).
-        std::vector<int> Out;
+        // The seats put out of play, in order, those of one frame together (none in races,
+        // where heroes leave by finishing).
+        std::vector<std::vector<int>> Out;
     };
     struct Place {
         int Rank = 0;
@@ -177,6 +178,10 @@ private:
     // The round's controller, found once per scene load (empty outside a round).
     Ref<GameController> _controller;
     bool _recorded = false;
+    // The round's seats out of play so far, grouped by frame, and how many of the controller's
+    // are in it.
+    std::vector<std::vector<int>> _out;
+    size_t _outSeen = 0;
     // When the round's play began and stopped on the master (-1: not yet).
     double _playStart = -1.0;
     double _playEnd = -1.0;
