@@ -1,6 +1,6 @@
 #pragma once
 
-#include "heroes/BotLevel.h"
+#include "match/BotLevel.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 

@@ -5,7 +5,6 @@
 
 #include "heroes/AnimationController.h"
 #include "heroes/BotController.h"
-#include "heroes/BotLevel.h"
 #include "heroes/BotMoveLogicAvoid.h"
 #include "heroes/BotMoveLogicClicker.h"
 #include "heroes/BotMoveLogicCollect.h"
@@ -17,6 +16,7 @@
 #include "heroes/InGamePlayerNicknameController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "lobby/SessionController.h"
+#include "match/BotLevel.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/FieldVisitor.h"

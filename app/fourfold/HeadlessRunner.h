@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/fourfold/FrontEndPilot.h"
-#include "heroes/BotLevel.h"
+#include "match/BotLevel.h"
 #include "platform/engine/Ref.h"
 
 class App;

@@ -10,7 +10,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
-#include "heroes/BotLevel.h"
+#include "match/BotLevel.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 

@@ -1,4 +1,4 @@
-#include "heroes/BotLevel.h"
+#include "match/BotLevel.h"
 
 #include "match/Constants.h"
 #include "platform/net/Network.h"
@@ -30,5 +30,7 @@ BotLevel RoomBotLevel() {
     const Value* value =
         room != nullptr ? room->CustomProperties().Find(Constants::BotLevelProp) : nullptr;
     const int64_t level = value != nullptr ? value->AsInteger().value_or(0) : 0;
-    return level < 0 ? BotLevel::Easy : level > 0 ? BotLevel::Hard : BotLevel::Normal;
+    return level == static_cast<int64_t>(BotLevel::Easy)   ? BotLevel::Easy
+           : level == static_cast<int64_t>(BotLevel::Hard) ? BotLevel::Hard
+                                                           : BotLevel::Normal;
 }
