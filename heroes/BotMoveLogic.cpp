@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t ProbeLayerMask = 1u;
 // Extra reach of the probes beyond one step's move.
 constexpr float ProbeMargin = 1.5f;
+constexpr float HardProbeMargin = 0.5f;
 constexpr float MinLength = 0.00001f;
 
 void Stop(CharacterMoveController& moveController) {
@@ -125,7 +126,10 @@ void BotMoveLogic::MoveVector(Vector3 currentPosition, Vector3 moveVector,
         Stop(moveController);
         return;
     }
-    DetourMove(currentPosition, m, m.Magnitude() + ProbeMargin, moveController);
+    // A hard bot looks only as far ahead as it needs to, so that it cuts close round corners
+    // instead of turning away from a wall it would pass.
+    const float margin = _level == BotLevel::Hard ? HardProbeMargin : ProbeMargin;
+    DetourMove(currentPosition, m, m.Magnitude() + margin, moveController);
 }
 
 void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
