@@ -5,7 +5,8 @@
 #include "heroes/BotMoveLogic.h"
 
 // Flees every threat (ThreatTags) within DistanceToAvoid, one unit
-// vector away from each, all weighted alike; stands still with no threat near.
+// vector away from each, all weighted alike (at the hard level
+// each by 1 / distance); stands still with no threat near.
 class BotMoveLogicAvoid : public BotMoveLogic {
 public:
     // Draws DistanceToAvoid in [3, 6] (after Speed).
@@ -21,6 +22,7 @@ public:
     float DistanceToAvoid = 4.5f;
 
 protected:
-    // Hard bots start fleeing 2 units farther out, easy ones 1 unit nearer.
+    // Hard bots start fleeing 2 units farther out (and weigh each threat by its nearness, see
+    // Step), easy ones 1 unit nearer.
     void ApplyLevel(BotLevel level) override;
 };
