@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "heroes/CharacterMoveController.h"
 #include "platform/engine/Log.h"
@@ -138,6 +139,23 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
     if (!BotProbe(origin, move.XY(), probeLength)) {
         moveController.MovePhysics(move);
         return;
+    }
+    if (_level == BotLevel::Hard) {
+        // A hard bot slides along what blocks it, as a person holding the stick does: the
+        // larger free part of the move first, at the move's full length.
+        const float length = move.Magnitude();
+        Vector2 parts[2] = {{move.x, 0.0f}, {0.0f, move.y}};
+        if (std::abs(move.y) > std::abs(move.x)) {
+            std::swap(parts[0], parts[1]);
+        }
+        for (const Vector2& part : parts) {
+            const float partLength = part.Magnitude();
+            if (partLength > MinLength && !BotProbe(origin, part, probeLength)) {
+                const Vector2 slide = part * (length / partLength);
+                moveController.MovePhysics({slide.x, slide.y, 0.0f});
+                return;
+            }
+        }
     }
     // The angle is 18·r in radians, so the ten tries scatter round the circle.
     for (int r = 1; r <= 10; ++r) {

@@ -115,6 +115,19 @@ TEST_F(DetourTest, HardBotProbesOnlyAStepAhead) {
     }
 }
 
+// Heading right and a little up into a wall 0.42 units from the bot's centre: a hard bot
+// slides up along it at the move's full length; the others take the first free radian try.
+TEST_F(DetourTest, HardBotSlidesAlongWhatBlocksIt) {
+    MakeBot({0.0f, 0.0f});
+    Wall({0.67f, 0.5f}, {0.5f, 10.0f});
+    auto logic = std::make_unique<Heading>(Vector3{1.0f, 0.2f, 0.0f}, false, false);
+    logic->SetLevel(BotLevel::Hard);
+    Drive(std::move(logic));
+    const Vector2 d = DirectionOf(StepOnce());
+    EXPECT_NEAR(d.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(d.y, 1.0f, 1e-3f);
+}
+
 TEST_F(DetourTest, StandsStillWhenEveryTryIsBlocked) {
     MakeBot({0.0f, 0.0f});
     // A square ring whose inner sides lie 1 unit from the bot's centre (0, 0.5).
