@@ -7,7 +7,9 @@
 BotMoveLogicAvoid::BotMoveLogicAvoid() : DistanceToAvoid(Random::Range(3.0f, 6.0f)) {}
 
 void BotMoveLogicAvoid::ApplyLevel(BotLevel level) {
-    DistanceToAvoid += level == BotLevel::Hard ? 2.0f : -1.0f;
+    if (level == BotLevel::Easy) {
+        DistanceToAvoid -= 1.0f;
+    }
 }
 
 void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& moveController) {

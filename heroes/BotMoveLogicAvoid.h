@@ -22,7 +22,7 @@ public:
     float DistanceToAvoid = 4.5f;
 
 protected:
-    // Hard bots start fleeing 2 units farther out (and weigh each threat by its nearness, see
-    // Step), easy ones 1 unit nearer.
+    // Easy bots start fleeing 1 unit nearer (hard ones weigh each threat by its nearness
+    // instead, see Step).
     void ApplyLevel(BotLevel level) override;
 };

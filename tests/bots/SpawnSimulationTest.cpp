@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BotLevelTest,
     ::testing::Values(BotLevelCase{"NotSet", std::nullopt, BotLevel::Normal, 0.925f, 10.0f},
                       BotLevelCase{"Easy", -1, BotLevel::Easy, 0.925f * 0.75f, 9.0f},
-                      BotLevelCase{"Hard", 1, BotLevel::Hard, 1.0f, 12.0f},
+                      BotLevelCase{"Hard", 1, BotLevel::Hard, 1.0f, 10.0f},
                       BotLevelCase{"OutOfRange", 5, BotLevel::Normal, 0.925f, 10.0f}),
     [](const auto& param) { return std::string(param.param.Name); });
 
