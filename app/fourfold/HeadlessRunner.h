@@ -63,6 +63,8 @@ public:
         bool BotsOnly = false;
         // How well the bots play, as the room's master chooses it.
         BotLevel Bots = BotLevel::Normal;
+        // The file that keeps the player's preferences between runs; empty: in memory only.
+        std::string PreferencesFile;
     };
 
     // One seat's scores at the end of a round.

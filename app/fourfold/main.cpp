@@ -11,6 +11,7 @@
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
 #include "match/BotLevel.h"
+#include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 
@@ -125,6 +126,12 @@ int main(int argc, char** argv) {
                    "after the match");
     cli.add_option("--capture-every", window.CaptureEvery,
                    "Simulated seconds between two captured frames (default 2)");
+    cli.add_option("--preferences", match.PreferencesFile,
+                   "File that keeps the nickname, the sound switch and the other preferences "
+                   "between runs (default: $XDG_CONFIG_HOME/fourfold/preferences.json, here " +
+                       FilePreferences::DefaultPath().string() +
+                       ", for the window played by a person; --headless and --autopilot runs "
+                       "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
     match.Bots = BotLevelFromName(botLevel).value_or(BotLevel::Normal);
     if (!frontEnd.empty()) {
@@ -176,6 +183,9 @@ int main(int argc, char** argv) {
         }
         std::cerr << "fourfold: no display (" << why << "); playing the headless match\n";
         return RunHeadless(match, json);
+    }
+    if (match.PreferencesFile.empty() && !window.Autopilot) {
+        match.PreferencesFile = FilePreferences::DefaultPath().string();
     }
     window.Match = match;
     return GameWindow(window).Run(std::cout);
