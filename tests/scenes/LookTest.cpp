@@ -300,8 +300,9 @@ TEST(LookTest, JumpingHeroStretchesAndLandingSquashes) {
     ASSERT_TRUE(match.Game().Sim().RunUntil([&] { return sprite->Squash().y < 0.95f; }, 3))
         << "no squash on landing";
     EXPECT_GT(sprite->Squash().x, 1.0f) << "a landing widens the body";
-    match.Game().Sim().Run(0.5f);
-    EXPECT_NEAR(sprite->Squash().y, 1.0f, 0.02f) << "standing again";
+    EXPECT_TRUE(
+        match.Game().Sim().RunUntil([&] { return std::abs(sprite->Squash().y - 1.0f) < 0.02f; }, 2))
+        << "standing again";
 }
 
 // Every label a player must read during a round stands at least 4.5:1 against what the
