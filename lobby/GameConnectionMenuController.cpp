@@ -7,6 +7,7 @@
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
+#include "match/RoomWriteRules.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
@@ -26,6 +27,7 @@ RoomOptions GameConnectionMenuController::GenerateRoomOptions(bool isVisible) {
     options.PublishUserId = true;
     options.IsVisible = isVisible;
     options.IsOpen = true;
+    RoomWriteRules::Declare(options);
     return options;
 }
 

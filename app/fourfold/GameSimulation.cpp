@@ -1,6 +1,7 @@
 #include "app/fourfold/GameSimulation.h"
 
 #include "app/fourfold/ClientSetup.h"
+#include "match/RoomWriteRules.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -63,7 +64,9 @@ bool GameSimulation::GatherInRoom(const std::vector<App*>& apps, const std::stri
     }
     {
         App::Scope scope(*apps.front());
-        ClientOf(*apps.front()).CreateRoom(roomName, RoomOptions{});
+        RoomOptions options;
+        RoomWriteRules::Declare(options);
+        ClientOf(*apps.front()).CreateRoom(roomName, options);
     }
     for (size_t i = 0; i < apps.size(); ++i) {
         if (i > 0) {

@@ -1,7 +1,9 @@
 #include "platform/net/RoomMirror.h"
 
+#include "platform/engine/Log.h"
 #include "platform/net/ClientConnection.h"
 #include "platform/net/NetworkRequire.h"
+#include "platform/net/WriteRules.h"
 
 using protocol::KindOf;
 
@@ -66,6 +68,12 @@ bool RoomMirror::SendPlayerProperties(NetworkPlayer& player, const Hashtable& ch
                         "properties")) {
         return false;
     }
+    if (!IsMasterClient()) {
+        const std::string refusal = WriteRules::PlayerRefusal(_room->Rules(), changes);
+        if (!NetworkRequire(refusal.empty(), "SetCustomProperties", refusal.c_str())) {
+            return false;
+        }
+    }
     if (!_connection->Send(protocol::SetPlayerProperties{player.ActorNumber(), changes})) {
         return false;
     }
@@ -77,6 +85,13 @@ bool RoomMirror::SendPlayerProperties(NetworkPlayer& player, const Hashtable& ch
 bool RoomMirror::SendRoomProperties(const Hashtable& changes) {
     if (!NetworkRequire(_room != nullptr, "Room SetCustomProperties", "join a room first")) {
         return false;
+    }
+    if (!IsMasterClient()) {
+        const std::string refusal =
+            WriteRules::RoomRefusal(_room->Rules(), _localPlayer->_properties, changes);
+        if (!NetworkRequire(refusal.empty(), "Room SetCustomProperties", refusal.c_str())) {
+            return false;
+        }
     }
     if (!_connection->Send(protocol::SetRoomProperties{changes})) {
         return false;
@@ -177,6 +192,9 @@ void RoomMirror::Enter(const protocol::JoinedRoom& joined) {
     _room->_players[joined.LocalActor] = _localPlayer;
     // The lobby stops updating a member of a room, and sends a full list on return.
     _roomList.clear();
+    if (!IsMasterClient()) {
+        carried = WriteRules::WithoutMasterKeys(_room->Rules(), carried);
+    }
     if (!carried.Empty()) {
         SendPlayerProperties(*_localPlayer, carried);
     }
@@ -230,6 +248,17 @@ bool RoomMirror::ApplyRoomProperties(const protocol::RoomPropertiesChanged& chan
     if (changed.Sender == LocalActor()) {
         SettleWrite(_pendingRoomWrites);
     }
+    if (changed.Sender != _room->_masterActor) {
+        const std::shared_ptr<NetworkPlayer> sender = FindPlayer(changed.Sender);
+        const std::string refusal =
+            sender
+                ? WriteRules::RoomRefusal(_room->Rules(), sender->_properties, changed.Properties)
+                : "the sender is no member";
+        if (!refusal.empty()) {
+            Log::Error("Room property change from actor {} ignored: {}", changed.Sender, refusal);
+            return false;
+        }
+    }
     ApplyFromRoom(_room->_properties, 0, changed.Properties);
     return true;
 }
@@ -240,6 +269,17 @@ std::shared_ptr<NetworkPlayer> RoomMirror::ApplyPlayerProperties(
         SettleWrite(_pendingPlayerWrites);
     }
     auto player = FindPlayer(changed.Actor);
+    if (player && changed.Sender != _room->_masterActor) {
+        const std::string refusal =
+            changed.Sender != changed.Actor
+                ? std::string("only the player itself or the master client writes its properties")
+                : WriteRules::PlayerRefusal(_room->Rules(), changed.Properties);
+        if (!refusal.empty()) {
+            Log::Error("Property change of actor {} from actor {} ignored: {}", changed.Actor,
+                       changed.Sender, refusal);
+            return nullptr;
+        }
+    }
     if (player) {
         ApplyFromRoom(player->_properties, changed.Actor, changed.Properties);
     }

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/engine/Log.h"
+#include "platform/net/WriteRules.h"
 
 using protocol::KindOf;
 
@@ -29,7 +30,9 @@ constexpr size_t StringBytes(size_t bytes) {
 constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
     const size_t table = VarintBytes(limits.Room.MaxPropertiesPerTable);
     const size_t player = 4 + 2 * StringBytes(limits.MaxUserBytes) + table;
-    const size_t options = 4 + table;
+    // Flags and MaxPlayers, the properties' count, and the counts of the two write-rule lists
+    // (the rules themselves are charged to MaxPropertyBytesPerRoom).
+    const size_t options = 4 + table + 2 * VarintBytes(protocol::MaxCollectionItems);
     return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
            VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
            StringBytes(limits.MaxNameBytes) + limits.Room.MaxPropertyBytesPerRoom;
@@ -47,7 +50,7 @@ constexpr size_t MaxFriendListBytes(const RoomServiceLimits& limits) {
     return 1 + VarintBytes(protocol::MaxCollectionItems) + protocol::MaxCollectionItems * entry;
 }
 
-// With the default limits: 37,154 bytes for a JoinedRoom (16 members with 128-byte user ids
+// With the default limits: 37,158 bytes for a JoinedRoom (16 members with 128-byte user ids
 // and nicknames, 64-byte names, 32 KiB of properties) and 13,803 for a RoomListUpdate.
 static_assert(MaxJoinedRoomBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
               "a full room's JoinedRoom must fit one message");
@@ -160,6 +163,14 @@ public:
             return;
         }
         Room& room = *_session.CurrentRoom;
+        if (!_s.IsMaster(_session)) {
+            std::string refusal = WriteRules::RoomRefusal(
+                room.Options(), room.FindMember(_session.Actor)->Info.Properties, set.Properties);
+            if (!refusal.empty()) {
+                Fail(kind, protocol::ErrorCode::NotMaster, std::move(refusal));
+                return;
+            }
+        }
         const protocol::Message notice =
             protocol::RoomPropertiesChanged{_session.Actor, set.Properties};
         if (!Fits(kind, notice)) {
@@ -186,6 +197,13 @@ public:
                  fmt::format("only actor {} itself or the master client may write its properties",
                              actor));
             return;
+        }
+        if (!_s.IsMaster(_session)) {
+            std::string refusal = WriteRules::PlayerRefusal(room.Options(), set.Properties);
+            if (!refusal.empty()) {
+                Fail(kind, protocol::ErrorCode::NotMaster, std::move(refusal));
+                return;
+            }
         }
         const protocol::Message notice =
             protocol::PlayerPropertiesChanged{_session.Actor, actor, set.Properties};
@@ -573,6 +591,12 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     }
     if (options.MaxPlayers == 0) {
         options.MaxPlayers = _limits.MaxPlayersPerRoom;
+    }
+    if (WriteRules::EstimateBytes(options) > _limits.Room.MaxPropertyBytesPerRoom) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
+             fmt::format("the write rules of a room may take at most {} bytes; declare fewer keys",
+                         _limits.Room.MaxPropertyBytesPerRoom));
+        return;
     }
     Hashtable properties = std::move(options.CustomProperties);
     options.CustomProperties.Clear();

@@ -94,13 +94,7 @@ TEST(CountingStarsSimulation, OneQuestionThenTheRoundEndsAlikeOnEveryClient) {
     GameSimulation game;
     std::vector<App*> humans{&game.AddClient("human1"), &game.AddClient("human2")};
     ASSERT_TRUE(game.GatherInRoom(humans, "1234"));
-    for (int seat = 1; seat <= 2; ++seat) {
-        App::Scope scope(*humans[seat - 1]);
-        OnlinePlayer::Register();
-        GameSimulation::ClientOf(*humans[seat - 1])
-            .LocalPlayer()
-            .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
-    }
+    AssignTestSeats(humans);
     auto quiz = [](App& app) {
         return app.GetScene().FindObjectOfType<GameController_CountingStars>();
     };

@@ -108,13 +108,7 @@ protected:
             _humans.push_back(&_game.AddClient("human" + std::to_string(seat)));
         }
         ASSERT_TRUE(_game.GatherInRoom(_humans, "1234"));
-        for (int seat = 1; seat <= 2; ++seat) {
-            App::Scope scope(*_humans[seat - 1]);
-            OnlinePlayer::Register();
-            GameSimulation::ClientOf(*_humans[seat - 1])
-                .LocalPlayer()
-                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
-        }
+        AssignTestSeats(_humans);
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
         GameSimulation::ClientOf(Master()).CurrentRoom()->SetCustomProperties(

@@ -8,6 +8,7 @@
 #include "match/GameScenesController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
+#include "match/RoomWriteRules.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
@@ -105,6 +106,7 @@ void MatchFixture::CreateRoom(App& app) {
     RoomOptions options;
     options.MaxPlayers = 4;
     options.PublishUserId = true;
+    RoomWriteRules::Declare(options);
     {
         App::Scope scope(app);
         client.CreateRoom("1234", options);

@@ -64,12 +64,13 @@ protected:
         ASSERT_TRUE(_client->IsConnectedAndReady());
     }
 
-    // Joins room "1234" as `local`, with `master` as its master and members 1..3.
-    void Join(int local, int master) {
+    // Joins room "1234" of `options` as `local`, with `master` as its master and members 1..3.
+    void Join(int local, int master, protocol::RoomOptions options = {}) {
         Connect();
         ASSERT_TRUE(_client->JoinRoom("1234"));
         protocol::JoinedRoom joined;
         joined.Name = "1234";
+        joined.Options = std::move(options);
         joined.LocalActor = local;
         joined.MasterActor = master;
         for (int actor = 1; actor <= 3; ++actor) {
@@ -105,7 +106,9 @@ TEST_F(NetworkClientTest, OwnRoomWriteAppliesAtOnceAndIsNotifiedWhenItComesBack)
 
 // Changes the room made before an own write do not replace it; a refused write stops holding.
 TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
-    Join(1, 1);
+    protocol::RoomOptions options;
+    options.MemberRoomKeys = {{"score", "", 0}, {"free", "", 0}};
+    Join(1, 1, options);
     NetworkRoom& room = *_client->CurrentRoom();
     const auto score = [&] { return *room.CustomProperties().Find("score"); };
     room.SetCustomProperties({{"score", int32_t{1}}});

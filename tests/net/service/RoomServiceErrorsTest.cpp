@@ -91,10 +91,10 @@ TEST_F(RoomServiceErrorsTest, PropertiesPastTheLimitsAreRefusedWhole) {
     for (int i = 0; i <= 64; ++i) {
         many.Set("k" + std::to_string(i), i);
     }
-    Send(2, SetRoomProperties{many});
+    Send(1, SetRoomProperties{many});
     Send(2, SetPlayerProperties{2, Hashtable{{"big", std::string(40 * 1024, 'x')}}});
-    EXPECT_EQ(Codes(2),
-              (std::vector<ErrorCode>{ErrorCode::InvalidArguments, ErrorCode::InvalidArguments}));
+    EXPECT_EQ(Codes(1), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
+    EXPECT_EQ(Codes(2), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
     EXPECT_TRUE(out.To<RoomPropertiesChanged>(1).empty());
     EXPECT_TRUE(out.To<PlayerPropertiesChanged>(1).empty());
     EXPECT_TRUE(service.FindRoom("r")->Options().CustomProperties.Empty());
@@ -151,23 +151,25 @@ TEST_F(RoomServiceErrorsTest, PropertyChangesWhoseNoticeWouldPassTheMessageLimit
                                          : Message(SetRoomProperties{entries});
         ASSERT_EQ(Encode(request).size(), c.RequestBytes);
         const Hashtable keptValue{{entries.begin()->first, 1}};
-        t.Send(2, c.Player ? Message(SetPlayerProperties{2, keptValue})
-                           : Message(SetRoomProperties{keptValue}));
+        // The master writes the room's table, member 2 its own.
+        const PeerId writer = c.Player ? 2 : 1;
+        t.Send(writer, c.Player ? Message(SetPlayerProperties{2, keptValue})
+                                : Message(SetRoomProperties{keptValue}));
         t.out.Clear();
 
-        t.Send(2, request);
+        t.Send(writer, request);
         const Room& room = *t.service.FindRoom("r");
         const Hashtable& table =
             c.Player ? room.Members()[1].Info.Properties : room.Options().CustomProperties;
         EXPECT_EQ(table.Contains(entries.begin()->first), !c.Accepted);
         if (c.Accepted) {
-            EXPECT_TRUE(t.Codes(2).empty());
+            EXPECT_TRUE(t.Codes(writer).empty());
             for (const auto& sent : t.out.SentMessages) {
                 EXPECT_EQ(Encode(sent.Message).size(), MaxMessageBytes);
             }
             EXPECT_EQ(t.out.SentMessages.size(), 2u);
         } else {
-            EXPECT_EQ(t.Codes(2), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
+            EXPECT_EQ(t.Codes(writer), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
             EXPECT_EQ(t.out.SentMessages.size(), 1u) << "only the answer goes out";
         }
     }
