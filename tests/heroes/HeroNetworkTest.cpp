@@ -169,7 +169,7 @@ TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     EXPECT_THAT(log.Errors(), Contains(HasSubstr("Refused remote call \"DestroyCharacter\"")));
 
     App::Scope scope(*_master);
-    Move(*_master).DestroyCharacter();
+    Move(*_master).DestroyCharacter(RpcInfo{Actor(*_master)});
     EXPECT_FALSE(Move(*_master).IsEnabled());
 }
 
