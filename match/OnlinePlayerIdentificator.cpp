@@ -32,8 +32,9 @@ void OnlinePlayerIdentificator::ChangeID(int newID, const RpcInfo& info) {
     const NetworkRoom* room = Network::CurrentRoom();
     if (room != nullptr && room->MasterClientId() != info.SenderActor) {
         const NetworkPlayer* sender = room->GetPlayer(info.SenderActor);
-        const Value* seat =
-            sender != nullptr ? sender->CustomProperties().Find(Constants::OnlinePlayerID) : nullptr;
+        const Value* seat = sender != nullptr
+                                ? sender->CustomProperties().Find(Constants::OnlinePlayerID)
+                                : nullptr;
         if (seat == nullptr || seat->AsInteger() != newID) {
             Log::Error(
                 "OnlinePlayerIdentificator on \"{}\": refused \"ChangeID\" {} from actor {}: "

@@ -18,10 +18,14 @@ GameSimulation::GameSimulation(Options options)
 }
 
 App& GameSimulation::AddClient(std::string name) {
+    return AddClient(std::move(name), _network.CreateClient());
+}
+
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<ClientTransport> transport) {
     App& app = _simulation.AddApp(std::move(name));
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
-    setup.Transport = _network.CreateClient();
+    setup.Transport = std::move(transport);
     SetUpClient(app, std::move(setup));
     return app;
 }

@@ -86,8 +86,8 @@ const std::string& MatchFixture::SceneOf(App& app) {
     return app.GetScene().Name();
 }
 
-App& MatchFixture::AddPlayer(const std::string& name) {
-    App& app = _sim.AddClient(name);
+App& MatchFixture::AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport) {
+    App& app = transport ? _sim.AddClient(name, std::move(transport)) : _sim.AddClient(name);
     NetworkClient& client = ClientOf(app);
     {
         App::Scope scope(app);
