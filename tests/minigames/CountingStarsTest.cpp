@@ -132,7 +132,7 @@ TEST(CountingStarsSimulation, OneQuestionThenTheRoundEndsAlikeOnEveryClient) {
     game.Sim().Run(0.2f);
     for (int seat = 1; seat <= 2; ++seat) {
         App& app = *humans[seat - 1];
-        const int right = quiz(app)->CurrentTask()->correct_answer;
+        const int right = quiz(*humans[0])->CurrentTask()->correct_answer;
         EXPECT_EQ(quiz(app)->CurrentTask()->answers[static_cast<size_t>(right - 1)],
                   std::to_string(count));
         App::Scope scope(app);
