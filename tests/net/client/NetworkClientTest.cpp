@@ -130,6 +130,55 @@ TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
     EXPECT_EQ(score(), Value(int32_t{7}));
 }
 
+// The copy of the room applies only what the room's write rules allow its sender, as the
+// service does: the master everything, a member the open keys (a seat's key only from the
+// member in that seat) and its own player keys but those only the master writes.
+TEST_F(NetworkClientTest, ChangesThatTheWriteRulesForbidTheirSenderAreIgnored) {
+    protocol::RoomOptions options;
+    options.MemberRoomKeys = {{"open", "", 0}, {"score-2", "seat", 2}};
+    options.MasterPlayerKeys = {"seat"};
+    Join(3, 1, options);
+    _transport->Push(protocol::PlayerPropertiesChanged{1, 2, {{"seat", int32_t{2}}}});
+    NetworkRoom& room = *_client->CurrentRoom();
+    struct Case {
+        const char* Name;
+        protocol::Message Notice;
+        const Hashtable* Table;
+        const char* Key;
+        Value Expected;  // null: absent
+    };
+    const Hashtable& roomTable = room.CustomProperties();
+    const Hashtable& member = room.GetPlayer(2)->CustomProperties();
+    const Case cases[] = {
+        {"master, any key", protocol::RoomPropertiesChanged{1, {{"closed", 1}}}, &roomTable,
+         "closed", Value(1)},
+        {"member, a closed key", protocol::RoomPropertiesChanged{2, {{"round", 3}}}, &roomTable,
+         "round", Value()},
+        {"member, an open key", protocol::RoomPropertiesChanged{2, {{"open", 1}}}, &roomTable,
+         "open", Value(1)},
+        {"member, its seat's key", protocol::RoomPropertiesChanged{2, {{"score-2", 1}}}, &roomTable,
+         "score-2", Value(1)},
+        {"member, a seat not its own", protocol::RoomPropertiesChanged{3, {{"score-2", 9}}},
+         &roomTable, "score-2", Value(1)},
+        {"member, its own master-only key",
+         protocol::PlayerPropertiesChanged{2, 2, {{"seat", int32_t{1}}}}, &member, "seat",
+         Value(int32_t{2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        _transport->Push(c.Notice);
+        Step();
+        const Value* held = c.Table->Find(c.Key);
+        EXPECT_EQ(held != nullptr ? *held : Value(), c.Expected);
+    }
+    // Its own writes that the service would refuse are not sent.
+    EXPECT_FALSE(room.SetCustomProperties({{"round", 1}}));
+    EXPECT_FALSE(room.SetCustomProperties({{"score-2", 5}}));
+    EXPECT_FALSE(_client->LocalPlayer().SetCustomProperties({{"seat", int32_t{3}}}));
+    EXPECT_TRUE(_transport->SentOf<protocol::SetRoomProperties>().empty());
+    EXPECT_TRUE(_transport->SentOf<protocol::SetPlayerProperties>().empty());
+}
+
 TEST_F(NetworkClientTest, AMemberWhoIsNotMasterCannotWriteAnotherPlayersProperties) {
     Join(2, 1);
     NetworkPlayer& other = *_client->CurrentRoom()->GetPlayer(3);
