@@ -242,6 +242,7 @@ bool IsKnown(ErrorCode code) {
         case ErrorCode::InvalidOperation:
         case ErrorCode::InvalidArguments:
         case ErrorCode::NotMaster:
+        case ErrorCode::BadData:
             return true;
     }
     return false;

@@ -40,6 +40,7 @@ enum class ErrorCode : int16_t {
     InvalidOperation = 32759,  // not allowed in the current state (not in a room, ...)
     InvalidArguments = 32757,  // bad name, bad options, values over the limits
     NotMaster = 32756,         // only the master client may do this
+    BadData = 32755,           // a custom record whose payload its known layout refuses
 };
 
 enum class RpcTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };

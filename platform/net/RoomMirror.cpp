@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/net/ClientConnection.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRequire.h"
 #include "platform/net/WriteRules.h"
 
@@ -149,6 +150,19 @@ void RoomMirror::ForgetWrites() {
     _pendingKeys.clear();
 }
 
+Hashtable RoomMirror::Readable(const Hashtable& table, const std::string& whose) const {
+    Hashtable kept;
+    for (const auto& [key, value] : table) {
+        if (_client->Types().HoldsUndecodable(value)) {
+            Log::Error("Dropped '{}' of {}: it holds a custom record that this client cannot read",
+                       key, whose);
+        } else {
+            kept.Set(key, value);
+        }
+    }
+    return kept;
+}
+
 void RoomMirror::ApplyChange(Hashtable& target, const std::string& key, const Value& value) {
     if (value.IsNull()) {
         target.Remove(key);
@@ -178,15 +192,18 @@ void RoomMirror::Enter(const protocol::JoinedRoom& joined) {
         Leave();
     }
     _room = std::make_unique<NetworkRoom>(*_client, joined.Name, joined.Options);
+    _room->_properties = Readable(_room->_properties, "the room");
     _room->_masterActor = joined.MasterActor;
     Hashtable carried = _localPlayer->_properties;
     _localPlayer->_actor = joined.LocalActor;
     for (const protocol::PlayerInfo& info : joined.Players) {
+        protocol::PlayerInfo readable = info;
+        readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
         if (info.Actor == joined.LocalActor) {
             _localPlayer->_nickName = info.Nickname;
-            _localPlayer->_properties = info.Properties;
+            _localPlayer->_properties = readable.Properties;
         } else {
-            _room->_players[info.Actor] = std::make_shared<NetworkPlayer>(_client, info, false);
+            _room->_players[info.Actor] = std::make_shared<NetworkPlayer>(_client, readable, false);
         }
     }
     _room->_players[joined.LocalActor] = _localPlayer;
@@ -218,7 +235,9 @@ std::shared_ptr<NetworkPlayer> RoomMirror::AddPlayer(const protocol::PlayerInfo&
     if (_room == nullptr || info.Actor == LocalActor()) {
         return nullptr;
     }
-    auto player = std::make_shared<NetworkPlayer>(_client, info, false);
+    protocol::PlayerInfo readable = info;
+    readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
+    auto player = std::make_shared<NetworkPlayer>(_client, readable, false);
     _room->_players[info.Actor] = player;
     return player;
 }
@@ -259,7 +278,9 @@ bool RoomMirror::ApplyRoomProperties(const protocol::RoomPropertiesChanged& chan
             return false;
         }
     }
-    ApplyFromRoom(_room->_properties, 0, changed.Properties);
+    ApplyFromRoom(
+        _room->_properties, 0,
+        Readable(changed.Properties, fmt::format("the room (from actor {})", changed.Sender)));
     return true;
 }
 
@@ -281,7 +302,8 @@ std::shared_ptr<NetworkPlayer> RoomMirror::ApplyPlayerProperties(
         }
     }
     if (player) {
-        ApplyFromRoom(player->_properties, changed.Actor, changed.Properties);
+        ApplyFromRoom(player->_properties, changed.Actor,
+                      Readable(changed.Properties, fmt::format("actor {}", changed.Actor)));
     }
     return player;
 }

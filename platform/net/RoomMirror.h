@@ -81,6 +81,9 @@ private:
         std::vector<std::string> Keys;
     };
 
+    // `table` without the values that hold a record this client could not read, each dropped
+    // with one error line naming `whose` table; the rest is kept.
+    Hashtable Readable(const Hashtable& table, const std::string& whose) const;
     static void ApplyChange(Hashtable& target, const std::string& key, const Value& value);
     static void ApplyChanges(Hashtable& target, const Hashtable& changes);
     // Own writes: recorded when sent, settled (oldest first) by their echo or refusal.

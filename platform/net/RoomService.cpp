@@ -163,6 +163,9 @@ public:
             return;
         }
         Room& room = *_session.CurrentRoom;
+        if (!CheckRecords(kind, set.Properties)) {
+            return;
+        }
         if (!_s.IsMaster(_session)) {
             std::string refusal = WriteRules::RoomRefusal(
                 room.Options(), room.FindMember(_session.Actor)->Info.Properties, set.Properties);
@@ -196,6 +199,9 @@ public:
             Fail(kind, protocol::ErrorCode::NotMaster,
                  fmt::format("only actor {} itself or the master client may write its properties",
                              actor));
+            return;
+        }
+        if (!CheckRecords(kind, set.Properties)) {
             return;
         }
         if (!_s.IsMaster(_session)) {
@@ -263,6 +269,10 @@ public:
             return;
         }
         Room& room = *_session.CurrentRoom;
+        if (std::string bad = _s.BadRecord(Value(instantiate.Object.Data)); !bad.empty()) {
+            Fail(kind, protocol::ErrorCode::BadData, "instantiation data: " + bad);
+            return;
+        }
         protocol::Instantiation object = instantiate.Object;
         std::string error;
         if (!room.CheckInstantiation(_session.Actor, _s.IsMaster(_session), object, _s._limits.Room,
@@ -418,6 +428,16 @@ private:
                          protocol::MaxMessageBytes));
         return false;
     }
+    // Whether `properties` hold no custom record that its known layout refuses; otherwise the
+    // write is refused with BadData.
+    bool CheckRecords(uint8_t kind, const Hashtable& properties) {
+        std::string bad = _s.BadRecord(properties);
+        if (bad.empty()) {
+            return true;
+        }
+        Fail(kind, protocol::ErrorCode::BadData, std::move(bad));
+        return false;
+    }
     void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
         if (RoomMember* member = room.FindMember(actor)) {
             _s.Send(member->Peer, message);
@@ -438,6 +458,7 @@ void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channe
 
 RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
     : _output(output), _limits(limits) {
+    _records.emplace(RecordLayout::RosterCode, RecordLayout::Roster());
     const size_t joined = MaxJoinedRoomBytes(_limits);
     const size_t list = MaxRoomListUpdateBytes(_limits);
     if (std::max(joined, list) > protocol::MaxMessageBytes) {
@@ -598,6 +619,10 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
                          _limits.Room.MaxPropertyBytesPerRoom));
         return;
     }
+    if (std::string bad = BadRecord(options.CustomProperties); !bad.empty()) {
+        Fail(peer, operation, protocol::ErrorCode::BadData, std::move(bad));
+        return;
+    }
     Hashtable properties = std::move(options.CustomProperties);
     options.CustomProperties.Clear();
     auto room = std::make_unique<Room>(name, std::move(options), _roomsCreated);
@@ -661,4 +686,35 @@ std::string RoomService::GenerateRoomName() {
 
 bool RoomService::IsMaster(const Session& session) const {
     return session.CurrentRoom != nullptr && session.CurrentRoom->MasterActor() == session.Actor;
+}
+
+std::string RoomService::BadRecord(const Value& value) const {
+    if (const auto* custom = value.TryGet<CustomValue>()) {
+        auto layout = _records.find(custom->Code);
+        if (layout == _records.end() || custom->Payload == nullptr) {
+            return {};
+        }
+        std::string fault = layout->second.Check(*custom->Payload);
+        return fault.empty() ? fault
+                             : fmt::format("custom record of code {}: {}", custom->Code, fault);
+    }
+    if (std::shared_ptr<ValueArray> array = value.Array()) {
+        for (const Value& item : *array) {
+            if (std::string fault = BadRecord(item); !fault.empty()) {
+                return fault;
+            }
+        }
+    } else if (std::shared_ptr<Hashtable> table = value.Table()) {
+        return BadRecord(*table);
+    }
+    return {};
+}
+
+std::string RoomService::BadRecord(const Hashtable& table) const {
+    for (const auto& [key, value] : table) {
+        if (std::string fault = BadRecord(value); !fault.empty()) {
+            return fmt::format("'{}': {}", key, fault);
+        }
+    }
+    return {};
 }

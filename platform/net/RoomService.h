@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/Protocol.h"
+#include "platform/net/RecordLayout.h"
 #include "platform/net/Room.h"
 #include "platform/net/RoomList.h"
 #include "platform/net/Transport.h"
@@ -80,6 +81,10 @@ struct RoomServiceLimits {
 //   reported as removed. A list of more than MaxRoomsPerUpdate rooms goes out as several
 //   consecutive updates; the receiver merges each into what it knows.
 // - JoinRandomRoom picks the oldest open, visible room with a free seat.
+// - Custom records of the codes it knows (the roster entry, 79) are checked against their
+//   layout where they are stored (properties, instantiation data): a write holding a payload
+//   the layout refuses is refused whole with BadData, so no member can store a value that
+//   every later joiner would fail to read.
 class RoomService {
 public:
     explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {});
@@ -134,6 +139,10 @@ private:
     void Leave(Session& session);
     std::string GenerateRoomName();
     bool IsMaster(const Session& session) const;
+    // Why `value` (or a value inside it) is a custom record of a known code whose payload its
+    // layout refuses; "" when there is none.
+    std::string BadRecord(const Value& value) const;
+    std::string BadRecord(const Hashtable& table) const;
 
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;
@@ -142,5 +151,6 @@ private:
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     uint64_t _roomsCreated = 0;
-    std::vector<PeerId> _recipients;  // scratch of SendToRoom, kept to spare an allocation
+    std::vector<PeerId> _recipients;           // scratch of SendToRoom, kept to spare an allocation
+    std::map<uint8_t, RecordLayout> _records;  // the custom record codes whose layout it knows
 };

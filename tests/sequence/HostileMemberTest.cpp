@@ -79,15 +79,23 @@ TEST(HostileMemberTest, ForgedWritesAreRefusedAndTheMatchEndsAsWithoutThem) {
     struct Case {
         const char* Name;
         protocol::Message Forged;
+        const char* Code;  // of the refusal
     };
+    // A roster entry whose nickname length runs past its payload.
+    const Value broken(CustomValue{79, nullptr, typeid(void),
+                                   std::make_shared<const std::vector<uint8_t>>(
+                                       std::vector<uint8_t>{2, 0, 40, 'B', 0, 0, 0, 0})});
     const Case cases[] = {
         {"skip to the last games",
-         SetRoomProperties{Hashtable{{Constants::CurrentGameNumberProp, int32_t{3}}}}},
-        {"own match points", SetRoomProperties{Hashtable{{"global-score-2", int32_t{50}}}}},
+         SetRoomProperties{Hashtable{{Constants::CurrentGameNumberProp, int32_t{3}}}}, "32756"},
+        {"own match points", SetRoomProperties{Hashtable{{"global-score-2", int32_t{50}}}},
+         "32756"},
         {"another seat's round points",
-         SetRoomProperties{Hashtable{{"local-score-1", int32_t{-40}}}}},
+         SetRoomProperties{Hashtable{{"local-score-1", int32_t{-40}}}}, "32756"},
         {"the master's seat",
-         SetPlayerProperties{0, Hashtable{{Constants::OnlinePlayerID, int32_t{1}}}}},
+         SetPlayerProperties{0, Hashtable{{Constants::OnlinePlayerID, int32_t{1}}}}, "32756"},
+        {"a broken roster entry in its own properties",
+         SetPlayerProperties{0, Hashtable{{"entry", broken}}}, "32755"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -95,7 +103,8 @@ TEST(HostileMemberTest, ForgedWritesAreRefusedAndTheMatchEndsAsWithoutThem) {
         const Outcome hostile = Play({c.Forged});
         EXPECT_EQ(hostile.Standings, fair.Standings);
         EXPECT_EQ(StateHash::ToHex(hostile.Hash), StateHash::ToHex(fair.Hash));
-        EXPECT_THAT(log.Errors(), ::testing::Contains(::testing::HasSubstr("(code 32756)")));
+        EXPECT_THAT(log.Errors(), ::testing::Contains(
+                                      ::testing::HasSubstr(std::string("(code ") + c.Code + ")")));
     }
 }
 

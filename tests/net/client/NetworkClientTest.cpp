@@ -179,6 +179,57 @@ TEST_F(NetworkClientTest, ChangesThatTheWriteRulesForbidTheirSenderAreIgnored) {
     EXPECT_TRUE(_transport->SentOf<protocol::SetPlayerProperties>().empty());
 }
 
+// A record that this client cannot read costs only its own value: the join and the change
+// notices that carry one are applied without it, with one error line for each value dropped.
+TEST_F(NetworkClientTest, UnreadableRecordsAreDroppedAndTheRestKept) {
+    struct Flag {
+        uint8_t Bit = 0;
+    };
+    _client->Types().Register<Flag>(
+        9,
+        [](ByteWriter& stream, const Flag& flag) {
+            stream.WriteU8(flag.Bit);
+            return int16_t{1};
+        },
+        [](ByteReader& stream, int16_t length) {
+            uint8_t bit = 0;
+            return length == 1 && stream.ReadU8(bit) && bit <= 1 ? std::make_shared<Flag>(Flag{bit})
+                                                                 : nullptr;
+        });
+    auto record = [](std::vector<uint8_t> payload) {
+        return Value(CustomValue{9, nullptr, typeid(void),
+                                 std::make_shared<const std::vector<uint8_t>>(std::move(payload))});
+    };
+    Connect();
+    ASSERT_TRUE(_client->JoinRoom("1234"));
+    protocol::JoinedRoom joined;
+    joined.Name = "1234";
+    joined.LocalActor = 2;
+    joined.MasterActor = 1;
+    joined.Options.CustomProperties = {
+        {"good", record({1})}, {"bad", record({7})}, {"list", ValueArray{record({1, 1})}}};
+    joined.Players = {{1, "", "p1", {{"skin", int16_t{3}}, {"flag", record({})}}},
+                      {2, "", "p2", {}}};
+    _transport->Push(joined);
+    _transport->Push(protocol::PlayerEntered{{3, "", "p3", {{"flag", record({2})}, {"n", 1}}}});
+    _transport->Push(protocol::RoomPropertiesChanged{1, {{"good", record({9})}, {"m", 1}}});
+    _transport->Push(protocol::PlayerPropertiesChanged{3, 3, {{"flag", record({0})}}});
+    LogCapture log;
+    Step();
+    ASSERT_TRUE(_client->InRoom());
+    NetworkRoom& room = *_client->CurrentRoom();
+    EXPECT_EQ(room.CustomProperties().Find("good")->CustomObject<Flag>()->Bit, 1);
+    EXPECT_TRUE(room.CustomProperties().Contains("m"));
+    EXPECT_FALSE(room.CustomProperties().Contains("bad"));
+    EXPECT_FALSE(room.CustomProperties().Contains("list"));
+    EXPECT_EQ(room.GetPlayer(1)->CustomProperties(), (Hashtable{{"skin", int16_t{3}}}));
+    EXPECT_TRUE(room.GetPlayer(3)->CustomProperties().Contains("n"));
+    EXPECT_EQ(room.GetPlayer(3)->CustomProperties().Find("flag")->CustomObject<Flag>()->Bit, 0);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Dropped 'bad' of the room", "Dropped 'list' of the room",
+                                         "Dropped 'flag' of actor 1", "Dropped 'flag' of actor 3",
+                                         "Dropped 'good' of the room (from actor 1)"}));
+}
+
 TEST_F(NetworkClientTest, AMemberWhoIsNotMasterCannotWriteAnotherPlayersProperties) {
     Join(2, 1);
     NetworkPlayer& other = *_client->CurrentRoom()->GetPlayer(3);

@@ -100,6 +100,59 @@ TEST_F(RoomServiceErrorsTest, PropertiesPastTheLimitsAreRefusedWhole) {
     EXPECT_TRUE(service.FindRoom("r")->Options().CustomProperties.Empty());
 }
 
+// A roster entry (custom type 79) whose payload breaks its layout is refused wherever it would
+// be stored, with BadData; nothing is applied and nobody else hears of it.
+TEST_F(RoomServiceErrorsTest, MalformedRosterRecordsAreRefusedWhereStored) {
+    auto record = [](std::vector<uint8_t> payload) {
+        return Value(CustomValue{79, nullptr, typeid(void),
+                                 std::make_shared<const std::vector<uint8_t>>(std::move(payload))});
+    };
+    // The bot of seat 3: 03 00, "Bot #3" with its length, skin 0, bot 1.
+    const std::vector<uint8_t> bot = {3, 0, 6, 'B', 'o', 't', ' ', '#', '3', 0, 0, 1, 0};
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Payload;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"the bot of seat 3", bot, true},
+        {"an empty nickname", {1, 0, 0, 0, 0, 0, 0}, true},
+        {"empty", {}, false},
+        {"cut in the seat", {3}, false},
+        {"cut in the flags", {3, 0, 0, 0, 0, 1}, false},
+        {"a nickname past the end", {3, 0, 9, 'B', 'o', 't', 0, 0, 1, 0}, false},
+        {"a length not in its shortest form", {3, 0, 0x80, 0x00, 0, 0, 1, 0}, false},
+        {"a nickname that is not UTF-8", {3, 0, 2, 0xC3, 0x28, 0, 0, 1, 0}, false},
+        {"a byte after the record", {3, 0, 0, 0, 0, 1, 0, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomServiceHarness t;
+        t.Create(1, "r");
+        t.Join(2, "r");
+        t.out.Clear();
+        const Value entry = record(c.Payload);
+        t.Send(1, SetRoomProperties{Hashtable{{"players-list", ValueArray{entry}}}});
+        t.Send(2, SetPlayerProperties{0, Hashtable{{"a", int32_t{1}}, {"entry", entry}}});
+        t.Send(2, Instantiate{Instantiation{0, "Probe", {}, {}, {2001}, ValueArray{entry}}});
+        RoomOptions options;
+        options.CustomProperties = Hashtable{{"entry", entry}};
+        t.Connect(3);
+        t.Send(3, CreateRoom{"s", options});
+        const std::vector<ErrorCode> refused(2, ErrorCode::BadData);
+        EXPECT_EQ(t.Codes(1), c.Accepted ? std::vector<ErrorCode>{}
+                                         : std::vector<ErrorCode>{ErrorCode::BadData});
+        EXPECT_EQ(t.Codes(2), c.Accepted ? std::vector<ErrorCode>{} : refused);
+        EXPECT_EQ(t.Codes(3), c.Accepted ? std::vector<ErrorCode>{}
+                                         : std::vector<ErrorCode>{ErrorCode::BadData});
+        const Room& room = *t.service.FindRoom("r");
+        EXPECT_EQ(room.Options().CustomProperties.Contains("players-list"), c.Accepted);
+        EXPECT_EQ(room.Members()[1].Info.Properties.Contains("a"), c.Accepted);
+        EXPECT_EQ(room.Objects().size(), c.Accepted ? 1u : 0u);
+        EXPECT_EQ(t.service.FindRoom("s") != nullptr, c.Accepted);
+    }
+}
+
 TEST_F(RoomServiceErrorsTest, BadHandshakesAndServerKindsDropOnlyThatPeer) {
     struct Case {
         const char* Name;
