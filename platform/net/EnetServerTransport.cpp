@@ -173,6 +173,9 @@ void EnetServerTransport::NoteOversize(uint16_t index, uint16_t session,
 }
 
 void EnetServerTransport::DropOversized() {
+    if (_oversized.empty()) {
+        return;
+    }
     for (PeerId id : _oversized) {
         ENetPeer* target = Find(id);
         Slot& slot = _slots[id & SlotMask];
@@ -192,6 +195,8 @@ void EnetServerTransport::DropOversized() {
         }
     }
     _oversized.clear();
+    // The disconnects go out now, not with the next pass, which may be a service wait away.
+    enet_host_flush(_host);
 }
 
 PeerId EnetServerTransport::IdOf(size_t index) const {

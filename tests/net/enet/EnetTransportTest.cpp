@@ -215,6 +215,31 @@ TEST_F(EnetTransportTest, APacketOverTheMessageLimitDropsItsSenderAtOnce) {
     EXPECT_EQ(_handler.Disconnected.size(), 1u) << "the drop is reported once";
 }
 
+// The close of an oversized sender goes out in the service call that met the packet, whether
+// the packet was reliable or not: nothing waits for the server's next pass.
+TEST_F(EnetTransportTest, AnOversizedSendersCloseLeavesWithTheServiceCallThatMetIt) {
+    for (uint32_t flags :
+         {uint32_t{ENET_PACKET_FLAG_RELIABLE}, uint32_t{ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT}}) {
+        SCOPED_TRACE(flags);
+        _handler = {};
+        StartServer({});
+        RawEnetClient raw(_server->Port());
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return raw.Connected && _handler.Connected.size() == 1; }, 3s,
+            [&] {
+                _server->Service(1);
+                raw.Poll();
+            }));
+        raw.Send(protocol::MaxMessageBytes + 1, flags);
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return !_handler.Disconnected.empty(); }, 3s, [&] { _server->Service(50); }));
+        // No more service of the server: the close must be on its way already.
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return raw.DisconnectData.has_value(); }, 1s, [&] { raw.Poll(); }));
+        EXPECT_EQ(*raw.DisconnectData, static_cast<uint32_t>(DisconnectCause::BadData));
+    }
+}
+
 TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
     StartServer({});
     RawEnetClient raw(_server->Port(), 1);
