@@ -1,3 +1,4 @@
+#include "heroes/CharacterAttackController.h"
 #include "heroes/CharacterMoveController.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "match/OnlinePlayerIdentificator.h"
@@ -336,6 +337,58 @@ TEST_F(RoundTest, AnOwnersCallsCannotTakeASeatOrFinishARace) {
         }
         EXPECT_EQ(Scores(*_master, &GameServerSystem::GetPlayerLocalScore)[1],
                   c.Eliminated ? 1 : 0);
+        {
+            App::Scope scope(*_other);
+            Client(*_other).Destroy(identity->GetGameObject());
+        }
+        _game.Sim().Run(0.2f);
+    }
+}
+
+// Only the seat that the master put alone on team 2 of a one-against-all round holds the
+// weapon: an owner's own "GrabWeapon" counts for that seat and no other.
+TEST_F(RoundTest, AnOwnerArmsItsHeroOnlyInTheSeatGivenTheWeapon) {
+    struct Case {
+        const char* Name;
+        TeamMode Team;
+        bool Armed;  // seat 2 alone on team 2, as the master decides
+    };
+    const Case cases[] = {
+        {"free for all", TeamMode::FreeForAll, false},
+        {"one against all, seat 2 runs", TeamMode::OneAgainstAll, false},
+        {"one against all, seat 2 holds the weapon", TeamMode::OneAgainstAll, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadRound(GameMode::TimeLimit, c.Team);
+        if (c.Armed) {
+            App::Scope scope(*_master);
+            GameServerSystem::SetTeam(2, 2);
+            GameServerSystem::SetTeam(4, 1);
+        }
+        _game.Sim().Run(0.2f);
+        NetworkIdentity* identity = nullptr;
+        {
+            App::Scope scope(*_other);
+            GameObject* hero = Client(*_other).Instantiate("Hero", {0, 0, 0}, {});
+            identity = hero->GetComponent<NetworkIdentity>();
+            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(2);
+        }
+        _game.Sim().Run(0.3f);
+        {
+            App::Scope scope(*_other);
+            identity->RPC("GrabWeapon", RpcTarget::All);
+        }
+        _game.Sim().Run(0.3f);
+        for (App* app : {_master, _other}) {
+            SCOPED_TRACE(app->Name());
+            for (auto* view : app->GetScene().FindObjectsOfType<NetworkIdentity>()) {
+                if (view->ViewId() == identity->ViewId()) {
+                    EXPECT_EQ(view->GetComponent<CharacterAttackController>()->IsGrabbed(),
+                              c.Armed);
+                }
+            }
+        }
         {
             App::Scope scope(*_other);
             Client(*_other).Destroy(identity->GetGameObject());
