@@ -52,10 +52,12 @@ struct RoomServiceLimits {
 // - Actor numbers run 1, 2, 3, ... per room and are never reused in it. The master client is
 //   the member with the lowest actor number; when it leaves, every member gets MasterChanged.
 // - Room and player property changes go to every member, the writer included, in the order the
-//   service applies them, also when a value is unchanged. A null value removes its key. A
-//   player's properties are written by the player itself (actor 0: the writer's own) or by the
-//   master client; others get NotMaster. A change whose notice would pass MaxMessageBytes is
-//   refused with InvalidArguments; a refused change is applied nowhere.
+//   service applies them, also when a value is unchanged. A null value removes its key. The
+//   master client writes the room's keys and every player's; another member writes only the
+//   room keys that the room's write rules open to it and its own player keys (actor 0: the
+//   writer's own) but those the rules keep for the master (WriteRules); others get NotMaster.
+//   A change whose notice would pass MaxMessageBytes is refused with InvalidArguments; a
+//   refused change is applied nowhere.
 // - Remote calls: All reaches every member, the sender included (the sender must not run the
 //   call locally as well); Others every member but the sender; MasterClient the master (also
 //   when it is the sender); Player the one member (dropped when it has left). The sender is
