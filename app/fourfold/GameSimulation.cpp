@@ -17,15 +17,17 @@ GameSimulation::GameSimulation(Options options)
     _simulation.AddTicker([this](float dt) { _network.Tick(dt); });
 }
 
-App& GameSimulation::AddClient(std::string name) {
-    return AddClient(std::move(name), _network.CreateClient());
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> prefs) {
+    return AddClient(std::move(name), _network.CreateClient(), std::move(prefs));
 }
 
-App& GameSimulation::AddClient(std::string name, std::unique_ptr<ClientTransport> transport) {
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<ClientTransport> transport,
+                               std::unique_ptr<Preferences> prefs) {
     App& app = _simulation.AddApp(std::move(name));
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
     setup.Transport = std::move(transport);
+    setup.Prefs = std::move(prefs);
     SetUpClient(app, std::move(setup));
     return app;
 }
