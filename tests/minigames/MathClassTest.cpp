@@ -122,10 +122,8 @@ protected:
             GameObject& sound = _humans[seat - 1]->GetScene().CreateObject("SoundController");
             sound.AddComponent<AudioSource>();
             SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
-            GameSimulation::ClientOf(*_humans[seat - 1])
-                .LocalPlayer()
-                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
         }
+        AssignTestSeats(_humans);
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
         GameSimulation::ClientOf(Master()).CurrentRoom()->SetCustomProperties(
@@ -212,7 +210,7 @@ TEST_F(MathClassSimulation, WrongHumanIsOutAndTheRoundEndsAlikeOnEveryClient) {
         _game.Sim().Run(0.3f);
         if (Quiz(Second())->TaskNumber() == task) {
             secondTasks.insert(task);
-            const int right = Quiz(Second())->CurrentTask()->correct_answer;
+            const int right = Quiz(Master())->CurrentTask()->correct_answer;
             EXPECT_TRUE(Press(Second(), right % 4 + 1));
         }
         if (InPlay(Master(), 1)) {
@@ -257,7 +255,7 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     const int task = NextTask(Second(), 0);
     ASSERT_EQ(task, 1);
     _game.Sim().Run(0.2f);
-    const int right = Quiz(Second())->CurrentTask()->correct_answer;
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
     const int wrong = right % 4 + 1;
     // Seat 2's client answers for seat 1: refused.
     SendAnswer(Second(), 1, right, task);
@@ -291,12 +289,22 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     EXPECT_EQ(AnswerOf(Master(), 1), 0);
 }
 
+// The task reaches a client that is not the master without its right answer: a modified
+// client cannot read it off the call.
+TEST_F(MathClassSimulation, TaskCallCarriesNoRightAnswer) {
+    ASSERT_EQ(NextTask(Second(), 0), 1);
+    _game.Sim().Run(0.3f);
+    EXPECT_EQ(Quiz(Second())->CurrentTask()->correct_answer, 0);
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
+    EXPECT_TRUE(right >= 1 && right <= 4) << right;
+}
+
 TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameNumber) {
     ASSERT_EQ(NextTask(Second(), 0), 1);
     _game.Sim().Run(0.3f);
     App::Scope scope(Second());
     const QuizTask task = *Quiz(Second())->CurrentTask();
-    const int right = task.correct_answer;
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
     const int other = right % 4 + 1;
     // Show the right value on another button too, as a drawn task may; press that one.
     std::vector<Text*> labels;
