@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"fourfold-server: the Fourfold room service over ENet (UDP)"};
     EnetServerOptions options;
     options.MaxPeers = 1024;
+    RoomServiceLimits limits;
     bool quiet = false;
     cli.add_option("--port", options.Port, "UDP port to listen on (0: any free port)")
         ->capture_default_str();
@@ -51,13 +53,18 @@ int main(int argc, char** argv) {
                    "Connect attempts one address may make at once before the rate applies")
         ->check(CLI::Range(1u, 1000000u))
         ->capture_default_str();
+    cli.add_option("--rejoin-grace", limits.RejoinGraceSeconds,
+                   "Seconds a member whose connection is lost keeps its seat for a rejoin (0: it "
+                   "leaves at once)")
+        ->check(CLI::Range(0.0f, 600.0f))
+        ->capture_default_str();
     cli.add_flag("--quiet", quiet, "Log errors only");
     CLI11_PARSE(cli, argc, argv);
     Log::SetVerbose(!quiet);
 
     InstallStopHandlers();
     EnetServerTransport transport(options);
-    RoomServiceHost service(transport);
+    RoomServiceHost service(transport, limits);
     ConnectionLog handler(service);
     transport.SetHandler(&handler);
     if (!transport.Start()) {
@@ -68,8 +75,12 @@ int main(int argc, char** argv) {
     Log::Info("fourfold-server listening on {}:{} ({} peer slots)", options.BindAddress,
               transport.Port(), options.MaxPeers);
 
+    auto last = std::chrono::steady_clock::now();
     while (g_stopRequested == 0) {
         transport.Service(100);
+        const auto now = std::chrono::steady_clock::now();
+        service.Tick(std::chrono::duration<float>(now - last).count());
+        last = now;
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);

@@ -22,7 +22,10 @@ protected:
 
     void SetUp() override {
         _network.SetHandler(&_host);
-        _sim.AddTicker([this](float dt) { _network.Tick(dt); });
+        _sim.AddTicker([this](float dt) {
+            _network.Tick(dt);
+            _host.Tick(dt);
+        });
         _sim.SetAppSetup([this](App& app) {
             NetworkClient& client = NetworkClient::Install(app, _network.CreateClient());
             client.Settings().NickName = app.Name();
