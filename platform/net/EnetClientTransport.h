@@ -22,9 +22,15 @@ struct EnetClientOptions {
 };
 
 // The client side of the ENet transport: one connection to a fourfold-server. Everything runs
-// on the caller's thread; what Send queues is flushed at once.
+// on the caller's thread; what Send queues is flushed at once. Destroying a connected transport
+// ends the connection gracefully: what was sent last (the room's next scene, a last score) still
+// reaches the server, resent if it was lost, before the server hears of the end.
 class EnetClientTransport final : public ClientTransport {
 public:
+    // How long the end of a connection waits, at most, for the server to acknowledge what was
+    // sent and then the end itself.
+    static constexpr uint32_t CloseWaitMs = 2000;
+
     explicit EnetClientTransport(EnetClientOptions options = {});
     ~EnetClientTransport() override;
     EnetClientTransport(const EnetClientTransport&) = delete;
@@ -48,6 +54,9 @@ private:
     enum class State : uint8_t { Idle, Connecting, Connected };
 
     void Close();
+    // Ends the connection once every reliable packet sent is acknowledged, waiting up to
+    // CloseWaitMs; then at once.
+    void CloseGracefully();
     void Handle(const ENetEvent& event, const Events& events);
 
     EnetClientOptions _options;
