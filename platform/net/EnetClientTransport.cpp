@@ -116,7 +116,9 @@ void EnetClientTransport::Disconnect() {
     if (_state == State::Idle) {
         return;
     }
-    enet_peer_disconnect_now(_peer, static_cast<uint32_t>(DisconnectCause::ClientRequest));
+    if (_state == State::Connected) {
+        CloseGracefully();
+    }
     Close();
     _pendingDisconnect = DisconnectCause::ClientRequest;
 }

@@ -22,9 +22,10 @@ struct EnetClientOptions {
 };
 
 // The client side of the ENet transport: one connection to a fourfold-server. Everything runs
-// on the caller's thread; what Send queues is flushed at once. Destroying a connected transport
-// ends the connection gracefully: what was sent last (the room's next scene, a last score) still
-// reaches the server, resent if it was lost, before the server hears of the end.
+// on the caller's thread; what Send queues is flushed at once. The end of a connection (Disconnect,
+// or destroying a connected transport) is graceful: what was sent last (the room's next scene, a
+// last score) still reaches the server, resent if it was lost, before the server hears of the
+// end; it waits up to CloseWaitMs for that.
 class EnetClientTransport final : public ClientTransport {
 public:
     // How long the end of a connection waits, at most, for the server to acknowledge what was
@@ -42,7 +43,8 @@ public:
     void Connect(const std::string& host, uint16_t port) override;
     // Sends on the channel; dropped (logged) when not connected or over the message limit.
     void Send(Channel channel, std::span<const uint8_t> bytes) override;
-    // Ends the connection at once; Poll then reports ClientRequest.
+    // Ends the connection once the server has what was sent (at most CloseWaitMs); Poll then
+    // reports ClientRequest.
     void Disconnect() override;
     // Delivers what happened since the last poll. A server's disconnect carries its cause;
     // silence past the peer timeout reads as Timeout.

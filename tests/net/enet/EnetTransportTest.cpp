@@ -302,9 +302,13 @@ int DropTheFirstLongDatagram(ENetHost* host, ENetEvent*) {
 
 }  // namespace
 
-// What a client sends just before its transport ends still reaches the server, also when the
-// link loses it once: the server gets the bytes, then the end, not the end alone.
-TEST(EnetClientTransport, WhatWasSentLastReachesTheServerBeforeTheEnd) {
+// What a client sends just before its connection ends still reaches the server, also when the
+// link loses it once: the server gets the bytes, then the end, not the end alone. The end comes
+// by Disconnect (as the game's client does when it goes away) or by destroying the transport.
+class LastWordsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LastWordsTest, WhatWasSentLastReachesTheServerBeforeTheEnd) {
+    const bool byDisconnect = GetParam();
     g_droppedDatagrams = 0;
     ENetAddress bind{};
     enet_address_set_host_ip(&bind, "127.0.0.1");
@@ -341,7 +345,10 @@ TEST(EnetClientTransport, WhatWasSentLastReachesTheServerBeforeTheEnd) {
         ASSERT_TRUE(connected);
         const std::vector<uint8_t> lastWords(LastWordsBytes, 7);
         transport.Send(Channel::Reliable, lastWords);
-    }  // the transport ends at once after sending, as a process that exits
+        if (byDisconnect) {
+            transport.Disconnect();
+        }
+    }  // the connection ends at once after the send, as when a process exits
     for (int i = 0; i < 300 && !stop; ++i) {
         std::this_thread::sleep_for(10ms);
     }
@@ -351,3 +358,7 @@ TEST(EnetClientTransport, WhatWasSentLastReachesTheServerBeforeTheEnd) {
     EXPECT_GE(g_droppedDatagrams.load(), 2) << "the link lost the first send; a resend came";
     EXPECT_EQ(sight.Events, (std::vector<std::string>{"bytes 600", "end"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, LastWordsTest, ::testing::Bool(), [](const auto& param) {
+    return param.param ? std::string("ByDisconnect") : std::string("ByDestruction");
+});
