@@ -27,7 +27,9 @@ protected:
             _host.Tick(dt);
         });
         _sim.SetAppSetup([this](App& app) {
-            NetworkClient& client = NetworkClient::Install(app, _network.CreateClient());
+            std::unique_ptr<ClientTransport> transport = _network.CreateClient();
+            _transports.push_back(transport.get());
+            NetworkClient& client = NetworkClient::Install(app, std::move(transport));
             client.Settings().NickName = app.Name();
             client.Settings().UserId = app.Name();
             client.Settings().AutomaticallySyncScene = true;
@@ -95,5 +97,6 @@ protected:
     LoopbackNetwork _network;
     RoomServiceHost _host{_network};
     std::vector<NetworkClient*> _clients;
+    std::vector<ClientTransport*> _transports;  // of each app, in order
     Simulation _sim;
 };
