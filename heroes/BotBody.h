@@ -23,4 +23,6 @@ public:
     virtual bool CanJump() const = 0;
     // The scene the hero lives in (for tag searches).
     virtual Scene& GetScene() const = 0;
+    // Seconds from asking to the hero acting on it: 0 for a body that acts at once.
+    virtual float Latency() const { return 0.0f; }
 };

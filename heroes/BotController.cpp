@@ -1,5 +1,6 @@
 #include "heroes/BotController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "heroes/CharacterMoveController.h"
@@ -90,7 +91,10 @@ void BotController::OnTriggerEnter2D(Collider2D& other) {
 
 void BotController::StartJump(std::optional<BotJumpAreas::Jump> jump) {
     if (jump) {
-        StartRoutine(JumpRoutine(jump->Multiplier, jump->Delay));
+        // A body that acts late asks early, by as much as it is late.
+        const BotBody* body = Body();
+        const float late = body != nullptr ? body->Latency() : 0.0f;
+        StartRoutine(JumpRoutine(jump->Multiplier, std::max(0.0f, jump->Delay - late)));
     }
 }
 

@@ -47,6 +47,10 @@ bool StickBody::CanJump() const {
     return hero != nullptr && hero->CanJump();
 }
 
+float StickBody::Latency() const {
+    return Time::DeltaTime() + Time::FixedDeltaTime();
+}
+
 Scene& StickBody::GetScene() const {
     return *_scene;
 }

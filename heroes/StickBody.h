@@ -21,6 +21,9 @@ public:
     // Whether the local hero could jump now.
     bool CanJump() const override;
     Scene& GetScene() const override;
+    // The input driver reads the controls once a frame and drives the hero in the physics
+    // steps after that: a frame and a step.
+    float Latency() const override;
 
     // Clicks the screen where no UI element takes the pointer (the click race's tap).
     static void TapScreen(const Scene& scene, ScriptedInput& input);
