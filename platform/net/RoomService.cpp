@@ -109,8 +109,7 @@ public:
         }
         auto room = _s._rooms.find(join.Name);
         if (room == _s._rooms.end()) {
-            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
-                 fmt::format("no room named '{}'", join.Name));
+            FailMissing(kind, join.Name);
         } else if (!room->second->Options().IsOpen) {
             Fail(kind, protocol::ErrorCode::GameClosed,
                  fmt::format("room '{}' is closed", join.Name));
@@ -406,6 +405,22 @@ private:
         }
     }
 
+    // A join of a room this service does not hold: it is nowhere, or on another server.
+    void FailMissing(uint8_t kind, const std::string& name) {
+        const RegistryLocation location =
+            _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
+        if (_s._registry == nullptr || location.Answer == RegistryAnswer::Taken) {
+            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
+                 fmt::format("no room named '{}'", name));
+        } else if (location.Answer == RegistryAnswer::Ok) {
+            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
+                 fmt::format("room '{}' is on the server at {}", name, location.Address));
+        } else {
+            Fail(kind, protocol::ErrorCode::InvalidOperation,
+                 "the room directory cannot be reached; try again shortly");
+        }
+    }
+
     RoomService& _s;
     PeerId _peer;
     Session& _session;
@@ -418,8 +433,9 @@ void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channe
     }
 }
 
-RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
-    : _output(output), _limits(limits) {
+RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits,
+                         RoomRegistry* registry)
+    : _output(output), _limits(limits), _registry(registry) {
     const size_t joined = MaxJoinedRoomBytes(_limits);
     const size_t list = MaxRoomListUpdateBytes(_limits);
     if (std::max(joined, list) > protocol::MaxMessageBytes) {
@@ -512,6 +528,9 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
 
 void RoomService::NoteListing(const Room& room) {
     _roomList.Note(room.Info(), room.Options().IsVisible && !room.IsEmpty());
+    if (_registry != nullptr && !room.IsEmpty()) {
+        _registry->Update(room.Info(), room.Options().IsVisible);
+    }
 }
 
 void RoomService::EnterLobby(PeerId peer) {
@@ -548,15 +567,13 @@ void RoomService::SendRoomList(std::span<const PeerId> peers,
 
 void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,
                                 protocol::RoomOptions options) {
-    if (name.empty()) {
-        name = GenerateRoomName();
-    }
+    const bool named = !name.empty();
     if (name.size() > _limits.MaxNameBytes) {
         Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
              fmt::format("a room name has at most {} bytes", _limits.MaxNameBytes));
         return;
     }
-    if (_rooms.contains(name)) {
+    if (named && _rooms.contains(name)) {
         Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
              fmt::format("a room named '{}' exists; pick another name", name));
         return;
@@ -574,11 +591,24 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     if (options.MaxPlayers == 0) {
         options.MaxPlayers = _limits.MaxPlayersPerRoom;
     }
+    if (!named) {
+        protocol::ErrorCode code = protocol::ErrorCode::Ok;
+        name = GenerateRoomName(code);
+        if (name.empty()) {
+            Fail(peer, operation, code, "the room directory cannot be reached; try again shortly");
+            return;
+        }
+    } else if (!Claim(peer, operation, name)) {
+        return;
+    }
     Hashtable properties = std::move(options.CustomProperties);
     options.CustomProperties.Clear();
     auto room = std::make_unique<Room>(name, std::move(options), _roomsCreated);
     std::string error;
     if (!room->SetRoomProperties(properties, _limits.Room, error)) {
+        if (_registry != nullptr) {
+            _registry->Remove(name);  // the claim goes with the room that was not made
+        }
         Fail(peer, operation, protocol::ErrorCode::InvalidArguments, error);
         return;
     }
@@ -622,17 +652,49 @@ void RoomService::Leave(Session& session) {
     }
     NoteListing(*room);
     if (room->IsEmpty()) {
+        if (_registry != nullptr) {
+            _registry->Remove(room->Name());
+        }
         _rooms.erase(_rooms.find(room->Name()));
     }
 }
 
-std::string RoomService::GenerateRoomName() {
+std::string RoomService::GenerateRoomName(protocol::ErrorCode& code) {
+    // Other servers of a registry count their rooms from 1 too: after this many names taken
+    // elsewhere in a row, the registry is more likely failing than full.
+    constexpr int MaxTakenInARow = 64;
+    int taken = 0;
     for (uint64_t n = _roomsCreated + 1;; ++n) {
         std::string name = fmt::format("room-{}", n);
-        if (!_rooms.contains(name)) {
+        if (_rooms.contains(name)) {
+            continue;
+        }
+        const RegistryAnswer answer =
+            _registry != nullptr ? _registry->Claim(name) : RegistryAnswer::Ok;
+        if (answer == RegistryAnswer::Ok) {
             return name;
         }
+        if (answer == RegistryAnswer::Unavailable || ++taken == MaxTakenInARow) {
+            code = protocol::ErrorCode::InvalidOperation;
+            return "";
+        }
     }
+}
+
+bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name) {
+    switch (_registry != nullptr ? _registry->Claim(name) : RegistryAnswer::Ok) {
+        case RegistryAnswer::Ok:
+            return true;
+        case RegistryAnswer::Taken:
+            Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
+                 fmt::format("a room named '{}' exists; pick another name", name));
+            return false;
+        case RegistryAnswer::Unavailable:
+            break;
+    }
+    Fail(peer, operation, protocol::ErrorCode::InvalidOperation,
+         "the room directory cannot be reached; try again shortly");
+    return false;
 }
 
 bool RoomService::IsMaster(const Session& session) const {

@@ -12,6 +12,7 @@
 #include "platform/net/Protocol.h"
 #include "platform/net/Room.h"
 #include "platform/net/RoomList.h"
+#include "platform/net/RoomRegistry.h"
 #include "platform/net/Transport.h"
 
 // Where the room service's messages go: a host encodes them for a transport, a test records them.
@@ -80,9 +81,17 @@ struct RoomServiceLimits {
 //   reported as removed. A list of more than MaxRoomsPerUpdate rooms goes out as several
 //   consecutive updates; the receiver merges each into what it knows.
 // - JoinRandomRoom picks the oldest open, visible room with a free seat.
+// - With a registry (several servers sharing one directory), a room name is claimed from it
+//   before the room is created here, so no two servers hold rooms of one name; a name taken
+//   elsewhere fails with GameIdAlreadyExists, and a registry that cannot be reached fails the
+//   create with InvalidOperation. Every room's entry goes to the registry as it changes and
+//   leaves it with the room. A join of a name held elsewhere fails with GameDoesNotExist naming
+//   the room's server. Rooms in play never depend on the registry.
 class RoomService {
 public:
-    explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {});
+    // `registry`, when given, must outlive the service.
+    explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {},
+                         RoomRegistry* registry = nullptr);
     ~RoomService();
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
@@ -132,11 +141,16 @@ private:
                        protocol::RoomOptions options);
     void Join(PeerId peer, Session& session, Room& room, bool created);
     void Leave(Session& session);
-    std::string GenerateRoomName();
+    // A name for a room created without one: free here and claimed from the registry (empty
+    // with `code` set when it cannot be had).
+    std::string GenerateRoomName(protocol::ErrorCode& code);
+    // Claims `name` from the registry, when there is one; fails the operation when it cannot.
+    bool Claim(PeerId peer, uint8_t operation, const std::string& name);
     bool IsMaster(const Session& session) const;
 
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;
+    RoomRegistry* _registry;
     std::unordered_map<PeerId, Session> _sessions;
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
