@@ -8,12 +8,13 @@
 enum class RegistryAnswer : uint8_t {
     Ok,
     Taken,        // the name belongs to a room of another server
+    NotFound,     // no server holds a room of that name
     Unavailable,  // the registry cannot be asked now; what needs it is refused
 };
 
 // Where a room named on a join lives when it is not here.
 struct RegistryLocation {
-    RegistryAnswer Answer = RegistryAnswer::Unavailable;  // Ok: found; Taken: no such room
+    RegistryAnswer Answer = RegistryAnswer::Unavailable;  // Ok, NotFound or Unavailable
     std::string Address;                                  // HOST:PORT of its server when found
 };
 

@@ -409,7 +409,7 @@ private:
     void FailMissing(uint8_t kind, const std::string& name) {
         const RegistryLocation location =
             _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
-        if (_s._registry == nullptr || location.Answer == RegistryAnswer::Taken) {
+        if (_s._registry == nullptr || location.Answer == RegistryAnswer::NotFound) {
             Fail(kind, protocol::ErrorCode::GameDoesNotExist,
                  fmt::format("no room named '{}'", name));
         } else if (location.Answer == RegistryAnswer::Ok) {
@@ -674,7 +674,7 @@ std::string RoomService::GenerateRoomName(protocol::ErrorCode& code) {
         if (answer == RegistryAnswer::Ok) {
             return name;
         }
-        if (answer == RegistryAnswer::Unavailable || ++taken == MaxTakenInARow) {
+        if (answer != RegistryAnswer::Taken || ++taken == MaxTakenInARow) {
             code = protocol::ErrorCode::InvalidOperation;
             return "";
         }
@@ -689,6 +689,7 @@ bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name)
             Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
                  fmt::format("a room named '{}' exists; pick another name", name));
             return false;
+        case RegistryAnswer::NotFound:
         case RegistryAnswer::Unavailable:
             break;
     }

@@ -31,7 +31,7 @@ public:
             return {};
         }
         auto found = Elsewhere.find(name);
-        return found == Elsewhere.end() ? RegistryLocation{RegistryAnswer::Taken, ""}
+        return found == Elsewhere.end() ? RegistryLocation{RegistryAnswer::NotFound, ""}
                                         : RegistryLocation{RegistryAnswer::Ok, found->second};
     }
 
