@@ -91,6 +91,8 @@ public:
     float TimeLeft() const { return _timeLeft; }
     // Heroes disabled in this round (master client).
     int CharactersDisabledCount() const { return _charactersDisabledCount; }
+    // The seats disabled in this round, in the order counted (master client).
+    const std::vector<int>& DisabledSeats() const { return _disabledSeats; }
     // Players whose confirmation was counted (master client).
     int ReadyPlayersCount() const { return _readyPlayersCount; }
 
@@ -144,7 +146,7 @@ private:
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;
     std::set<int> _readyActors;
-    std::set<int> _disabledSeats;
+    std::vector<int> _disabledSeats;
     std::vector<std::pair<int, GameStartedDelegate>> _onGameStarted;
     int _nextSubscription = 1;
 };

@@ -5,6 +5,7 @@
 #include "heroes/CharacterMoveController.h"
 #include "heroes/InGamePlayerNicknameController.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "match/SeatColors.h"
 #include "platform/engine/App.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
@@ -177,12 +178,13 @@ TEST_F(HeroNetworkTest, BothSetupCallsReachTheirOwnComponents) {
     ASSERT_NE(label, nullptr);
     ASSERT_TRUE(RunUntil([&] { return label->GetText() == "<b>Ann</b>"; }));
     EXPECT_TRUE(label->PlainText());
-    EXPECT_EQ(label->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(label->GetColor(), SeatColors::Team(2));
 }
 
 TEST(TeamColor, ByTeam) {
-    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(1), (Color{0, 0, 1, 1}));
-    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(2), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(1), SeatColors::Team(1));
+    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(2), SeatColors::Team(2));
+    EXPECT_NE(SeatColors::Team(1), SeatColors::Team(2));
     EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(0), Color::White());
     EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(7), Color::White());
 }

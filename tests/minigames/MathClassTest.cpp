@@ -19,6 +19,7 @@
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "minigames/GameController_MathClass.h"
+#include "minigames/InterfaceController_MathClass.h"
 #include "minigames/InterfaceController_Quiz.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -372,3 +373,41 @@ TEST_F(MathClassSimulation, OwnRightAnswerPlaysTheScoreSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the label at `path` in `app`'s scene.
+std::string LabelAt(App& app, const std::string& path) {
+    GameObject* object = app.GetScene().Find(path);
+    const Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<no label at " + path + ">";
+}
+
+}  // namespace
+
+// Every client shows the sum with its "=" on the player's board and on the classroom's
+// blackboard, and the blackboard keeps it after the player has answered.
+TEST_F(MathClassSimulation, BoardAndBlackboardShowTheWholeSum) {
+    ASSERT_GT(NextTask(Second(), 0), 0);
+    _game.Sim().Run(0.3f);
+    for (App* app : _humans) {
+        const QuizTask& task = *Quiz(*app)->CurrentTask();
+        const std::string line = InterfaceController_MathClass::TaskLine(task);
+        EXPECT_EQ(line,
+                  task.data[0] + " " + task.data[1] + " " + task.data[2] + " = " + task.data[3]);
+        EXPECT_EQ(LabelAt(*app, "QuizBoard/Board/Equals"), "=");
+        EXPECT_EQ(LabelAt(*app, "Classroom/Blackboard/Task"), line);
+    }
+    const std::string line = LabelAt(Second(), "Classroom/Blackboard/Task");
+    EXPECT_TRUE(Press(Second(), Quiz(Second())->CurrentTask()->correct_answer));
+    _game.Sim().Run(0.1f);
+    EXPECT_EQ(LabelAt(Second(), "Classroom/Blackboard/Task"), line);
+}
+
+TEST(MathTaskTest, TaskLineJoinsThePartsWithAnEqualsSign) {
+    QuizTask task;
+    task.data = {"11", "+", "?", "20"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "11 + ? = 20");
+    task.data = {"11", "+"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "");
+}
