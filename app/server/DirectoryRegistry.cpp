@@ -61,6 +61,26 @@ RegistryLocation DirectoryRegistry::Locate(const std::string& name) {
     return {};
 }
 
+void DirectoryRegistry::Present(const std::string& userId, const std::string& room) {
+    _directory.PutPresence(userId, room);  // kept for the next beat when the directory is away
+}
+
+void DirectoryRegistry::Absent(const std::string& userId) {
+    _directory.RemovePresence(userId);
+}
+
+bool DirectoryRegistry::FindUsers(std::span<const std::string> userIds,
+                                  std::vector<protocol::FriendInfo>& found) {
+    DirectoryResult<std::vector<DirectoryPresence>> presence = _directory.FindPresence(userIds);
+    if (!presence.Ok()) {
+        return false;
+    }
+    for (DirectoryPresence& user : presence.Value) {
+        found.push_back({std::move(user.UserId), user.IsOnline, std::move(user.Room)});
+    }
+    return true;
+}
+
 void DirectoryRegistry::Tick(uint32_t load) {
     const auto now = std::chrono::steady_clock::now();
     if (now < _nextBeat) {

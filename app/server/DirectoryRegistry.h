@@ -20,6 +20,10 @@ public:
     void Update(const protocol::RoomInfo& info, bool isVisible) override;
     void Remove(const std::string& name) override;
     RegistryLocation Locate(const std::string& name) override;
+    void Present(const std::string& userId, const std::string& room) override;
+    void Absent(const std::string& userId) override;
+    bool FindUsers(std::span<const std::string> userIds,
+                   std::vector<protocol::FriendInfo>& found) override;
 
     // Beats when one is due, reporting `load` (the server's connections). Call it from the
     // server's loop, which wakes at least every few hundred milliseconds.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/net/Protocol.h"
 
@@ -33,4 +35,13 @@ public:
     virtual void Remove(const std::string& name) = 0;
     // Where the room `name`, which this service does not hold, lives.
     virtual RegistryLocation Locate(const std::string& name) = 0;
+
+    // A greeted user is connected here, in `room` ("" for none).
+    virtual void Present(const std::string& userId, const std::string& room) = 0;
+    // The last connection of `userId` here ended.
+    virtual void Absent(const std::string& userId) = 0;
+    // Where each of `userIds` is on any server, in that order; false when the registry cannot
+    // be asked now.
+    virtual bool FindUsers(std::span<const std::string> userIds,
+                           std::vector<protocol::FriendInfo>& found) = 0;
 };

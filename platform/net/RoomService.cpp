@@ -85,6 +85,7 @@ public:
         _session.Greeted = true;
         _session.UserId = hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId;
         _session.Nickname = hello.Nickname;
+        _s.NotePresence(_session);
         _s.Send(_peer, protocol::Welcome{});
     }
 
@@ -146,6 +147,7 @@ public:
     void operator()(const protocol::LeaveRoom&) {
         if (InRoom(KindOf<protocol::LeaveRoom>())) {
             _s.Leave(_session);
+            _s.NotePresence(_session);
             _s.Send(_peer, protocol::LeftRoom{});
             if (_session.InLobby) {
                 _s.EnterLobby(_peer);
@@ -290,6 +292,13 @@ public:
 
     void operator()(const protocol::FindFriends& find) {
         protocol::FriendList list;
+        if (_s._registry != nullptr && _s._registry->FindUsers(find.UserIds, list.Friends)) {
+            std::erase_if(list.Friends, [&](const protocol::FriendInfo& info) {
+                return info.UserId.size() > _s._limits.MaxUserBytes;
+            });
+            _s.Send(_peer, list);
+            return;
+        }
         for (const std::string& userId : find.UserIds) {
             // No user can hold a longer id; leaving such ids out keeps the answer within one
             // message (256 ids of at most MaxUserBytes, each with a flag and a room name).
@@ -485,8 +494,10 @@ void RoomService::OnDisconnected(PeerId peer) {
         return;
     }
     Leave(found->second);
+    const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    NoteAbsence(userId);
     PublishRoomList();
 }
 
@@ -520,8 +531,10 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
               reason);
     Leave(found->second);
+    const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    NoteAbsence(userId);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
 }
@@ -625,6 +638,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     session.Actor = room.AddMember(peer, std::move(info));
     _lobby.erase(peer);
     session.CurrentRoom = &room;
+    NotePresence(session);
     Send(peer, room.Snapshot(session.Actor, created));
     for (const protocol::Instantiation& object : room.Objects()) {
         Send(peer, protocol::Instantiated{object});
@@ -700,4 +714,24 @@ bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name)
 
 bool RoomService::IsMaster(const Session& session) const {
     return session.CurrentRoom != nullptr && session.CurrentRoom->MasterActor() == session.Actor;
+}
+
+void RoomService::NotePresence(const Session& session) {
+    if (_registry != nullptr) {
+        _registry->Present(session.UserId,
+                           session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
+    }
+}
+
+void RoomService::NoteAbsence(const std::string& userId) {
+    if (_registry == nullptr || userId.empty()) {
+        return;
+    }
+    for (const auto& [peer, session] : _sessions) {
+        if (session.Greeted && session.UserId == userId) {
+            NotePresence(session);  // the user is still here through another connection
+            return;
+        }
+    }
+    _registry->Absent(userId);
 }

@@ -86,7 +86,9 @@ struct RoomServiceLimits {
 //   elsewhere fails with GameIdAlreadyExists, and a registry that cannot be reached fails the
 //   create with InvalidOperation. Every room's entry goes to the registry as it changes and
 //   leaves it with the room. A join of a name held elsewhere fails with GameDoesNotExist naming
-//   the room's server. Rooms in play never depend on the registry.
+//   the room's server. Greeted users and the rooms they are in go to the registry too, and
+//   FindFriends answers from it (from this service alone while it cannot be reached). Rooms
+//   in play never depend on the registry.
 class RoomService {
 public:
     // `registry`, when given, must outlive the service.
@@ -147,6 +149,10 @@ private:
     // Claims `name` from the registry, when there is one; fails the operation when it cannot.
     bool Claim(PeerId peer, uint8_t operation, const std::string& name);
     bool IsMaster(const Session& session) const;
+    // Tells the registry where the session's user is now.
+    void NotePresence(const Session& session);
+    // Tells the registry that `userId` left, unless another connection here has that user id.
+    void NoteAbsence(const std::string& userId);
 
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;

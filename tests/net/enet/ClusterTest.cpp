@@ -30,11 +30,12 @@ protected:
     }
 
     // Connects `client` to `server` and says Hello.
-    static void Greet(TestClient& client, const ServerProcess& server) {
+    static void Greet(TestClient& client, const ServerProcess& server,
+                      const std::string& userId = "user") {
         client.Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(PumpUntil(
             {&client}, [&] { return client.Connected(); }, 3s));
-        client.Send(protocol::Hello{protocol::Version, "user", "nick", "1.0"});
+        client.Send(protocol::Hello{protocol::Version, userId, "nick", "1.0"});
         ASSERT_TRUE(PumpUntil(
             {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s));
     }
@@ -106,6 +107,23 @@ TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
              std::chrono::steady_clock::now() < deadline &&
              (std::this_thread::sleep_for(200ms), true));
     EXPECT_EQ(create.Code, protocol::ErrorCode::Ok) << create.Message;
+}
+
+TEST_F(ClusterTest, TheFriendSearchSeesUsersOnEveryServer) {
+    TestClient ann, bob;
+    Greet(ann, a, "ann");
+    Greet(bob, b, "bob");
+    ASSERT_EQ(Ask(ann, protocol::CreateRoom{"6789", {}}).Code, protocol::ErrorCode::Ok);
+    bob.Send(protocol::FindFriends{{"ann", "cat", "bob"}});
+    ASSERT_TRUE(PumpUntil(
+        {&bob}, [&] { return bob.Find<protocol::FriendList>() != nullptr; }, 3s));
+    const auto& friends = bob.Find<protocol::FriendList>()->Friends;
+    ASSERT_EQ(friends.size(), 3u);
+    EXPECT_TRUE(friends[0].IsOnline);
+    EXPECT_EQ(friends[0].Room, "6789");
+    EXPECT_FALSE(friends[1].IsOnline);
+    EXPECT_TRUE(friends[2].IsOnline);
+    EXPECT_EQ(friends[2].Room, "");
 }
 
 TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
