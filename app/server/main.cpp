@@ -31,6 +31,8 @@ void InstallStopHandlers() {
     action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for traffic at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A write to a Redis that has gone fails with an error, not with the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // The directory named by --directory, with the password from FOURFOLD_DIRECTORY_PASSWORD (never

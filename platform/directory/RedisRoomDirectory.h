@@ -40,7 +40,8 @@ struct RedisDirectoryOptions {
 //
 // The client keeps what its server registered and writes it again with every beat, so a
 // restarted Redis is filled again. While Redis cannot be reached, calls answer Unavailable
-// without waiting and the client reconnects with a growing wait.
+// without waiting and the client reconnects with a growing wait. The process must ignore
+// SIGPIPE (as a server does): a write to a Redis that has gone must fail, not end the process.
 class RedisRoomDirectory : public RoomDirectory {
 public:
     RedisRoomDirectory(RedisEndpoint endpoint, std::string serverId, std::string address,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ public:
             why = "redis-server is not installed (scripts/install-deps.sh installs it)";
             return false;
         }
+        std::signal(SIGPIPE, SIG_IGN);  // as the server does: a gone Redis fails a write
         _redis = std::make_unique<RedisProcess>();
         if (!_redis->Start()) {
             why = "redis-server did not start";
