@@ -134,16 +134,8 @@ bool RedisRoomDirectory::Connect() {
         greeting.push_back({"AUTH", _endpoint.Password});
     }
     greeting.push_back({"SELECT", std::to_string(_endpoint.Database)});
-    auto replies = Run(greeting);
-    if (!replies) {
+    if (!Run(greeting)) {
         return false;
-    }
-    for (const Reply& reply : *replies) {
-        if (reply->type == REDIS_REPLY_ERROR) {
-            // The error names what was refused (the password or the database), never a value.
-            Lose(std::string(reply->str, reply->len));
-            return false;
-        }
     }
     if (_reportedLoss) {
         Log::Info("Room directory: connected again to {}", _endpoint.Describe());
@@ -196,6 +188,15 @@ std::optional<std::vector<RedisRoomDirectory::Reply>> RedisRoomDirectory::Run(
             return std::nullopt;
         }
         replies.emplace_back(static_cast<redisReply*>(reply));
+    }
+    for (const Reply& reply : replies) {
+        // A refused command (out of memory, still loading, a wrong password) says nothing about
+        // what the directory holds: the whole exchange failed, and is tried again later. Redis'
+        // errors name what was refused, never a value.
+        if (reply->type == REDIS_REPLY_ERROR) {
+            Lose(std::string(reply->str, reply->len));
+            return std::nullopt;
+        }
     }
     return replies;
 }

@@ -77,8 +77,8 @@ private:
     bool Connect();
     // Forgets the connection after a failure and schedules the next attempt.
     void Lose(const std::string& reason);
-    // Sends `commands` as one pipeline; their replies in order, or nullopt when Redis failed
-    // (the connection is then lost).
+    // Sends `commands` as one pipeline; their replies in order, or nullopt when Redis failed or
+    // refused any of them (the connection is then dropped, to be made again after a wait).
     std::optional<std::vector<Reply>> Run(const std::vector<Command>& commands);
 
     std::string Key(std::string_view kind, std::string_view name) const;

@@ -50,6 +50,14 @@ public:
         return std::make_unique<RedisRoomDirectory>(Endpoint(), id, address, options);
     }
 
+    // Changes a setting of the running redis-server (through redis-cli); whether it took.
+    bool Configure(const std::string& name, const std::string& value) {
+        ChildProcess cli;
+        return cli.Start("/usr/bin/redis-cli",
+                         {"-p", std::to_string(_redis->Port()), "CONFIG", "SET", name, value}) &&
+               cli.Wait(std::chrono::seconds(5)) == 0 && cli.Stdout().starts_with("OK");
+    }
+
     RedisEndpoint Endpoint() const { return RedisEndpoint{"127.0.0.1", _redis->Port(), 0, ""}; }
     RedisProcess& Redis() { return *_redis; }
 

@@ -157,6 +157,30 @@ TEST_F(RedisRoomDirectoryTest, ARestartedRedisIsFilledAgainByTheNextBeats) {
     EXPECT_THAT(log.Errors(), ErrorsAre({"cannot be reached", "cannot be reached"}));
 }
 
+TEST_F(RedisRoomDirectoryTest, ABeatThatRedisRefusesKeepsTheServersRooms) {
+    RedisDirectoryOptions options;
+    options.Expiry = 1000ms;
+    options.FirstRetry = 50ms;
+    options.LastRetry = 50ms;
+    auto a = _fixture.Server("a", "10.0.0.1:4000", options);
+    auto b = _fixture.Server("b", "10.0.0.2:4000", options);
+    ASSERT_EQ(a->ClaimCode("6001"), DirectoryStatus::Ok);
+    ASSERT_EQ(a->PutRoom({.Code = "6001", .MaxPlayers = 4, .CreatedMs = 1}), DirectoryStatus::Ok);
+
+    // Out of memory, Redis refuses every write of the beat.
+    ASSERT_TRUE(_fixture.Configure("maxmemory", "1"));
+    EXPECT_EQ(a->Beat(0), DirectoryStatus::Unavailable);
+    ASSERT_TRUE(_fixture.Configure("maxmemory", "0"));
+    // Beats go on past the expiry: the room must still be the server's.
+    const auto until = std::chrono::steady_clock::now() + options.Expiry + 500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        a->Beat(0);
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(b->FindRoom("6001").Ok());
+    EXPECT_EQ(b->ClaimCode("6001"), DirectoryStatus::Taken);
+}
+
 TEST_F(RedisRoomDirectoryTest, APasswordIsSentButNeverLogged) {
     const std::string password = "pa55-word";
     _fixture.Redis().Kill();
