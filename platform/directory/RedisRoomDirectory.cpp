@@ -10,9 +10,12 @@
 
 namespace {
 
+// The scripts, loaded once per connection and run by their digest.
+namespace script {
+
 // Refreshes the claim of KEYS[1] by ARGV[1] for ARGV[2] ms, claiming it again when it expired
 // (or Redis restarted empty). 1 when ARGV[1] holds it afterwards, 0 when another server does.
-constexpr std::string_view RefreshClaimScript = R"(
+constexpr std::string_view RefreshClaim = R"(
 local holder = redis.call('GET', KEYS[1])
 if holder == ARGV[1] then redis.call('PEXPIRE', KEYS[1], ARGV[2]) return 1 end
 if not holder then redis.call('SET', KEYS[1], ARGV[1], 'PX', ARGV[2]) return 1 end
@@ -21,7 +24,7 @@ return 0)";
 // Writes a room's entry KEYS[2] and its places in the indexes KEYS[3] (visible) and KEYS[4]
 // (joinable) when ARGV[1] holds its code KEYS[1]. ARGV: holder, expiry, code, created, visible,
 // joinable, then the entry's field-value pairs. 1 when written, 0 when the code is not held.
-constexpr std::string_view WriteRoomScript = R"(
+constexpr std::string_view WriteRoom = R"(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
 redis.call('DEL', KEYS[2])
 redis.call('HSET', KEYS[2], unpack(ARGV, 7))
@@ -34,7 +37,7 @@ return 1)";
 
 // Drops the room of code KEYS[1] (entry KEYS[2], code ARGV[2] in the indexes KEYS[3] and
 // KEYS[4]) and frees the code, when ARGV[1] holds it.
-constexpr std::string_view RemoveRoomScript = R"(
+constexpr std::string_view RemoveRoom = R"(
 if redis.call('GET', KEYS[1]) == ARGV[1] then
   redis.call('DEL', KEYS[1], KEYS[2])
   redis.call('ZREM', KEYS[3], ARGV[2])
@@ -43,9 +46,15 @@ end
 return 1)";
 
 // Drops the presence KEYS[1] when server ARGV[1] wrote it.
-constexpr std::string_view RemovePresenceScript = R"(
+constexpr std::string_view RemovePresence = R"(
 if redis.call('HGET', KEYS[1], 'server') == ARGV[1] then redis.call('DEL', KEYS[1]) end
 return 1)";
+
+constexpr std::string_view All[] = {RefreshClaim, WriteRoom, RemoveRoom, RemovePresence};
+
+}  // namespace script
+
+static_assert(std::size(script::All) == 4, "one digest slot per script, in this order");
 
 // How many members of a sorted set a lookup reads at a time.
 constexpr size_t IndexBatch = 16;
@@ -134,8 +143,18 @@ bool RedisRoomDirectory::Connect() {
         greeting.push_back({"AUTH", _endpoint.Password});
     }
     greeting.push_back({"SELECT", std::to_string(_endpoint.Database)});
-    if (!Run(greeting)) {
+    for (std::string_view text : script::All) {
+        greeting.push_back({"SCRIPT", "LOAD", std::string(text)});
+    }
+    auto replies = Run(greeting);
+    if (!replies) {
         return false;
+    }
+    // The digests are the last replies, in the order of script::All.
+    const size_t first = replies->size() - std::size(script::All);
+    for (size_t i = 0; i < std::size(script::All); ++i) {
+        const redisReply* digest = (*replies)[first + i].get();
+        _scripts[i].assign(digest->str, digest->len);
     }
     if (_reportedLoss) {
         Log::Info("Room directory: connected again to {}", _endpoint.Describe());
@@ -212,13 +231,13 @@ std::string RedisRoomDirectory::Key(std::string_view kind, std::string_view name
 }
 
 RedisRoomDirectory::Command RedisRoomDirectory::RefreshClaim(const std::string& code) const {
-    return {"EVAL", std::string(RefreshClaimScript), "1", Key("code", code), _self.Id, _expiry};
+    return {"EVALSHA", _scripts[RefreshClaimScript], "1", Key("code", code), _self.Id, _expiry};
 }
 
 RedisRoomDirectory::Command RedisRoomDirectory::WriteRoom(const DirectoryRoom& room) const {
     const std::string created = std::to_string(room.CreatedMs);
-    return {"EVAL",
-            std::string(WriteRoomScript),
+    return {"EVALSHA",
+            _scripts[WriteRoomScript],
             "4",
             Key("code", room.Code),
             Key("room", room.Code),
@@ -352,7 +371,7 @@ DirectoryStatus RedisRoomDirectory::RemoveRoom(const std::string& code) {
     if (!Connect()) {
         return DirectoryStatus::Unavailable;
     }
-    auto replies = Run({{"EVAL", std::string(RemoveRoomScript), "4", Key("code", code),
+    auto replies = Run({{"EVALSHA", _scripts[RemoveRoomScript], "4", Key("code", code),
                          Key("room", code), Key("rooms", ""), Key("open", ""), _self.Id, code}});
     return replies ? DirectoryStatus::Ok : DirectoryStatus::Unavailable;
 }
@@ -497,7 +516,7 @@ DirectoryStatus RedisRoomDirectory::RemovePresence(const std::string& userId) {
         return DirectoryStatus::Unavailable;
     }
     auto replies =
-        Run({{"EVAL", std::string(RemovePresenceScript), "1", Key("presence", userId), _self.Id}});
+        Run({{"EVALSHA", _scripts[RemovePresenceScript], "1", Key("presence", userId), _self.Id}});
     return replies ? DirectoryStatus::Ok : DirectoryStatus::Unavailable;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -93,6 +94,16 @@ private:
                                                           Accept accept);
     // Forgets a code this server lost to another (its claim expired meanwhile).
     void Forget(const std::string& code);
+
+    // The digests of the scripts on the current connection (loaded when it is made; a Redis
+    // that restarts drops the connection, so they are never stale).
+    enum ScriptIndex {
+        RefreshClaimScript,
+        WriteRoomScript,
+        RemoveRoomScript,
+        RemovePresenceScript
+    };
+    std::array<std::string, 4> _scripts;
 
     RedisEndpoint _endpoint;
     DirectoryServer _self;
