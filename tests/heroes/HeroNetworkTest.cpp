@@ -4,6 +4,7 @@
 #include "heroes/AnimationController.h"
 #include "heroes/CharacterMoveController.h"
 #include "heroes/InGamePlayerNicknameController.h"
+#include "match/Constants.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "match/SeatColors.h"
 #include "platform/engine/App.h"
@@ -34,7 +35,16 @@ protected:
         Hashtable scores;
         scores.Set("local-score-1", Value(int32_t{0}));
         Client(*_master).CurrentRoom()->SetCustomProperties(scores);
-        ASSERT_TRUE(RunUntil([&] { return LocalScore(*_client) == 0; }));
+        // The client holds seat 1: its own hero's points are its to write.
+        Client(*_master)
+            .CurrentRoom()
+            ->GetPlayer(Actor(*_client))
+            ->SetCustomProperties({{Constants::OnlinePlayerID, int32_t{1}}});
+        ASSERT_TRUE(RunUntil([&] {
+            return LocalScore(*_client) == 0 &&
+                   Client(*_client).LocalPlayer().CustomProperties().Contains(
+                       Constants::OnlinePlayerID);
+        }));
     }
 
     static GameSimulation::Options Options() {
@@ -160,7 +170,7 @@ TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     EXPECT_THAT(log.Errors(), Contains(HasSubstr("Refused remote call \"DestroyCharacter\"")));
 
     App::Scope scope(*_master);
-    Move(*_master).DestroyCharacter();
+    Move(*_master).DestroyCharacter(RpcInfo{Actor(*_master)});
     EXPECT_FALSE(Move(*_master).IsEnabled());
 }
 
