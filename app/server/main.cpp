@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);
+    if (directory) {
+        directory->Leave();
+    }
     Log::Info("fourfold-server stopped");
     return 0;
 }

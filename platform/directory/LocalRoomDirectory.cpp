@@ -1,6 +1,7 @@
 #include "platform/directory/LocalRoomDirectory.h"
 
 #include <tuple>
+#include <vector>
 
 // Rooms by code with ordered indexes by age, so that lookups read no more than they answer.
 class LocalRoomDirectory::Store {
@@ -46,6 +47,26 @@ DirectoryStatus LocalRoomDirectory::Beat(uint32_t load) {
     _self.Load = load;
     _store->Servers.insert_or_assign(_self.Id, _self);
     _store->ByLoad.insert({load, _self.Id});
+    return DirectoryStatus::Ok;
+}
+
+DirectoryStatus LocalRoomDirectory::Leave() {
+    auto found = _store->Servers.find(_self.Id);
+    if (found != _store->Servers.end()) {
+        _store->ByLoad.erase({found->second.Load, _self.Id});
+        _store->Servers.erase(found);
+    }
+    std::vector<std::string> codes;
+    for (const auto& [code, holder] : _store->Claims) {
+        if (holder == _self.Id) {
+            codes.push_back(code);
+        }
+    }
+    for (const std::string& code : codes) {
+        RemoveRoom(code);
+    }
+    std::erase_if(_store->Presence,
+                  [&](const auto& entry) { return entry.second.Server == _self.Id; });
     return DirectoryStatus::Ok;
 }
 

@@ -25,6 +25,7 @@ public:
     std::shared_ptr<Store> SharedStore() const { return _store; }
 
     DirectoryStatus Beat(uint32_t load) override;
+    DirectoryStatus Leave() override;
     DirectoryStatus ClaimCode(const std::string& code) override;
     DirectoryStatus PutRoom(const DirectoryRoom& room) override;
     DirectoryStatus RemoveRoom(const std::string& code) override;

@@ -322,6 +322,23 @@ DirectoryStatus RedisRoomDirectory::Beat(uint32_t load) {
     return DirectoryStatus::Ok;
 }
 
+DirectoryStatus RedisRoomDirectory::Leave() {
+    const std::vector<std::string> codes(_claims.begin(), _claims.end());
+    for (const std::string& code : codes) {
+        RemoveRoom(code);
+    }
+    const std::map<std::string, std::string> presence = _presence;
+    for (const auto& [userId, room] : presence) {
+        RemovePresence(userId);
+    }
+    if (!Connect()) {
+        return DirectoryStatus::Unavailable;  // all of it expires on its own
+    }
+    return Run({{"DEL", Key("server", _self.Id)}, {"ZREM", Key("servers", ""), _self.Id}})
+               ? DirectoryStatus::Ok
+               : DirectoryStatus::Unavailable;
+}
+
 DirectoryStatus RedisRoomDirectory::ClaimCode(const std::string& code) {
     if (_claims.contains(code)) {
         return DirectoryStatus::Ok;

@@ -52,6 +52,7 @@ public:
     RedisRoomDirectory& operator=(const RedisRoomDirectory&) = delete;
 
     DirectoryStatus Beat(uint32_t load) override;
+    DirectoryStatus Leave() override;
     DirectoryStatus ClaimCode(const std::string& code) override;
     DirectoryStatus PutRoom(const DirectoryRoom& room) override;
     DirectoryStatus RemoveRoom(const std::string& code) override;

@@ -79,6 +79,9 @@ public:
     // Registers the server (or refreshes it) with its current load, and refreshes every claim,
     // room and presence it registered.
     virtual DirectoryStatus Beat(uint32_t load) = 0;
+    // A clean stop: the server, its claims, rooms and presences leave the directory at once
+    // (otherwise they would wait for the expiry).
+    virtual DirectoryStatus Leave() = 0;
 
     // Claims `code` for this server: Ok (also when it holds it already), Taken or Unavailable.
     virtual DirectoryStatus ClaimCode(const std::string& code) = 0;

@@ -111,6 +111,19 @@ TEST_P(RoomDirectoryTest, NewRoomsGoToTheLeastLoadedServer) {
     EXPECT_EQ(b->LeastLoadedServer().Value.Id, "a");
 }
 
+TEST_P(RoomDirectoryTest, AServerThatStopsCleanlyLeavesAtOnce) {
+    ASSERT_EQ(a->Beat(1), DirectoryStatus::Ok);
+    ASSERT_EQ(b->Beat(9), DirectoryStatus::Ok);
+    Host(*a, {.Code = "1234", .MaxPlayers = 4, .CreatedMs = 1});
+    ASSERT_EQ(a->PutPresence("ann", "1234"), DirectoryStatus::Ok);
+    ASSERT_EQ(a->Leave(), DirectoryStatus::Ok);
+    EXPECT_EQ(b->LeastLoadedServer().Value.Id, "b");
+    EXPECT_EQ(b->FindRoom("1234").Status, DirectoryStatus::NotFound);
+    EXPECT_EQ(b->OldestOpenRoom().Status, DirectoryStatus::NotFound);
+    EXPECT_FALSE(b->FindPresence(std::vector<std::string>{"ann"}).Value.front().IsOnline);
+    EXPECT_EQ(b->ClaimCode("1234"), DirectoryStatus::Ok);
+}
+
 TEST_P(RoomDirectoryTest, FriendsAreFoundOnEveryServer) {
     ASSERT_EQ(a->PutPresence("ann", "1234"), DirectoryStatus::Ok);
     ASSERT_EQ(b->PutPresence("bob", ""), DirectoryStatus::Ok);
