@@ -27,6 +27,7 @@ run_bench heroes ./build/bench/bench/heroes/heroes_bench
 run_bench match ./build/bench/bench/match/match_bench
 run_bench minigames ./build/bench/bench/minigames/minigames_bench
 run_bench service ./build/bench/bench/service/service_bench
+run_bench directory ./build/bench/bench/directory/directory_bench
 run_bench window ./build/bench/bench/window/window_bench
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"

@@ -6,8 +6,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "app/server/ConnectionLog.h"
+#include "app/server/DirectoryRegistry.h"
+#include "platform/directory/RedisRoomDirectory.h"
 #include "platform/engine/Log.h"
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/RoomServiceHost.h"
@@ -27,6 +31,32 @@ void InstallStopHandlers() {
     action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for traffic at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A write to a Redis that has gone fails with an error, not with the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The directory named by --directory, with the password from FOURFOLD_DIRECTORY_PASSWORD (never
+// an argument: arguments are seen by every user of the machine); nullptr with a logged error
+// when the settings do not make one.
+std::unique_ptr<RoomDirectory> OpenDirectory(const std::string& address,
+                                             const std::string& publicAddress) {
+    std::string error;
+    std::optional<RedisEndpoint> endpoint = RedisEndpoint::Parse(address, error);
+    if (!endpoint) {
+        Log::Error("--directory: {}", error);
+        return nullptr;
+    }
+    if (publicAddress.empty()) {
+        Log::Error("--directory needs --public-address HOST:PORT, where clients reach this server");
+        return nullptr;
+    }
+    if (const char* password = std::getenv("FOURFOLD_DIRECTORY_PASSWORD")) {
+        endpoint->Password = password;
+    }
+    Log::Info("Room directory at {}, this server registered as {}", endpoint->Describe(),
+              publicAddress);
+    // The public address names the server: no two servers of a cluster share one.
+    return std::make_unique<RedisRoomDirectory>(std::move(*endpoint), publicAddress, publicAddress);
 }
 
 }  // namespace
@@ -51,13 +81,32 @@ int main(int argc, char** argv) {
                    "Connect attempts one address may make at once before the rate applies")
         ->check(CLI::Range(1u, 1000000u))
         ->capture_default_str();
+    std::string directoryAddress;
+    std::string publicAddress;
+    cli.add_option("--directory", directoryAddress,
+                   "Share the room directory of a cluster in Redis: redis://HOST:PORT[/DB] "
+                   "(password from FOURFOLD_DIRECTORY_PASSWORD; none: this server alone)");
+    cli.add_option("--public-address", publicAddress,
+                   "HOST:PORT that clients reach this server at, told to the directory");
     cli.add_flag("--quiet", quiet, "Log errors only");
     CLI11_PARSE(cli, argc, argv);
     Log::SetVerbose(!quiet);
 
+    std::unique_ptr<RoomDirectory> directory;
+    std::unique_ptr<DirectoryRegistry> registry;
+    if (!directoryAddress.empty()) {
+        directory = OpenDirectory(directoryAddress, publicAddress);
+        if (!directory) {
+            return 2;
+        }
+        // Three beats within the directory's expiry: one lost beat never drops the server.
+        registry =
+            std::make_unique<DirectoryRegistry>(*directory, RedisDirectoryOptions{}.Expiry / 3);
+    }
+
     InstallStopHandlers();
     EnetServerTransport transport(options);
-    RoomServiceHost service(transport);
+    RoomServiceHost service(transport, {}, registry.get());
     ConnectionLog handler(service);
     transport.SetHandler(&handler);
     if (!transport.Start()) {
@@ -70,9 +119,15 @@ int main(int argc, char** argv) {
 
     while (g_stopRequested == 0) {
         transport.Service(100);
+        if (registry) {
+            registry->Tick(static_cast<uint32_t>(transport.ConnectedPeers()));
+        }
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);
+    if (directory) {
+        directory->Leave();
+    }
     Log::Info("fourfold-server stopped");
     return 0;
 }
