@@ -6,7 +6,7 @@
 #     bash scripts/compare-matches.sh REF [SEEDS]     # e.g. scripts/compare-matches.sh main
 #
 # The reference is exported into build/reference/<commit>/ (kept, so a second run reuses its
-# build and its summaries); this tree builds in build/ci. Exits non-zero on any difference and
+# build and its summaries); this tree builds in build/compare. Exits non-zero on any difference and
 # names the seeds that differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,7 @@ play_seeds() {
     local binary=$1 assets=$2 out=$3
     mkdir -p "$out"
     seq 1 "$seeds" | xargs -P "$jobs" -I{} sh -c \
-        "'$binary' --headless --bots --seed {} --json --assets '$assets' > '$out/seed-{}.json'"
+        "'$binary' --headless --bots --seed {} --json --assets '$assets' > '$out/seed-{}.json' 2> '$out/seed-{}.log'"
 }
 
 reference=build/reference/$commit
@@ -40,10 +40,10 @@ if [ ! -f "$reference/summaries/seed-$seeds.json" ]; then
 fi
 
 echo "== this tree"
-build_game . build/ci
-current=build/reference/current
+build_game . build/compare
+current=build/compare/summaries
 rm -rf "$current"
-play_seeds ./build/ci/app/fourfold/fourfold assets "$current"
+play_seeds ./build/compare/app/fourfold/fourfold assets "$current"
 
 differ=()
 for seed in $(seq 1 "$seeds"); do

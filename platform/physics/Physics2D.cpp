@@ -255,3 +255,14 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     }
     return physics->QueryRayAll(origin, direction, distance, layerMask, hitTriggers);
 }
+
+// Box2D times the parts of every world step for b2World::GetProfile, which nothing here reads
+// (MeasureWorldStep times the step for benchmarks). Its timer reads the wall clock several times
+// a step, a tenth of a headless match. These definitions take the place of the shared library's
+// own (its calls to the timer are bound at load time, so a definition in the program wins):
+// Box2D's profile then reads zero and the step does the same work without the clock.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
