@@ -19,9 +19,6 @@ struct EnetServerOptions {
     size_t MaxPeers = 256;           // peer slots allocated up front; at most 4095
     uint32_t ConnectsPerSecond = 5;  // per source address; 0: no limit
     uint32_t ConnectBurst = 20;      // attempts an address may make at once
-    // After the first datagram of a pass, how long to let more arrive before serving them: the
-    // latency it adds buys fewer passes, and ENet visits every peer on each pass.
-    uint32_t GatherMicros = 500;
     // What the connect rate counts time by; empty: EnetSupport::SteadyMs.
     EnetSupport::Clock Clock;
 };
