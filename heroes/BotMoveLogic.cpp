@@ -123,12 +123,14 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         moveController.MovePhysics(move);
         return;
     }
+    // Every try starts here with the same length: the colliders around are found once.
+    const NearbyColliders nearby = Physics2D::Nearby(origin, probeLength, ProbeLayerMask);
     // The angle is 18·r in radians, so the ten tries scatter round the circle.
     for (int r = 1; r <= 10; ++r) {
         const float a = 18.0f * static_cast<float>(r);
         const Vector2 turned{move.x * std::cos(a) - move.y * std::sin(a),
                              move.x * std::sin(a) + move.y * std::cos(a)};
-        if (!BotProbe(origin, turned, probeLength)) {
+        if (!nearby.RayHitsAny(turned, probeLength)) {
             moveController.MovePhysics({turned.x, turned.y, 0.0f});
             return;
         }
