@@ -7,6 +7,7 @@
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
+#include "platform/device/Preferences.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
@@ -91,6 +92,19 @@ void GameConnectionMenuController::Bind(Operations& ops) {
     ops.Call("ConnectFriendsClicked", &GameConnectionMenuController::ConnectFriendsClicked);
 }
 
+void GameConnectionMenuController::Awake() {
+    Toggle* toggle = _toogleRoomIsVisibleToRandom.Get();
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->SetIsOnWithoutNotify(Preferences::Of(GetApp()).GetInt(OpenToStrangersKey, 0) == 1);
+    toggle->OnValueChanged().AddListener([this](bool open) {
+        Preferences& preferences = Preferences::Of(GetApp());
+        preferences.SetInt(OpenToStrangersKey, open ? 1 : 0);
+        preferences.Save();
+    });
+}
+
 void GameConnectionMenuController::OnEnable() {
     Restore(_createButton, _createButtonText, CreateButtonLocalizationKey);
     Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
@@ -104,8 +118,10 @@ void GameConnectionMenuController::PlayRandomClicked() {
     }
     SetIsBotGame(false);
     _nameRetries = 0;
+    // A room made by random play is for strangers whatever the toggle says.
+    _createVisible = true;
     Network::Client()->JoinRandomOrCreateRoom(GenerateRandomRoomName(),
-                                              GenerateRoomOptions(RoomIsVisible()));
+                                              GenerateRoomOptions(_createVisible));
     SetBusy(_randomButton, _randomButtonText, "Connecting...");
 }
 
@@ -115,7 +131,8 @@ void GameConnectionMenuController::PlayWithBotsClicked() {
     }
     _nameRetries = 0;
     SetIsBotGame(true);
-    TryToCreateRoom(RoomIsVisible());
+    _createVisible = RoomIsVisible();
+    TryToCreateRoom(_createVisible);
     SetBusy(_playWithBotsButton, _playWithBotsText, "Creating...");
 }
 
@@ -125,7 +142,8 @@ void GameConnectionMenuController::CreateFriendsClicked() {
     }
     _nameRetries = 0;
     SetIsBotGame(false);
-    TryToCreateRoom(RoomIsVisible());
+    _createVisible = RoomIsVisible();
+    TryToCreateRoom(_createVisible);
     SetBusy(_createButton, _createButtonText, "Creating...");
 }
 
@@ -161,7 +179,7 @@ void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std:
     if (code == ErrorCode::GameIdAlreadyExists && _nameRetries < MaxNameRetries) {
         ++_nameRetries;
         Log::Info("Let's try one more time!");
-        TryToCreateRoom(RoomIsVisible());
+        TryToCreateRoom(_createVisible);
         return;
     }
     Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
@@ -175,9 +193,12 @@ void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std:
     }
 }
 
-void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode, const std::string& message) {
+void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
     Log::Info("Joining the room failed: {}", message);
     Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
+    if (auto* popup = GetScene().FindObjectOfType<PopupMessageController>(true)) {
+        popup->ShowMessage(PopupMessageController::JoinFailure(code));
+    }
 }
 
 void GameConnectionMenuController::OnJoinRandomFailed(ErrorCode, const std::string& message) {

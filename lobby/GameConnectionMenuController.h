@@ -27,6 +27,9 @@ public:
     static constexpr const char* ConnectButtonLocalizationKey = "connect";
     static constexpr const char* RandomButtonLocalizationKey = "main-menu-play-with-random";
     static constexpr const char* BotButtonLocalizationKey = "main-menu-play-with-bots";
+    // The preferences key of the "Open to strangers" toggle: 1 open, absent or 0 private, so
+    // a room made for friends stays theirs unless its creator opens it.
+    static constexpr const char* OpenToStrangersKey = "open-to-strangers";
     // New names tried after name clashes before giving up with a message.
     static constexpr int MaxNameRetries = 20;
 
@@ -54,6 +57,7 @@ public:
 
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
+    void Awake() override;
     void OnEnable() override;
     void OnCreatedRoom() override;
     void OnJoinedRoom() override;
@@ -88,4 +92,6 @@ private:
     Ref<Text> _playWithBotsText;
     Ref<Toggle> _toogleRoomIsVisibleToRandom;
     int _nameRetries = 0;
+    // The visibility of the room asked for last, which a retry after a name clash keeps.
+    bool _createVisible = false;
 };

@@ -16,11 +16,12 @@ GameSimulation::GameSimulation(Options options)
     _simulation.AddTicker([this](float dt) { _network.Tick(dt); });
 }
 
-App& GameSimulation::AddClient(std::string name) {
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> prefs) {
     App& app = _simulation.AddApp(std::move(name));
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
     setup.Transport = _network.CreateClient();
+    setup.Prefs = std::move(prefs);
     SetUpClient(app, std::move(setup));
     return app;
 }

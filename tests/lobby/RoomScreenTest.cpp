@@ -1,6 +1,7 @@
 #include "lobby/CurrentRoomMenu.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
+#include "match/BotLevel.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/StartGameLoadingScreenController.h"
@@ -170,6 +171,45 @@ TEST_F(RoomScreenTest, MasterKicksAPlayer) {
     EXPECT_EQ(Client(*_host).CurrentRoom()->PlayerCount(), 2);
 }
 
+// The master leaving the room screen makes the next member master at once: it sees the start
+// button and the kick buttons, and can start the match with the other one.
+TEST_F(RoomScreenTest, NewMasterGetsTheMastersControlsAndCanStart) {
+    Gather(2);
+    App& heir = *_guests[0];
+    App& other = *_guests[1];
+    Click(other, Ready);
+    Click(*_host, "Canvas/RoomPanel/LeaveButton");
+    ASSERT_TRUE(RunUntil([&] { return Client(heir).CurrentRoom()->PlayerCount() == 2; }));
+    Run(5 * Frame);
+    ASSERT_TRUE(Client(heir).IsMasterClient());
+    EXPECT_TRUE(Shows(heir, Start));
+    EXPECT_FALSE(Shows(heir, Ready));
+    EXPECT_TRUE(Shows(other, Ready));
+    for (App* app : {&heir, &other}) {
+        App::Scope scope(*app);
+        for (PlayerListingCell* row : Rows(*app)) {
+            const bool own = row->Actor() == Client(*app).LocalPlayer().ActorNumber();
+            EXPECT_EQ(row->GetGameObject()
+                          .GetTransform()
+                          .Find("KickButton")
+                          ->GetGameObject()
+                          .ActiveSelf(),
+                      app == &heir && !own)
+                << app->Name();
+        }
+    }
+    ASSERT_TRUE(RunUntil([&] { return Find(heir, Start)->GetComponent<Button>()->Operable(); }));
+    {
+        App::Scope scope(heir);
+        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
+    }
+    Click(heir, Start);
+    for (App* app : {&heir, &other}) {
+        EXPECT_TRUE(RunUntil([&] { return app->GetScene().Name() != "MainMenuScene"; }))
+            << app->Name();
+    }
+}
+
 // Two humans who met by code, with a skin and a games choice, play into the first round with
 // two bots; when one leaves mid-match the other is back on the room panel with the message.
 TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
@@ -201,6 +241,9 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
     EXPECT_FALSE(Shows(guest, "Canvas/RoomPanel/GamesChooser"));  // the master's choice
     Click(*_host, "Canvas/RoomPanel/GamesButton");
     Click(*_host, "Canvas/RoomPanel/GamesChooser/Games3");
+    Click(*_host, "Canvas/RoomPanel/GamesButton");
+    Click(*_host, "Canvas/RoomPanel/GamesChooser/BotsHard");
+    EXPECT_FALSE(Shows(*_host, "Canvas/RoomPanel/GamesChooser"));
     Click(guest, Ready);
     ASSERT_TRUE(RunUntil([&] { return StartOperable(); }));
     {
@@ -217,6 +260,7 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
         App::Scope scope(guest);
         NetworkRoom* room = Client(guest).CurrentRoom();
         EXPECT_EQ(room->CustomProperties().Find(Constants::MaxGameNumberProp)->AsInteger(), 3);
+        EXPECT_EQ(RoomBotLevel(), BotLevel::Hard);
         EXPECT_EQ(
             Client(guest).LocalPlayer().CustomProperties().Find(Constants::PlayerSkin)->AsInteger(),
             2);
