@@ -51,12 +51,7 @@ protected:
             _humans.push_back(&_game->AddClient("human" + std::to_string(seat)));
         }
         ASSERT_TRUE(_game->GatherInRoom(_humans, "1234"));
-        for (int seat = 1; seat <= 2; ++seat) {
-            App::Scope scope(*_humans[seat - 1]);
-            OnlinePlayer::Register();
-            _humans[seat - 1]->Find<NetworkClient>()->LocalPlayer().SetCustomProperties(
-                {{Constants::OnlinePlayerID, int32_t{seat}}});
-        }
+        AssignTestSeats(_humans);
         App& master = *_humans.front();
         App::Scope scope(master);
         GameController::ResetAllPlayersValuesPerWholeGame();
