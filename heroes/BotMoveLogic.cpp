@@ -138,6 +138,8 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         body.MovePhysics(move);
         return;
     }
+    // Every try starts here with the same length: the colliders around are found once.
+    const NearbyColliders nearby = Physics2D::Nearby(origin, probeLength, ProbeLayerMask);
     if (_level == BotLevel::Hard) {
         // A hard bot slides along what blocks it, as a person holding the stick does: the
         // larger free part of the move first, at the move's full length.
@@ -148,7 +150,7 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         }
         for (const Vector2& part : parts) {
             const float partLength = part.Magnitude();
-            if (partLength > MinLength && !BotProbe(origin, part, probeLength)) {
+            if (partLength > MinLength && !nearby.RayHitsAny(part, probeLength)) {
                 const Vector2 slide = part * (length / partLength);
                 body.MovePhysics({slide.x, slide.y, 0.0f});
                 return;
@@ -160,7 +162,7 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         const float a = 18.0f * static_cast<float>(r);
         const Vector2 turned{move.x * std::cos(a) - move.y * std::sin(a),
                              move.x * std::sin(a) + move.y * std::cos(a)};
-        if (!BotProbe(origin, turned, probeLength)) {
+        if (!nearby.RayHitsAny(turned, probeLength)) {
             body.MovePhysics({turned.x, turned.y, 0.0f});
             return;
         }

@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 which=${1:-all}
 [ $# -gt 0 ] && shift
 jobs=$(nproc)
-[ "$jobs" -gt 4 ] && jobs=4
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURFOLD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"
 

@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-[ "$jobs" -gt 4 ] && jobs=4
 
 build_and_test() {
     local dir=$1

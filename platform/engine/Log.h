@@ -1,10 +1,11 @@
 #pragma once
 
-#include <spdlog/fmt/fmt.h>
+#include <fmt/core.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The game's two log channels: a log line and an error log line. Every line is prefixed with the
 // name of the app whose frame is running, so the lines of several clients in one process can be

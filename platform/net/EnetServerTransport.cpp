@@ -310,7 +310,7 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
         return 0;
     }
     ServicingScope scope(this);
-    int dispatched = EnetSupport::ServicePass(_host, timeoutMs, _options.GatherMicros, EventBudget,
+    int dispatched = EnetSupport::ServicePass(_host, timeoutMs, EventBudget,
                                               [this](ENetEvent& event) { Dispatch(event); });
     DropOversized();
     WatchHalfOpen();

@@ -22,9 +22,6 @@ struct EnetServerOptions {
     // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
     // one); a connect over it is dropped unanswered, so completed connections keep the rest.
     size_t MaxHalfOpenPeers = 0;
-    // After the first datagram of a pass, how long to let more arrive before serving them: the
-    // latency it adds buys fewer passes, and ENet visits every peer on each pass.
-    uint32_t GatherMicros = 500;
     // What the connect rate counts time by; empty: EnetSupport::SteadyMs.
     EnetSupport::Clock Clock;
 };
