@@ -251,6 +251,11 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
                 enet_peer_disconnect(event.peer, static_cast<uint32_t>(DisconnectCause::BadData));
                 break;
             }
+            if (_shuttingDown) {
+                enet_peer_disconnect(event.peer,
+                                     static_cast<uint32_t>(DisconnectCause::ServerShutdown));
+                break;
+            }
             slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
             slot.Connected = true;
             slot.Closing = DisconnectCause::None;
@@ -307,10 +312,11 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
     return dispatched;
 }
 
-void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
-    if (_host == nullptr) {
+void EnetServerTransport::BeginShutdown() {
+    if (_host == nullptr || _shuttingDown) {
         return;
     }
+    _shuttingDown = true;
     for (size_t i = 0; i < _slots.size(); ++i) {
         if (_slots[i].Connected) {
             PeerId id = IdOf(i);
@@ -318,6 +324,13 @@ void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
         }
     }
     enet_host_flush(_host);
+}
+
+void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
+    if (_host == nullptr) {
+        return;
+    }
+    BeginShutdown();
     // A real wait for peers' acknowledgements: bounded by the steady clock whatever Clock is.
     uint64_t deadline = EnetSupport::SteadyMs() + timeoutMs;
     while (_connected > 0 && EnetSupport::SteadyMs() < deadline) {
@@ -339,4 +352,5 @@ void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
     enet_host_destroy(_host);
     _host = nullptr;
     _slots.clear();
+    _shuttingDown = false;
 }
