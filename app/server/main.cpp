@@ -1,13 +1,21 @@
 // fourfold-server: the room service over ENet. Runs until SIGINT or SIGTERM, then tells every
 // client ServerShutdown and exits 0. Prints "listening on <address>:<port>" on stdout once bound
-// (with --port 0 that is how a caller learns the port).
+// (with --port 0 that is how a caller learns the port), and "metrics on <address>:<port>" when
+// it serves metrics (--metrics).
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
 
 #include "app/server/ConnectionLog.h"
+#include "app/server/MetricsEndpoint.h"
+#include "app/server/ServerMetrics.h"
+#include "app/server/TrafficCounters.h"
 #include "platform/engine/Log.h"
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/RoomServiceHost.h"
@@ -27,6 +35,23 @@ void InstallStopHandlers() {
     action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for traffic at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// Splits "HOST:PORT" (port 0..65535); false for anything else.
+bool ParseHostPort(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() ||
+        text.size() - colon - 1 > 5 ||
+        text.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
+        return false;
+    }
+    const int number = std::stoi(text.substr(colon + 1));
+    if (number > 65535) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    port = static_cast<uint16_t>(number);
+    return true;
 }
 
 }  // namespace
@@ -52,24 +77,69 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1u, 1000000u))
         ->capture_default_str();
     cli.add_flag("--quiet", quiet, "Log errors only");
+    std::string metricsAddress;
+    cli.add_option("--metrics", metricsAddress,
+                   "HOST:PORT to serve Prometheus metrics (/metrics) and a health check "
+                   "(/healthz) on over HTTP (default: off)");
+    // Test hook: while this file exists the loop stands still, as a hung server's would.
+    std::string stallFile;
+    cli.add_option("--stall-file", stallFile)->group("");
     CLI11_PARSE(cli, argc, argv);
     Log::SetVerbose(!quiet);
+    std::string metricsHost;
+    uint16_t metricsPort = 0;
+    if (!metricsAddress.empty() && !ParseHostPort(metricsAddress, metricsHost, metricsPort)) {
+        std::fprintf(stderr, "fourfold-server: --metrics takes HOST:PORT, e.g. 127.0.0.1:9960\n");
+        return 2;
+    }
 
     InstallStopHandlers();
     EnetServerTransport transport(options);
-    RoomServiceHost service(transport);
-    ConnectionLog handler(service);
-    transport.SetHandler(&handler);
+    TrafficCounters traffic(transport);
+    RoomServiceHost service(traffic);
+    ConnectionLog log(service);
+    traffic.SetNext(log);
+    transport.SetHandler(&traffic);
     if (!transport.Start()) {
         return 1;
     }
     std::printf("listening on %s:%u\n", options.BindAddress.c_str(), transport.Port());
+    MetricsEndpoint endpoint;
+    if (!metricsAddress.empty()) {
+        if (!endpoint.Start(metricsHost, metricsPort)) {
+            return 1;
+        }
+        std::printf("metrics on %s:%u\n", metricsHost.c_str(), endpoint.Port());
+    }
     std::fflush(stdout);
     Log::Info("fourfold-server listening on {}:{} ({} peer slots)", options.BindAddress,
               transport.Port(), options.MaxPeers);
 
+    ServerMetrics metrics;
+    auto publish = [&] {
+        endpoint.Publish(metrics.Text(service.Service().RoomCount(), transport.ConnectedPeers(),
+                                      transport.RateLimitedConnects(), traffic));
+    };
+    publish();
+    auto lastPublish = std::chrono::steady_clock::now();
     while (g_stopRequested == 0) {
+        std::error_code ec;
+        if (!stallFile.empty() && std::filesystem::exists(stallFile, ec)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
         transport.Service(100);
+        const auto end = std::chrono::steady_clock::now();
+        if (metricsAddress.empty()) {
+            continue;
+        }
+        metrics.AddTurn(std::chrono::duration<double>(end - start).count());
+        endpoint.Beat();
+        if (end - lastPublish >= std::chrono::milliseconds(100)) {
+            lastPublish = end;
+            publish();
+        }
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);

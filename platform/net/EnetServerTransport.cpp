@@ -134,12 +134,14 @@ bool EnetServerTransport::InterceptDatagram() {
         case ConnectRateLimiter::Verdict::Allowed:
             return false;
         case ConnectRateLimiter::Verdict::Refused:
+            ++_rateLimitedConnects;
             Log::Error(
                 "Refusing connects from {}: over {} per second (raise --connect-rate if "
                 "many players share that address)",
                 EnetSupport::ToString(_host->receivedAddress), _options.ConnectsPerSecond);
             return true;
         case ConnectRateLimiter::Verdict::RefusedAgain:
+            ++_rateLimitedConnects;
             return true;
     }
     return true;

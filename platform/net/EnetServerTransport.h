@@ -60,6 +60,8 @@ public:
     void Shutdown(uint32_t timeoutMs);
     // Peers connected now.
     size_t ConnectedPeers() const { return _connected; }
+    // Connect attempts dropped by the per-address rate limit since Start.
+    uint64_t RateLimitedConnects() const { return _rateLimitedConnects; }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
     // One packet, shared by every recipient.
@@ -93,6 +95,7 @@ private:
     std::vector<Slot> _slots;
     size_t _connected = 0;
     bool _shuttingDown = false;
+    uint64_t _rateLimitedConnects = 0;
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
     std::vector<PeerId> _oversized;   // noted by NoteOversize, closed by DropOversized

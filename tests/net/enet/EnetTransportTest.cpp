@@ -135,6 +135,7 @@ TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
     EXPECT_EQ(second.Disconnected(), DisconnectCause::ConnectFailed);
     EXPECT_EQ(_handler.Connected.size(), 1u) << "the refused connect never took a slot";
     EXPECT_TRUE(first.Connected());
+    EXPECT_GE(_server->RateLimitedConnects(), 1u);
 }
 
 namespace {
