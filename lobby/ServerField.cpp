@@ -7,6 +7,7 @@
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RoomServers.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -79,7 +80,7 @@ void ServerField::Probe(const std::string& address) {
     _probed = address;
     _probe.reset();
     RoomServers* servers = RoomServers::Of(GetApp());
-    const auto parsed = RoomServers::ParseAddress(address);
+    const auto parsed = ServerAddress::Parse(address);
     if (address.find_first_not_of(" \t") == std::string::npos) {
         SetStatus("No server: play with bots on this machine");
     } else if (!parsed) {
@@ -87,7 +88,7 @@ void ServerField::Probe(const std::string& address) {
     } else if (servers != nullptr) {
         SetStatus("Asking " + address + "...");
         _probe = servers->MakeRemote();
-        _probe->Connect(parsed->first, parsed->second);
+        _probe->Connect(parsed->Host, parsed->Port);
     }
 }
 

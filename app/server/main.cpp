@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/RoomServiceHost.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
@@ -35,23 +37,6 @@ void InstallStopHandlers() {
     action.sa_flags = 0;  // no SA_RESTART: a signal ends the wait for traffic at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// Splits "HOST:PORT" (port 0..65535); false for anything else.
-bool ParseHostPort(const std::string& text, std::string& host, uint16_t& port) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() ||
-        text.size() - colon - 1 > 5 ||
-        text.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
-        return false;
-    }
-    const int number = std::stoi(text.substr(colon + 1));
-    if (number > 65535) {
-        return false;
-    }
-    host = text.substr(0, colon);
-    port = static_cast<uint16_t>(number);
-    return true;
 }
 
 }  // namespace
@@ -86,9 +71,8 @@ int main(int argc, char** argv) {
     cli.add_option("--stall-file", stallFile)->group("");
     CLI11_PARSE(cli, argc, argv);
     Log::SetVerbose(!quiet);
-    std::string metricsHost;
-    uint16_t metricsPort = 0;
-    if (!metricsAddress.empty() && !ParseHostPort(metricsAddress, metricsHost, metricsPort)) {
+    const std::optional<ServerAddress> metricsAt = ServerAddress::Parse(metricsAddress, true);
+    if (!metricsAddress.empty() && !metricsAt) {
         std::fprintf(stderr, "fourfold-server: --metrics takes HOST:PORT, e.g. 127.0.0.1:9960\n");
         return 2;
     }
@@ -106,10 +90,10 @@ int main(int argc, char** argv) {
     std::printf("listening on %s:%u\n", options.BindAddress.c_str(), transport.Port());
     MetricsEndpoint endpoint;
     if (!metricsAddress.empty()) {
-        if (!endpoint.Start(metricsHost, metricsPort)) {
+        if (!endpoint.Start(metricsAt->Host, metricsAt->Port)) {
             return 1;
         }
-        std::printf("metrics on %s:%u\n", metricsHost.c_str(), endpoint.Port());
+        std::printf("metrics on %s:%u\n", metricsAt->Host.c_str(), endpoint.Port());
     }
     std::fflush(stdout);
     Log::Info("fourfold-server listening on {}:{} ({} peer slots)", options.BindAddress,

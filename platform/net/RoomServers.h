@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/net/Transport.h"
 
@@ -27,9 +25,6 @@ public:
     static RoomServers& Install(App& app, Factory remote, std::string current);
     // The app's room servers, or nullptr when it has none.
     static RoomServers* Of(App& app);
-
-    // Splits "HOST:PORT" (port 1..65535; surrounding blanks ignored); nullopt for anything else.
-    static std::optional<std::pair<std::string, uint16_t>> ParseAddress(const std::string& text);
 
     // The address in use: "" for the in-process service.
     const std::string& Current() const { return _current; }

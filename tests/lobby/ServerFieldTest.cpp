@@ -5,6 +5,7 @@
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/RoomServers.h"
 #include "platform/net/RoomServiceHost.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "tests/lobby/MenuFixture.h"
@@ -150,12 +151,14 @@ TEST_F(ServerFieldTest, TypedServerAnswersTakesTheLoginAndIsRemembered) {
     EXPECT_EQ(TextOf(next, std::string(ServerInput) + "/Text"), server.Address());
 }
 
-// Parsing a typed address: blanks around it are ignored; a host and a port 1..65535 are needed.
-TEST(RoomServers, ParseAddressCases) {
+// Parsing a typed address: blanks around it are ignored; a host and a port 1..65535 are needed
+// (0 too for a listening address).
+TEST(ServerAddress, ParseCases) {
     struct Case {
         const char* text;
         const char* host;  // nullptr: refused
         uint16_t port;
+        bool anyPort = false;
     };
     const Case cases[] = {
         {"example.org:27960", "example.org", 27960},
@@ -163,6 +166,8 @@ TEST(RoomServers, ParseAddressCases) {
         {"host:65535", "host", 65535},
         {"host:65536", nullptr, 0},
         {"host:0", nullptr, 0},
+        {"127.0.0.1:0", "127.0.0.1", 0, true},
+        {"host:65536", nullptr, 0, true},
         {"host:", nullptr, 0},
         {":27960", nullptr, 0},
         {"host", nullptr, 0},
@@ -172,11 +177,11 @@ TEST(RoomServers, ParseAddressCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto parsed = RoomServers::ParseAddress(c.text);
+        const auto parsed = ServerAddress::Parse(c.text, c.anyPort);
         ASSERT_EQ(parsed.has_value(), c.host != nullptr);
         if (parsed) {
-            EXPECT_EQ(parsed->first, c.host);
-            EXPECT_EQ(parsed->second, c.port);
+            EXPECT_EQ(parsed->Host, c.host);
+            EXPECT_EQ(parsed->Port, c.port);
         }
     }
 }
