@@ -19,6 +19,7 @@
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "minigames/GameController_MathClass.h"
+#include "minigames/InterfaceController_MathClass.h"
 #include "minigames/InterfaceController_Quiz.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -121,10 +122,8 @@ protected:
             GameObject& sound = _humans[seat - 1]->GetScene().CreateObject("SoundController");
             sound.AddComponent<AudioSource>();
             SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
-            GameSimulation::ClientOf(*_humans[seat - 1])
-                .LocalPlayer()
-                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
         }
+        AssignTestSeats(_humans);
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
         GameSimulation::ClientOf(Master()).CurrentRoom()->SetCustomProperties(
@@ -211,7 +210,7 @@ TEST_F(MathClassSimulation, WrongHumanIsOutAndTheRoundEndsAlikeOnEveryClient) {
         _game.Sim().Run(0.3f);
         if (Quiz(Second())->TaskNumber() == task) {
             secondTasks.insert(task);
-            const int right = Quiz(Second())->CurrentTask()->correct_answer;
+            const int right = Quiz(Master())->CurrentTask()->correct_answer;
             EXPECT_TRUE(Press(Second(), right % 4 + 1));
         }
         if (InPlay(Master(), 1)) {
@@ -256,7 +255,7 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     const int task = NextTask(Second(), 0);
     ASSERT_EQ(task, 1);
     _game.Sim().Run(0.2f);
-    const int right = Quiz(Second())->CurrentTask()->correct_answer;
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
     const int wrong = right % 4 + 1;
     // Seat 2's client answers for seat 1: refused.
     SendAnswer(Second(), 1, right, task);
@@ -290,12 +289,22 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     EXPECT_EQ(AnswerOf(Master(), 1), 0);
 }
 
+// The task reaches a client that is not the master without its right answer: a modified
+// client cannot read it off the call.
+TEST_F(MathClassSimulation, TaskCallCarriesNoRightAnswer) {
+    ASSERT_EQ(NextTask(Second(), 0), 1);
+    _game.Sim().Run(0.3f);
+    EXPECT_EQ(Quiz(Second())->CurrentTask()->correct_answer, 0);
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
+    EXPECT_TRUE(right >= 1 && right <= 4) << right;
+}
+
 TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameNumber) {
     ASSERT_EQ(NextTask(Second(), 0), 1);
     _game.Sim().Run(0.3f);
     App::Scope scope(Second());
     const QuizTask task = *Quiz(Second())->CurrentTask();
-    const int right = task.correct_answer;
+    const int right = Quiz(Master())->CurrentTask()->correct_answer;
     const int other = right % 4 + 1;
     // Show the right value on another button too, as a drawn task may; press that one.
     std::vector<Text*> labels;
@@ -372,3 +381,41 @@ TEST_F(MathClassSimulation, OwnRightAnswerPlaysTheScoreSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the label at `path` in `app`'s scene.
+std::string LabelAt(App& app, const std::string& path) {
+    GameObject* object = app.GetScene().Find(path);
+    const Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<no label at " + path + ">";
+}
+
+}  // namespace
+
+// Every client shows the sum with its "=" on the player's board and on the classroom's
+// blackboard, and the blackboard keeps it after the player has answered.
+TEST_F(MathClassSimulation, BoardAndBlackboardShowTheWholeSum) {
+    ASSERT_GT(NextTask(Second(), 0), 0);
+    _game.Sim().Run(0.3f);
+    for (App* app : _humans) {
+        const QuizTask& task = *Quiz(*app)->CurrentTask();
+        const std::string line = InterfaceController_MathClass::TaskLine(task);
+        EXPECT_EQ(line,
+                  task.data[0] + " " + task.data[1] + " " + task.data[2] + " = " + task.data[3]);
+        EXPECT_EQ(LabelAt(*app, "QuizBoard/Board/Equals"), "=");
+        EXPECT_EQ(LabelAt(*app, "Classroom/Blackboard/Task"), line);
+    }
+    const std::string line = LabelAt(Second(), "Classroom/Blackboard/Task");
+    EXPECT_TRUE(Press(Second(), Quiz(Second())->CurrentTask()->correct_answer));
+    _game.Sim().Run(0.1f);
+    EXPECT_EQ(LabelAt(Second(), "Classroom/Blackboard/Task"), line);
+}
+
+TEST(MathTaskTest, TaskLineJoinsThePartsWithAnEqualsSign) {
+    QuizTask task;
+    task.data = {"11", "+", "?", "20"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "11 + ? = 20");
+    task.data = {"11", "+"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "");
+}
