@@ -89,6 +89,13 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %s:%u\n", options.BindAddress.c_str(), transport.Port());
     MetricsEndpoint endpoint;
+    ServerMetrics metrics;
+    auto publish = [&] {
+        endpoint.Publish(metrics.Text(service.Service().RoomCount(), transport.ConnectedPeers(),
+                                      transport.RateLimitedConnects(), traffic));
+    };
+    // The first scrape, as soon as the address is printed, already finds the whole page.
+    publish();
     if (!metricsAddress.empty()) {
         if (!endpoint.Start(metricsAt->Host, metricsAt->Port)) {
             return 1;
@@ -99,12 +106,6 @@ int main(int argc, char** argv) {
     Log::Info("fourfold-server listening on {}:{} ({} peer slots)", options.BindAddress,
               transport.Port(), options.MaxPeers);
 
-    ServerMetrics metrics;
-    auto publish = [&] {
-        endpoint.Publish(metrics.Text(service.Service().RoomCount(), transport.ConnectedPeers(),
-                                      transport.RateLimitedConnects(), traffic));
-    };
-    publish();
     auto lastPublish = std::chrono::steady_clock::now();
     while (g_stopRequested == 0) {
         std::error_code ec;
