@@ -1,8 +1,10 @@
 #include "heroes/CharacterMoveController.h"
 
 #include <cmath>
+#include <optional>
 
 #include "heroes/AnimationController.h"
+#include "heroes/PlayArea.h"
 #include "lobby/SessionController.h"
 #include "lobby/SoundController.h"
 #include "match/GameController.h"
@@ -48,6 +50,21 @@ void CharacterMoveController::Start() {
 void CharacterMoveController::FixedUpdate() {
     if (_nextJumpDelay > 0.0f) {
         _nextJumpDelay -= Time::FixedDeltaTime();
+    }
+}
+
+void CharacterMoveController::Update() {
+    if (!_enabled || _eliminationSent) {
+        return;
+    }
+    // Only a round that plays has a play area to leave; its master decides.
+    const auto* round = GetScene().FindObjectOfType<GameController>();
+    if (round == nullptr || !round->IsGameActive() || !Network::IsMasterClient()) {
+        return;
+    }
+    const std::optional<PlayArea> area = PlayArea::Of(GetScene());
+    if (area && !area->Contains(GetTransform().Position().XY())) {
+        DestroyCharacterAll();
     }
 }
 

@@ -14,7 +14,8 @@ class Rigidbody2D;
 
 // Moves one hero: a collision-tested direct move that slides along walls, a force, a jump
 // with ground, rising and cool-down tests, pickups and hazards by the tag of what the hero
-// touches, and elimination through the remote call "DestroyCharacter".
+// touches, elimination of a hero that leaves the play area (PlayArea), and elimination through
+// the remote call "DestroyCharacter".
 class CharacterMoveController : public Component, public PhysicsCallbacks {
 public:
     // Jump impulse per unit of multiplier.
@@ -30,6 +31,9 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // On the master client, while the scene's round plays: a hero in play that has left the play
+    // area (fallen into the void, climbed out of the course) is eliminated as a hazard would.
+    void Update() override;
     // Pickups and hazards by the other object's tag; hazards only while the scene's round plays
     // (or in a scene without one). An eliminated hero, or one whose elimination this client has
     // sent, reacts to no contact.

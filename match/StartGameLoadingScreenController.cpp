@@ -83,8 +83,11 @@ void StartGameLoadingScreenController::PrepareMaster() {
     room->SetCustomProperties(
         Hashtable{{Constants::CurrentGameNumberProp, Value(int32_t{1})},
                   {Constants::MaxGameNumberProp, Value(int32_t{ChosenGamesCount()})}});
-    CreateOnlinePlayersList();
+    // Readiness is reset before the roster goes out: every client answers the roster with its
+    // readiness, and the service must have the reset first. Sent after the roster, a reset held
+    // up on the way (a lost packet resent) could overwrite an answer and stall the hand-over.
     GameController::ResetAllPlayersValuesPerWholeGame();
+    CreateOnlinePlayersList();
 }
 
 void StartGameLoadingScreenController::CreateOnlinePlayersList() {

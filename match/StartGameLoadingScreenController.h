@@ -6,9 +6,10 @@
 #include "platform/engine/Component.h"
 #include "platform/net/NetworkCallbacks.h"
 
-// The loading scene's controller. The master client numbers the match's games, seats every
-// member by ascending actor number, publishes the roster with bots in the empty seats and zeroes
-// the scores; every client answers the roster with "player-ready"; once all members are ready
+// The loading scene's controller. The master client numbers the match's games, zeroes the
+// scores and readiness, then seats every member by ascending actor number and publishes the
+// roster with bots in the empty seats; every client answers the roster with "player-ready"; once
+// all members are ready
 // the master draws and loads the first mini-game for the room (once).
 //
 // The number of games is the room owner's choice ("max-game-number" written before the match,

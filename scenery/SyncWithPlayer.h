@@ -16,6 +16,8 @@ public:
     // Starts following `player`; with `_notMoveBack` the hero is put on the local-player
     // physics layer.
     void SetPlayer(Transform& player);
+    // The rectangle that the follower's position stays in.
+    const AreaRect& AreaLimit() const { return _areaLimit; }
 
 private:
     // One axis: the follower's coordinate `own` moved toward `target` by the dead-zone rule.

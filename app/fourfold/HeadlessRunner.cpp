@@ -149,7 +149,7 @@ void HeadlessRunner::Step() {
     if (_remote) {
         // Frames over a real server follow the wall clock, so that both ends keep time alike.
         _nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(_options.FrameTime));
+            std::chrono::duration<double>(_options.FrameTime / _options.Pace));
         std::this_thread::sleep_until(_nextFrame);
     }
 }
@@ -197,6 +197,10 @@ bool HeadlessRunner::Start(std::ostream* progress) {
     }
     if (!_setupError.empty()) {
         _report.End = _setupError;
+        return false;
+    }
+    if (!(_options.Pace > 0.0)) {
+        _report.End = "--pace must be above 0";
         return false;
     }
     // The match length as the room owner's games chooser writes it; a shorter playlist ends

@@ -52,6 +52,9 @@ public:
         std::string Nickname = "Player";
         // "host:port" of a fourfold-server; empty: the in-process room service.
         std::string Server;
+        // Over a server: simulated seconds played per second of the wall clock. Every client
+        // of a room must play at the same pace; above 1 a test plays faster than life.
+        double Pace = 1.0;
         // Gets the line "room NNNN" as soon as a room made for friends exists.
         std::ostream* Notices = nullptr;
         // Whether the autopilot (and on a front-end way the front-end pilot) plays the human

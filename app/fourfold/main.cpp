@@ -133,6 +133,11 @@ int main(int argc, char** argv) {
                    "HOST:PORT of a fourfold-server to play over, so that friends on other "
                    "machines join your rooms (default: the in-process room service, with bots "
                    "and this process's players only)");
+    cli.add_option("--pace", match.Pace,
+                   "Over a server: simulated seconds played per second of the wall clock "
+                   "(default 1); every client of the room must use the same pace, and tests "
+                   "play faster than life with it")
+        ->check(CLI::Range(0.1, 10.0));
     GameWindow::Options window;
     std::string windowSize;
     cli.add_flag("--fullscreen", window.Window.Fullscreen, "Open the window full screen");

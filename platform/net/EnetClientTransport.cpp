@@ -18,9 +18,33 @@ EnetClientTransport::EnetClientTransport(EnetClientOptions options) : _options(s
 
 EnetClientTransport::~EnetClientTransport() {
     if (_peer != nullptr && _state == State::Connected) {
-        enet_peer_disconnect_now(_peer, static_cast<uint32_t>(DisconnectCause::ClientRequest));
+        CloseGracefully();
     }
     Close();
+}
+
+void EnetClientTransport::CloseGracefully() {
+    // An end at once would go out beside the last packets: a packet lost on the way would never
+    // be resent, and the end could overtake the others; the server would then see this client
+    // leave without what it sent last.
+    const auto cause = static_cast<uint32_t>(DisconnectCause::ClientRequest);
+    enet_peer_disconnect_later(_peer, cause);
+    // The real clock, not the options' one, which a test may hold still: this waits on a socket.
+    const uint64_t deadline = EnetSupport::SteadyMs() + CloseWaitMs;
+    ENetEvent event;
+    while (EnetSupport::SteadyMs() < deadline) {
+        const int result = enet_host_service(_host, &event, 10);
+        if (result < 0) {
+            break;
+        }
+        if (result > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            return;  // the server has everything and knows of the end
+        }
+        if (result > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);  // nobody reads any more
+        }
+    }
+    enet_peer_disconnect_now(_peer, cause);
 }
 
 void EnetClientTransport::Close() {
@@ -92,7 +116,9 @@ void EnetClientTransport::Disconnect() {
     if (_state == State::Idle) {
         return;
     }
-    enet_peer_disconnect_now(_peer, static_cast<uint32_t>(DisconnectCause::ClientRequest));
+    if (_state == State::Connected) {
+        CloseGracefully();
+    }
     Close();
     _pendingDisconnect = DisconnectCause::ClientRequest;
 }

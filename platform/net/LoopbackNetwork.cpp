@@ -26,7 +26,7 @@ struct Packet {
     Channel Lane = Channel::Reliable;
     uint64_t Sequence = 0;  // unreliable packets: per link and direction
     DisconnectCause Cause = DisconnectCause::None;
-    PeerId Peer = 0;  // Close to the server: the peer that closes
+    PeerId Peer = 0;  // to the server: the peer that sends (data) or closes
     std::vector<uint8_t> Bytes;
 };
 
@@ -84,6 +84,9 @@ struct LoopbackNetwork::Hub {
         packet.At = Now + Settings.Delay + Settings.Jitter * Rng.NextValue();
         const size_t way = static_cast<size_t>(packet.Way);
         if (packet.Lane == Channel::Reliable) {
+            if (Settings.ReliableLoss > 0.0f && Rng.NextValue() < Settings.ReliableLoss) {
+                packet.At += Settings.ResendDelay;  // lost on the way and sent again
+            }
             packet.At = std::max(packet.At, link.LastReliable[way]);
             link.LastReliable[way] = packet.At;
         } else {
@@ -130,7 +133,12 @@ struct LoopbackNetwork::Hub {
             return;
         }
         auto found = Links.find(packet.Client);
-        if (found == Links.end() || packet.Connection != found->second.Connection) {
+        // What a client sent before it closed still reaches the server, ahead of the close that
+        // follows it; everything else of an ended connection is gone.
+        const bool toServerData =
+            packet.Way == Direction::ToServer && packet.Kind == PacketKind::Data;
+        if (found == Links.end() ||
+            (packet.Connection != found->second.Connection && !toServerData)) {
             return;
         }
         Link& link = found->second;
@@ -161,8 +169,9 @@ struct LoopbackNetwork::Hub {
             Handler->OnConnected(link.Peer, "loopback:" + std::to_string(packet.Client));
             return;
         }
-        if (link.Peer != 0 && Handler != nullptr) {
-            Handler->OnReceived(link.Peer, packet.Lane, packet.Bytes);
+        // The server still holds the sender's connection unless a close or a fault ended it.
+        if (packet.Peer != 0 && Peers.contains(packet.Peer) && Handler != nullptr) {
+            Handler->OnReceived(packet.Peer, packet.Lane, packet.Bytes);
         }
     }
 
@@ -214,7 +223,9 @@ public:
         if (!IsConnected() || !IsSendablePacket(bytes, "Loopback client")) {
             return;
         }
-        _hub->Schedule(DataPacket(_id, Direction::ToServer, channel, bytes));
+        Packet packet = DataPacket(_id, Direction::ToServer, channel, bytes);
+        packet.Peer = _hub->Links[_id].Peer;
+        _hub->Schedule(std::move(packet));
     }
 
     void Disconnect() override {

@@ -12,16 +12,20 @@
 // so a run with the same seed and the same calls repeats exactly.
 //
 // Each packet arrives after Delay plus a seeded share of Jitter seconds. Reliable packets keep
-// their order per direction; unreliable ones are sequenced (a late one is dropped) and lost
-// with the chance Loss. Connects and closes travel like reliable packets. The client transports
-// may outlive the network; they then stay silent.
+// their order per direction; with the chance ReliableLoss one is lost and resent, arriving
+// ResendDelay later and holding up those behind it, as on a real link. Unreliable ones are
+// sequenced (a late one is dropped) and lost with the chance Loss. Connects and closes travel
+// like reliable packets: what a client sent before it closed reaches the server before its
+// close. The client transports may outlive the network; they then stay silent.
 class LoopbackNetwork : public ServerTransport {
 public:
     struct Options {
         uint64_t Seed = 1;
-        float Delay = 0.0f;   // seconds, one way
-        float Jitter = 0.0f;  // up to this many seconds more, drawn per packet
-        float Loss = 0.0f;    // chance that an unreliable packet is lost, 0 .. 1
+        float Delay = 0.0f;         // seconds, one way
+        float Jitter = 0.0f;        // up to this many seconds more, drawn per packet
+        float Loss = 0.0f;          // chance that an unreliable packet is lost, 0 .. 1
+        float ReliableLoss = 0.0f;  // chance that a reliable packet is lost and resent, 0 .. 1
+        float ResendDelay = 0.2f;   // seconds a resent packet comes later
         std::string UnknownHost = "unknown.invalid";  // connects to it fail with a lookup error
     };
 

@@ -78,6 +78,7 @@ public:
     // Starts connecting; the outcome arrives through Poll.
     virtual void Connect(const std::string& host, uint16_t port) = 0;
     virtual void Send(Channel channel, std::span<const uint8_t> bytes) = 0;
+    // Ends the connection; what was sent before still reaches the server, ahead of the end.
     virtual void Disconnect() = 0;
     virtual void Poll(const Events& events) = 0;
     virtual bool IsConnected() const = 0;

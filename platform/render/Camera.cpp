@@ -36,6 +36,11 @@ void Camera::SetOrthographicSize(float size) {
     _orthographicSize = size;
 }
 
+Vector2 Camera::HalfExtents() const {
+    const Vector2 screen = Screen::Of(GetApp()).Size();
+    return {_orthographicSize * screen.x / screen.y, _orthographicSize};
+}
+
 Vector2 Camera::WorldToScreen(Vector3 world) const {
     Vector3 centre = GetTransform().Position();
     return WorldToScreen({world.x, world.y}, {centre.x, centre.y}, _orthographicSize,

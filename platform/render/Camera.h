@@ -22,6 +22,10 @@ public:
     Color BackgroundColor() const { return _backgroundColor; }
     void SetBackgroundColor(Color color) { _backgroundColor = color; }
 
+    // Half the width and the height of what the camera shows, in world units, on this app's
+    // screen (16:9 in the window and headless alike).
+    Vector2 HalfExtents() const;
+
     // Screen points of a world position.
     Vector2 WorldToScreen(Vector3 world) const;
     // World position (x, y) of a point of the screen.

@@ -132,6 +132,26 @@ void JumpAutopilot(App& app, int, ScriptedInput& input) {
 // Leaves the stick and the screen alone: the bots must end the round by themselves.
 void IdleAutopilot(App&, int, ScriptedInput&) {}
 
+// Pushes against the left wall and jumps whenever it can: heroes pile up there and climb on each
+// other's heads.
+void ClimbAutopilot(App& app, int, ScriptedInput& input) {
+    input.SetAxis("Horizontal", -1.0f);
+    if (app.GetTimeState().FrameCount % 4 == 0) {
+        input.TapButton("JumpButton");
+    }
+}
+
+// Runs right and hops as JumpAutopilot does, and every shell misses (the master's copies are
+// made harmless as they appear): only the scroll can catch these runners.
+void RunnerTheShellsMissAutopilot(App& app, int seat, ScriptedInput& input) {
+    JumpAutopilot(app, seat, input);
+    for (GameObject* shell : app.GetScene().FindGameObjectsWithTag("Bomb")) {
+        if (shell->Name().rfind("TankShell", 0) == 0) {
+            shell->SetTag("Untagged");
+        }
+    }
+}
+
 struct ScenePlay {
     const char* Scene;
     const char* Style;
@@ -292,13 +312,22 @@ const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Le
 // Lightning strikes at random points: fleeing the warnings keeps a hero in a while, but a hero
 // hemmed in by warnings on every side may be struck.
 const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Fleeing", FieldAutopilot, Left::Either};
-const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", StickAutopilot,
-                                Left::Human};
+// The game's autopilot jumps the shells, which a stick alone cannot: it outlasts the bots.
+const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", nullptr, Left::Human};
 const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
 // The autopilot flaps about as well as the bots: either may fly longest.
 const ScenePlay Airplanes{"GameScene_Airplanes", "Flapping", nullptr, Left::Either};
 // The autopilot outruns the bots, but a pit taken too late leaves a bot the winner.
 const ScenePlay FireRun{"GameScene_FireRun", "Autopilot", nullptr, Left::Either};
+// Whatever heroes do, the round ends within its bound: heroes that never move are hit, heroes that
+// climb out of the pit fall out of the play area, and runners that no shell hits are outrun.
+const ScenePlay FallingBlocksIdle{"GameScene_FallingBlocks", "Idle", IdleAutopilot, Left::Either};
+const ScenePlay FallingBlocksClimbing{"GameScene_FallingBlocks", "Climbing", ClimbAutopilot,
+                                      Left::Either};
+const ScenePlay RunAwayFromTankIdle{"GameScene_RunAwayFromTank", "Idle", IdleAutopilot,
+                                    Left::Either};
+const ScenePlay RunAwayFromTankShellsMiss{"GameScene_RunAwayFromTank", "ShellsMiss",
+                                          RunnerTheShellsMissAutopilot, Left::Either};
 
 INSTANTIATE_TEST_SUITE_P(
     MiniGames, ScenesTest,
@@ -313,7 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple(AvoidLightning, 1), std::tuple(AvoidLightning, 2),
                       std::tuple(RunAwayFromTank, 1), std::tuple(RunAwayFromTank, 2),
                       std::tuple(IceRun, 2), std::tuple(Airplanes, 1), std::tuple(Airplanes, 2),
-                      std::tuple(FireRun, 1), std::tuple(FireRun, 2)),
+                      std::tuple(FireRun, 1), std::tuple(FireRun, 2),
+                      std::tuple(FallingBlocksIdle, 2), std::tuple(FallingBlocksClimbing, 2),
+                      std::tuple(RunAwayFromTankIdle, 2), std::tuple(RunAwayFromTankShellsMiss, 2)),
     [](const auto& param) {
         const ScenePlay& play = std::get<0>(param.param);
         return std::string(play.Scene) + "_" + play.Style + "_" +

@@ -69,10 +69,17 @@ const std::string& InstantRoundAssets() {
 }
 
 MatchFixture::MatchFixture(uint64_t seed, float delay)
-    : _sim([seed, delay] {
+    : MatchFixture(seed, [delay] {
+          LoopbackNetwork::Options network;
+          network.Delay = delay;
+          return network;
+      }()) {}
+
+MatchFixture::MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network)
+    : _sim([seed, &network] {
           GameSimulation::Options options;
           options.Seed = seed;
-          options.Network.Delay = delay;
+          options.Network = network;
           options.FrameTime = 1.0f / 30.0f;
           options.AssetRoot = InstantRoundAssets();
           return options;

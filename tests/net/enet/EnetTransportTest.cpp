@@ -1,6 +1,11 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/EnetSupport.h"
 #include "tests/net/enet/TestClient.h"
@@ -413,3 +418,84 @@ TEST_F(EnetTransportTest, HalfOpenConnectsAreCappedAndFreedWithinTheSilentPeerBo
     EXPECT_TRUE(newcomer.Connected());
     EXPECT_TRUE(_handler.Disconnected.empty()) << "half-open connects never reach the handler";
 }
+
+namespace {
+
+// What a raw ENet server on a thread of its own saw of one client, in order.
+struct ServerSight {
+    std::vector<std::string> Events;
+};
+
+// Drops the first datagram long enough to carry LastWords: the link lost it once.
+constexpr size_t LastWordsBytes = 600;
+std::atomic<int> g_droppedDatagrams{0};
+
+int DropTheFirstLongDatagram(ENetHost* host, ENetEvent*) {
+    if (host->receivedDataLength >= LastWordsBytes && g_droppedDatagrams.fetch_add(1) == 0) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// What a client sends just before its connection ends still reaches the server, also when the
+// link loses it once: the server gets the bytes, then the end, not the end alone. The end comes
+// by Disconnect (as the game's client does when it goes away) or by destroying the transport.
+class LastWordsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LastWordsTest, WhatWasSentLastReachesTheServerBeforeTheEnd) {
+    const bool byDisconnect = GetParam();
+    g_droppedDatagrams = 0;
+    ENetAddress bind{};
+    enet_address_set_host_ip(&bind, "127.0.0.1");
+    ENetHost* server = enet_host_create(&bind, 1, EnetSupport::ChannelCount, 0, 0);
+    ASSERT_NE(server, nullptr);
+    server->intercept = &DropTheFirstLongDatagram;
+    std::atomic<bool> stop{false};
+    ServerSight sight;
+    std::thread serving([&] {
+        ENetEvent event;
+        while (!stop) {
+            if (enet_host_service(server, &event, 5) <= 0) {
+                continue;
+            }
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                sight.Events.push_back("bytes " + std::to_string(event.packet->dataLength));
+                enet_packet_destroy(event.packet);
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                sight.Events.push_back("end");
+                stop = true;
+            }
+        }
+    });
+    {
+        EnetClientTransport transport;
+        bool connected = false;
+        ClientTransport::Events events;
+        events.Connected = [&] { connected = true; };
+        transport.Connect("127.0.0.1", server->address.port);
+        for (int i = 0; i < 300 && !connected; ++i) {
+            transport.Poll(events);
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(connected);
+        const std::vector<uint8_t> lastWords(LastWordsBytes, 7);
+        transport.Send(Channel::Reliable, lastWords);
+        if (byDisconnect) {
+            transport.Disconnect();
+        }
+    }  // the connection ends at once after the send, as when a process exits
+    for (int i = 0; i < 300 && !stop; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    stop = true;
+    serving.join();
+    enet_host_destroy(server);
+    EXPECT_GE(g_droppedDatagrams.load(), 2) << "the link lost the first send; a resend came";
+    EXPECT_EQ(sight.Events, (std::vector<std::string>{"bytes 600", "end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LastWordsTest, ::testing::Bool(), [](const auto& param) {
+    return param.param ? std::string("ByDisconnect") : std::string("ByDestruction");
+});
