@@ -98,6 +98,7 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         ClientSetup setup;
         setup.AssetRoot = _options.AssetRoot;
         setup.Transport = std::make_unique<EnetClientTransport>();
+        setup.Server = _options.Server;
         setup.Prefs = MakePreferences(_options);
         SetUpClient(*_app, std::move(setup));
         const auto server = ParseServer(_options.Server);

@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -47,6 +49,24 @@ bool ParseWindowSize(const std::string& text, RenderTarget::WindowOptions& windo
     window.Width = w;
     window.Height = h;
     return true;
+}
+
+// `found` when it holds scenes, else the installed layout (<prefix>/bin/fourfold beside
+// <prefix>/share/fourfold) when that does. The installed root is published as $FOURFOLD_ASSETS
+// so that every service of the process (texts, word list) reads the same assets.
+std::string InstalledAssetsOr(const std::string& found) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(found) / "scenes", ec)) {
+        return found;
+    }
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path installed =
+        (exe.parent_path().parent_path() / "share" / "fourfold").lexically_normal();
+    if (ec || !std::filesystem::is_directory(installed / "scenes", ec)) {
+        return found;
+    }
+    setenv("FOURFOLD_ASSETS", installed.c_str(), 1);
+    return installed.string();
 }
 
 }  // namespace
@@ -161,7 +181,7 @@ int main(int argc, char** argv) {
     }
 
     if (assets.empty()) {
-        assets = AssetDatabase::FindRoot();
+        assets = InstalledAssetsOr(AssetDatabase::FindRoot());
     }
     RegisterAllComponents();
     if (checkAssets) {

@@ -1,20 +1,30 @@
 // fourfold-server: the room service over ENet. Runs until SIGINT or SIGTERM, then tells every
 // client ServerShutdown and exits 0. Prints "listening on <address>:<port>" on stdout once bound
-// (with --port 0 that is how a caller learns the port).
+// (with --port 0 that is how a caller learns the port), and "metrics on <address>:<port>" when
+// it serves metrics (--metrics).
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "app/server/ConnectionLog.h"
 #include "app/server/DirectoryRegistry.h"
+#include "app/server/MetricsEndpoint.h"
+#include "app/server/ServerMetrics.h"
+#include "app/server/TrafficCounters.h"
 #include "platform/directory/RedisRoomDirectory.h"
 #include "platform/engine/Log.h"
 #include "platform/net/EnetServerTransport.h"
 #include "platform/net/RoomServiceHost.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
@@ -89,8 +99,20 @@ int main(int argc, char** argv) {
     cli.add_option("--public-address", publicAddress,
                    "HOST:PORT that clients reach this server at, told to the directory");
     cli.add_flag("--quiet", quiet, "Log errors only");
+    std::string metricsAddress;
+    cli.add_option("--metrics", metricsAddress,
+                   "HOST:PORT to serve Prometheus metrics (/metrics) and a health check "
+                   "(/healthz) on over HTTP (default: off)");
+    // Test hook: while this file exists the loop stands still, as a hung server's would.
+    std::string stallFile;
+    cli.add_option("--stall-file", stallFile)->group("");
     CLI11_PARSE(cli, argc, argv);
     Log::SetVerbose(!quiet);
+    const std::optional<ServerAddress> metricsAt = ServerAddress::Parse(metricsAddress, true);
+    if (!metricsAddress.empty() && !metricsAt) {
+        std::fprintf(stderr, "fourfold-server: --metrics takes HOST:PORT, e.g. 127.0.0.1:9960\n");
+        return 2;
+    }
 
     std::unique_ptr<RoomDirectory> directory;
     std::unique_ptr<DirectoryRegistry> registry;
@@ -106,21 +128,54 @@ int main(int argc, char** argv) {
 
     InstallStopHandlers();
     EnetServerTransport transport(options);
-    RoomServiceHost service(transport, {}, registry.get());
-    ConnectionLog handler(service);
-    transport.SetHandler(&handler);
+    TrafficCounters traffic(transport);
+    RoomServiceHost service(traffic, {}, registry.get());
+    ConnectionLog log(service);
+    traffic.SetNext(log);
+    transport.SetHandler(&traffic);
     if (!transport.Start()) {
         return 1;
     }
     std::printf("listening on %s:%u\n", options.BindAddress.c_str(), transport.Port());
+    MetricsEndpoint endpoint;
+    ServerMetrics metrics;
+    auto publish = [&] {
+        endpoint.Publish(metrics.Text(service.Service().RoomCount(), transport.ConnectedPeers(),
+                                      transport.RateLimitedConnects(), traffic));
+    };
+    // The first scrape, as soon as the address is printed, already finds the whole page.
+    publish();
+    if (!metricsAddress.empty()) {
+        if (!endpoint.Start(metricsAt->Host, metricsAt->Port)) {
+            return 1;
+        }
+        std::printf("metrics on %s:%u\n", metricsAt->Host.c_str(), endpoint.Port());
+    }
     std::fflush(stdout);
     Log::Info("fourfold-server listening on {}:{} ({} peer slots)", options.BindAddress,
               transport.Port(), options.MaxPeers);
 
+    auto lastPublish = std::chrono::steady_clock::now();
     while (g_stopRequested == 0) {
+        std::error_code ec;
+        if (!stallFile.empty() && std::filesystem::exists(stallFile, ec)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
         transport.Service(100);
         if (registry) {
             registry->Tick(static_cast<uint32_t>(transport.ConnectedPeers()));
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (metricsAddress.empty()) {
+            continue;
+        }
+        metrics.AddTurn(std::chrono::duration<double>(end - start).count());
+        endpoint.Beat();
+        if (end - lastPublish >= std::chrono::milliseconds(100)) {
+            lastPublish = end;
+            publish();
         }
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());

@@ -52,11 +52,19 @@ public:
     // flushes what it sent. What is sent outside Service goes out with the next call. Returns
     // the number of events dispatched.
     int Service(uint32_t timeoutMs);
-    // Tells every peer ServerShutdown, waits up to `timeoutMs` for them to acknowledge (each
+    // Starts draining: tells every peer ServerShutdown; from now on a new connect is refused
+    // with ServerShutdown before the handler hears of it. Service goes on reporting the peers'
+    // acknowledgements as disconnects.
+    void BeginShutdown();
+    // Whether BeginShutdown has been called.
+    bool ShuttingDown() const { return _shuttingDown; }
+    // Drains (BeginShutdown), waits up to `timeoutMs` for the peers to acknowledge (each
     // reported to the handler as it goes), drops the rest, and releases the socket.
     void Shutdown(uint32_t timeoutMs);
     // Peers connected now.
     size_t ConnectedPeers() const { return _connected; }
+    // Connect attempts dropped by the per-address rate limit since Start.
+    uint64_t RateLimitedConnects() const { return _rateLimitedConnects; }
     // Slots held by connects that have not completed, as of the last Service.
     size_t HalfOpenPeers() const { return _halfOpen; }
 
@@ -93,6 +101,8 @@ private:
     ENetHost* _host = nullptr;
     std::vector<Slot> _slots;
     size_t _connected = 0;
+    bool _shuttingDown = false;
+    uint64_t _rateLimitedConnects = 0;
     size_t _halfOpen = 0;  // counted by WatchHalfOpen, plus connects let in since
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany

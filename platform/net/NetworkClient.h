@@ -78,6 +78,11 @@ public:
     bool ConnectUsingSettings();
     // Connects to a server; OnConnected and OnConnectedToMaster (or OnDisconnected) follow.
     bool Connect(const std::string& host, uint16_t port);
+    // Swaps `transport` (another room service's) with the current one, only while
+    // disconnected; false (logged) and nothing changes otherwise.
+    bool SwapTransport(std::unique_ptr<ClientTransport>& transport) {
+        return _connection.SwapTransport(transport);
+    }
     // Ends the connection; OnDisconnected(ClientRequest) follows in the next network phase.
     void Disconnect();
     // The transport is connected (the handshake may still be running).
