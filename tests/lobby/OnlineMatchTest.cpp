@@ -78,6 +78,26 @@ TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
 
 namespace {
 
+// Two players who create rooms for friends at the same moment with the same seed, each on a
+// server of its own, get different codes: a private room's code does not follow the seed, so
+// nobody can foresee it.
+TEST(OnlineClientTest, CreatorsStartedAtOnceGetDifferentCodes) {
+    ServerProcess servers[2];
+    ChildProcess creators[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(servers[i].Start(FOURFOLD_SERVER_PATH, {"--quiet"}, 5s));
+        const std::string address = "127.0.0.1:" + std::to_string(servers[i].Port());
+        ASSERT_TRUE(creators[i].Start(FOURFOLD_CLIENT_PATH, {"--headless", "--front-end", "create",
+                                                             "--server", address, "--seed", "1"}));
+    }
+    std::string codes[2];
+    for (int i = 0; i < 2; ++i) {
+        codes[i] = creators[i].WaitForLine(ChildProcess::Stream::Stderr, "room ", 20s);
+        ASSERT_EQ(codes[i].size(), 4u) << creators[i].Stderr();
+    }
+    EXPECT_NE(codes[0], codes[1]);
+}
+
 // A server that does not answer: the client gives up on the login panel and says why.
 TEST(OnlineClientTest, UnreachableServerEndsOnTheLoginPanel) {
     ChildProcess client;
