@@ -20,7 +20,7 @@ Localisation& Localisation::Of(App& app) {
     if (auto* installed = app.Find<Localisation>()) {
         return *installed;
     }
-    return app.Install(std::make_unique<Localisation>());
+    return app.Install(std::make_unique<Localisation>(Paths::AssetsFolder(app) / "localisation"));
 }
 
 bool Localisation::Load(std::string_view language, Table& table) const {

@@ -19,7 +19,8 @@ public:
     // Loads English from `folder` (assets/localisation when empty, see Paths::AssetsFolder).
     explicit Localisation(std::filesystem::path folder = {});
 
-    // The app's installed table; an app without one gets one over the assets folder.
+    // The app's installed table; an app without one gets one over its asset root
+    // (Paths::AssetsFolder(app)).
     static Localisation& Of(App& app);
 
     // The text of `key` in the current language.
