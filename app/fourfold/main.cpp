@@ -12,6 +12,7 @@
 #include "app/fourfold/HeadlessRunner.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Protocol.h"
 
 namespace {
 
@@ -100,9 +101,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4));
     cli.add_option("--nickname", match.Nickname, "Nickname typed at the login (default Player)");
     cli.add_option("--server", match.Server,
-                   "HOST:PORT of a fourfold-server to play over, so that friends on other "
-                   "machines join your rooms (default: the in-process room service, with bots "
-                   "and this process's players only)");
+                   "HOST[:PORT] of a fourfold-server to play over (port " +
+                       std::to_string(protocol::DefaultPort) +
+                       " unless given), so that friends on other machines join your rooms "
+                       "(default: the in-process room service, with bots and this process's "
+                       "players only)");
     GameWindow::Options window;
     std::string windowSize;
     cli.add_flag("--fullscreen", window.Window.Fullscreen, "Open the window full screen");

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "app/server/ConnectionLog.h"
 #include "platform/engine/Log.h"
@@ -33,6 +34,7 @@ void InstallStopHandlers() {
 
 int main(int argc, char** argv) {
     CLI::App cli{"fourfold-server: the Fourfold room service over ENet (UDP)"};
+    cli.set_version_flag("--version", std::string("fourfold-server ") + FOURFOLD_VERSION);
     EnetServerOptions options;
     options.MaxPeers = 1024;
     bool quiet = false;

@@ -6,6 +6,7 @@
 #include "match/Constants.h"
 #include "platform/engine/App.h"
 #include "platform/net/Network.h"
+#include "platform/net/Protocol.h"
 
 namespace {
 
@@ -98,11 +99,12 @@ TEST(FrontEndRunnerTest, ServerAddresses) {
         const char* host;
         uint16_t port;
     };
-    for (const Case& c : {Case{"127.0.0.1:27960", true, "127.0.0.1", 27960},
-                          Case{"game.example:1", true, "game.example", 1},
-                          Case{"host:0", false, "", 0}, Case{"host:65536", false, "", 0},
-                          Case{":27960", false, "", 0}, Case{"host:", false, "", 0},
-                          Case{"host", false, "", 0}, Case{"host:12a", false, "", 0}}) {
+    for (const Case& c :
+         {Case{"127.0.0.1:27960", true, "127.0.0.1", 27960},
+          Case{"game.example:1", true, "game.example", 1}, Case{"host:0", false, "", 0},
+          Case{"host:65536", false, "", 0}, Case{":27960", false, "", 0},
+          Case{"host:", false, "", 0}, Case{"host", true, "host", protocol::DefaultPort},
+          Case{"", false, "", 0}, Case{"host:12a", false, "", 0}}) {
         const auto parsed = HeadlessRunner::ParseServer(c.text);
         ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
         if (c.valid) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/Protocol.h"
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
@@ -96,6 +97,22 @@ TEST(OnlineClientTest, CreatorsStartedAtOnceGetDifferentCodes) {
         ASSERT_EQ(codes[i].size(), 4u) << creators[i].Stderr();
     }
     EXPECT_NE(codes[0], codes[1]);
+}
+
+// The game and the server name the same default port in their help, and both tell their
+// version.
+TEST(OnlineClientTest, BothExecutablesShareTheDefaultPortAndTellTheirVersion) {
+    const std::string port = std::to_string(protocol::DefaultPort);
+    for (const char* path : {FOURFOLD_SERVER_PATH, FOURFOLD_CLIENT_PATH}) {
+        ChildProcess help;
+        ASSERT_TRUE(help.Start(path, {"--help"}));
+        EXPECT_EQ(help.Wait(10s), 0) << path;
+        EXPECT_NE(help.Stdout().find(port), std::string::npos) << help.Stdout();
+        ChildProcess version;
+        ASSERT_TRUE(version.Start(path, {"--version"}));
+        EXPECT_EQ(version.Wait(10s), 0) << path << version.Stderr();
+        EXPECT_NE(version.Stdout().find(FOURFOLD_VERSION), std::string::npos) << version.Stdout();
+    }
 }
 
 // A server that does not answer: the client gives up on the login panel and says why.
