@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);
+    Log::FlushRepeats();
     Log::Info("fourfold-server stopped");
     return 0;
 }
