@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool bots = false;
     std::string assets;
-    cli.add_flag("--check-assets", checkAssets,
-                 "Load every scene and template, print each error; exit non-zero on any");
+    cli.add_flag(
+        "--check-assets", checkAssets,
+        "Load every scene and template, check the localisation tables (every key a scene uses, in "
+        "every language) and physics.json, print each error; exit non-zero on any");
     cli.add_option("--assets", assets,
                    "Asset folder (default: $FOURFOLD_ASSETS, else the assets folder beside the "
                    "executable or one of its parents)");

@@ -78,6 +78,10 @@ bool Localisation::Has(std::string_view key) const {
            Find(_fallback, key) != nullptr;
 }
 
+bool Localisation::HasInLanguage(std::string_view key) const {
+    return Find(_language == FallbackLanguage ? _fallback : _current, key) != nullptr;
+}
+
 bool Localisation::SetLanguage(std::string_view language) {
     if (language == FallbackLanguage) {
         _language = FallbackLanguage;

@@ -27,6 +27,8 @@ public:
     std::string Get(std::string_view key);
     // Whether the current language or English has `key`.
     bool Has(std::string_view key) const;
+    // Whether the current language's own table has `key` (English does not stand in).
+    bool HasInLanguage(std::string_view key) const;
 
     const std::string& Language() const { return _language; }
     // Switches to `language` ("de"); false, with a logged error, when its table is missing or
