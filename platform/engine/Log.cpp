@@ -131,7 +131,13 @@ void Log::FlushRepeats() {
 }
 
 void Log::SetVerbose(bool verbose) {
-    State().Logger->set_level(verbose ? spdlog::level::info : spdlog::level::err);
+    SetLevel(verbose ? Level::Info : Level::Error);
+}
+
+void Log::SetLevel(Level level) {
+    State().Logger->set_level(level == Level::Info    ? spdlog::level::info
+                              : level == Level::Error ? spdlog::level::err
+                                                      : spdlog::level::off);
 }
 
 Log::Capture::Capture(Sink sink) : _previous(std::move(State().Sink)) {

@@ -36,6 +36,9 @@ public:
     // Lowers or raises what reaches the console: false hides informational lines (benchmarks,
     // the quiet headless runner); errors are always shown.
     static void SetVerbose(bool verbose);
+    // What reaches the console: every line, errors only, or nothing.
+    enum class Level { Info, Error, Off };
+    static void SetLevel(Level level);
 
     // While alive, every line is also handed to `sink` (level is "info" or "error"), then to
     // the capture that was alive before it, if any. Captures end in the reverse order of their
