@@ -1,11 +1,13 @@
 #include "lobby/CurrentRoomMenu.h"
 
+#include "lobby/KickedRooms.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
 #include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
@@ -44,6 +46,21 @@ void CurrentRoomMenu::Bind(Operations& ops) {
 }
 
 void CurrentRoomMenu::OnEnable() {
+    Arrange();
+    NetworkRoom* room = Network::CurrentRoom();
+    _roomName = room != nullptr ? room->Name() : std::string();
+    if (Text* code = _roomCodeText.Get(); code != nullptr && room != nullptr) {
+        code->SetText("<size=20>Room code:</size> " + room->Name());
+    }
+}
+
+void CurrentRoomMenu::OnMasterClientSwitched(NetworkPlayer& newMaster) {
+    if (newMaster.IsLocal()) {
+        Arrange();
+    }
+}
+
+void CurrentRoomMenu::Arrange() {
     const bool master = Network::IsMasterClient();
     if (GameObject* start = _startButton.Get()) {
         start->SetActive(master);
@@ -57,10 +74,6 @@ void CurrentRoomMenu::OnEnable() {
     } else {
         _isReady = false;
         UpdateReadyButton();
-    }
-    NetworkRoom* room = Network::CurrentRoom();
-    if (Text* code = _roomCodeText.Get(); code != nullptr && room != nullptr) {
-        code->SetText("<size=20>Room code:</size> " + room->Name());
     }
 }
 
@@ -84,6 +97,14 @@ void CurrentRoomMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hash
 }
 
 void CurrentRoomMenu::OnLeftRoom() {
+    const NetworkClient* client = Network::Client();
+    if (client != nullptr && !client->IsConnectedAndReady() && !_roomName.empty() &&
+        client->LastDisconnectCause() == DisconnectCause::ClosedByMaster) {
+        KickedRooms::Remember(_roomName);
+        // The remembered friend is a member of that room: a later run's search must not
+        // lead back into it either.
+        Preferences::Of(GetApp()).DeleteKey(SessionController::FriendIdKey);
+    }
     if (auto* panels = GetScene().FindObjectOfType<MainMenuPanelsController>()) {
         if (Network::IsConnectedAndReady()) {
             panels->ShowJoinPanel();

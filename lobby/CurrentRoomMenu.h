@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -26,6 +28,9 @@ public:
     void OnEnable() override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
     void OnLeftRoom() override;
+    // This client taking over as master gets the master's arrangement (start button) at once,
+    // so a room whose master left can still start.
+    void OnMasterClientSwitched(NetworkPlayer& newMaster) override;
 
     void StartClicked();
     void ReadyClicked();
@@ -40,6 +45,8 @@ public:
     bool IsReady() const { return _isReady; }
 
 private:
+    // Shows the start button (master) or the ready button (others) and their state.
+    void Arrange();
     void UpdateStartButton();
     void UpdateReadyButton();
 
@@ -49,4 +56,6 @@ private:
     Ref<GameObject> _gamePropertiesMenu;
     Ref<Text> _roomCodeText;
     bool _isReady = false;
+    // The room this screen shows, kept for the moment the room is left.
+    std::string _roomName;
 };

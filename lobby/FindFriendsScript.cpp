@@ -3,10 +3,16 @@
 #include <string>
 
 #include "lobby/GameConnectionMenuController.h"
+#include "lobby/KickedRooms.h"
 #include "lobby/SessionController.h"
 #include "platform/device/Preferences.h"
+#include "platform/engine/App.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+
+void FindFriendsScript::ArmSearch() {
+    App::Require().State<Search>() = Search{true, false};
+}
 
 void FindFriendsScript::OnEnable() {
     LookForFriend();
@@ -17,8 +23,13 @@ void FindFriendsScript::OnRoomListUpdate(const std::vector<RoomInfo>&) {
 }
 
 void FindFriendsScript::OnFriendListUpdate(const std::vector<FriendInfo>& friends) {
+    Search& search = GetApp().State<Search>();
+    if (!search.Waiting) {
+        return;
+    }
+    search.Waiting = false;
     for (const FriendInfo& entry : friends) {
-        if (entry.IsOnline && !entry.Room.empty()) {
+        if (entry.IsOnline && !entry.Room.empty() && !KickedRooms::Contains(entry.Room)) {
             ConnectToFriend(entry);
             return;
         }
@@ -35,9 +46,14 @@ void FindFriendsScript::ConnectToFriend(const FriendInfo& entry) {
 }
 
 void FindFriendsScript::LookForFriend() {
-    const std::string id = Preferences::Of(GetApp()).GetString(SessionController::FriendIdKey);
-    if (id.empty() || !Network::IsConnectedAndReady()) {
+    Search& search = GetApp().State<Search>();
+    if (!search.Armed || !Network::IsConnectedAndReady() || Network::InRoom()) {
         return;
     }
-    Network::Client()->FindFriends({id});
+    search.Armed = false;
+    const std::string id = Preferences::Of(GetApp()).GetString(SessionController::FriendIdKey);
+    if (id.empty()) {
+        return;
+    }
+    search.Waiting = Network::Client()->FindFriends({id});
 }

@@ -7,6 +7,7 @@
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
+#include "platform/device/Preferences.h"
 #include "platform/engine/EntropySource.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
@@ -94,6 +95,19 @@ void GameConnectionMenuController::Bind(Operations& ops) {
     ops.Call("ConnectFriendsClicked", &GameConnectionMenuController::ConnectFriendsClicked);
 }
 
+void GameConnectionMenuController::Awake() {
+    Toggle* toggle = _toogleRoomIsVisibleToRandom.Get();
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->SetIsOnWithoutNotify(Preferences::Of(GetApp()).GetInt(OpenToStrangersKey, 0) == 1);
+    toggle->OnValueChanged().AddListener([this](bool open) {
+        Preferences& preferences = Preferences::Of(GetApp());
+        preferences.SetInt(OpenToStrangersKey, open ? 1 : 0);
+        preferences.Save();
+    });
+}
+
 void GameConnectionMenuController::OnEnable() {
     Restore(_createButton, _createButtonText, CreateButtonLocalizationKey);
     Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
@@ -106,7 +120,9 @@ void GameConnectionMenuController::PlayRandomClicked() {
         return;
     }
     SetIsBotGame(false);
-    Network::Client()->JoinRandomOrCreateRoom(NewRoomCodes(), GenerateRoomOptions(RoomIsVisible()));
+    // A room made by random play is for strangers whatever the toggle says.
+    _createVisible = true;
+    Network::Client()->JoinRandomOrCreateRoom(NewRoomCodes(), GenerateRoomOptions(_createVisible));
     SetBusy(_randomButton, _randomButtonText, "Connecting...");
 }
 
@@ -115,7 +131,8 @@ void GameConnectionMenuController::PlayWithBotsClicked() {
         return;
     }
     SetIsBotGame(true);
-    TryToCreateRoom(RoomIsVisible(), NewRoomCodes());
+    _createVisible = RoomIsVisible();
+    TryToCreateRoom(_createVisible, NewRoomCodes());
     SetBusy(_playWithBotsButton, _playWithBotsText, "Creating...");
 }
 
@@ -124,7 +141,8 @@ void GameConnectionMenuController::CreateFriendsClicked() {
         return;
     }
     SetIsBotGame(false);
-    TryToCreateRoom(RoomIsVisible(), NewRoomCodes());
+    _createVisible = RoomIsVisible();
+    TryToCreateRoom(_createVisible, NewRoomCodes());
     SetBusy(_createButton, _createButtonText, "Creating...");
 }
 
@@ -163,7 +181,7 @@ void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std:
     }
     if (code == ErrorCode::GameIdAlreadyExists && !_codes->Exhausted()) {
         Log::Info("Let's try one more time!");
-        TryToCreateRoom(RoomIsVisible(), _codes->Next());
+        TryToCreateRoom(_createVisible, _codes->Next());
         return;
     }
     Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
@@ -177,9 +195,12 @@ void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std:
     }
 }
 
-void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode, const std::string& message) {
+void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
     Log::Info("Joining the room failed: {}", message);
     Restore(_connectButton, _connectButtonText, ConnectButtonLocalizationKey);
+    if (auto* popup = GetScene().FindObjectOfType<PopupMessageController>(true)) {
+        popup->ShowMessage(PopupMessageController::JoinFailure(code));
+    }
 }
 
 void GameConnectionMenuController::OnJoinRandomFailed(ErrorCode, const std::string& message) {

@@ -29,6 +29,9 @@ public:
     static constexpr const char* ConnectButtonLocalizationKey = "connect";
     static constexpr const char* RandomButtonLocalizationKey = "main-menu-play-with-random";
     static constexpr const char* BotButtonLocalizationKey = "main-menu-play-with-bots";
+    // The preferences key of the "Open to strangers" toggle: 1 open, absent or 0 private, so
+    // a room made for friends stays theirs unless its creator opens it.
+    static constexpr const char* OpenToStrangersKey = "open-to-strangers";
 
     // Whether the player plays against bots.
     static bool IsBotGame() { return App::Require().State<Flags>().IsBotGame; }
@@ -55,6 +58,7 @@ public:
 
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;
+    void Awake() override;
     void OnEnable() override;
     void OnCreatedRoom() override;
     void OnJoinedRoom() override;
@@ -92,4 +96,6 @@ private:
     Ref<Text> _playWithBotsText;
     Ref<Toggle> _toogleRoomIsVisibleToRandom;
     std::optional<RoomCodeSequence> _codes;
+    // The visibility of the room asked for last, which a retry after a name clash keeps.
+    bool _createVisible = false;
 };

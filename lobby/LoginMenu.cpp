@@ -1,5 +1,6 @@
 #include "lobby/LoginMenu.h"
 
+#include "lobby/FindFriendsScript.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
@@ -100,6 +101,7 @@ void LoginMenu::LoginClicked() {
 
 void LoginMenu::OnConnectedToMaster() {
     OnlinePlayer::Register();
+    FindFriendsScript::ArmSearch();
     if (auto* panels = GetScene().FindObjectOfType<MainMenuPanelsController>()) {
         panels->ShowJoinPanel();
     }

@@ -6,9 +6,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/net/Network.h"
+#include "platform/ui/UiEvents.h"
 
 void MainMenuPanelsController::Fields(FieldVisitor& fields) {
     fields("_welcomePanel", _welcomePanel);
@@ -49,7 +49,7 @@ void MainMenuPanelsController::Awake() {
 }
 
 void MainMenuPanelsController::Update() {
-    if (!Input::GetKeyDown(KeyCode::I)) {
+    if (!UiEvents::GetHotKeyDown(KeyCode::I)) {
         return;
     }
     Log::Info("Count of rooms: {}", Network::CountOfRooms());

@@ -3,15 +3,15 @@
 #include "platform/device/Device.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
-#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/ui/UiEvents.h"
 
 void MyScreenCapture::Fields(FieldVisitor& fields) {
     fields("_folder", _folder);
 }
 
 void MyScreenCapture::Update() {
-    if (Input::GetKeyDown(KeyCode::S)) {
+    if (UiEvents::GetHotKeyDown(KeyCode::F12) || UiEvents::GetHotKeyDown(KeyCode::PrintScreen)) {
         CaptureScreenshot();
     }
 }

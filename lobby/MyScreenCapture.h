@@ -4,7 +4,8 @@
 
 #include "platform/engine/Component.h"
 
-// Writes a screenshot when the S key goes down: `_folder` + "/" + the local time in ticks +
+// Writes a screenshot when the screenshot key (F12 or Print Screen) goes down, never while a
+// text box takes the typing: `_folder` + "/" + the local time in ticks +
 // ".png", under the game's data folder (a folder that would leave it is refused).
 class MyScreenCapture : public Component {
 public:

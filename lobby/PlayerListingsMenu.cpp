@@ -56,6 +56,16 @@ void PlayerListingsMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const H
     }
 }
 
+void PlayerListingsMenu::OnMasterClientSwitched(NetworkPlayer&) {
+    for (NetworkPlayer* player : Network::PlayerList()) {
+        for (PlayerListingCell* row : PlayerCells()) {
+            if (row->Actor() == player->ActorNumber()) {
+                ShowPlayer(*row, *player);
+            }
+        }
+    }
+}
+
 std::vector<PlayerListingCell*> PlayerListingsMenu::PlayerCells() const {
     std::vector<PlayerListingCell*> rows;
     for (const Ref<PlayerListingCell>& row : _listings) {

@@ -20,6 +20,8 @@ public:
     void OnPlayerEnteredRoom(NetworkPlayer& player) override;
     void OnPlayerLeftRoom(NetworkPlayer& player) override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
+    // Rows follow a new master at once: the kick buttons are the master's.
+    void OnMasterClientSwitched(NetworkPlayer& newMaster) override;
 
     // The live rows, in list order.
     std::vector<PlayerListingCell*> PlayerCells() const;

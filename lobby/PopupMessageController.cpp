@@ -20,8 +20,29 @@ std::string_view PopupMessageController::KeyOf(PopupMessageType type) {
             return "login-error-message-nickname-too-long";
         case PopupMessageType::RoomErrorNoFreeName:
             return "room-error-no-free-name";
+        case PopupMessageType::RoomErrorFull:
+            return "room-error-full";
+        case PopupMessageType::RoomErrorClosed:
+            return "room-error-closed";
+        case PopupMessageType::RoomErrorNotFound:
+            return "room-error-not-found";
+        case PopupMessageType::RoomErrorJoinFailed:
+            return "room-error-join-failed";
     }
     return "";
+}
+
+PopupMessageType PopupMessageController::JoinFailure(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::GameFull:
+            return PopupMessageType::RoomErrorFull;
+        case ErrorCode::GameClosed:
+            return PopupMessageType::RoomErrorClosed;
+        case ErrorCode::GameDoesNotExist:
+            return PopupMessageType::RoomErrorNotFound;
+        default:
+            return PopupMessageType::RoomErrorJoinFailed;
+    }
 }
 
 void PopupMessageController::Fields(FieldVisitor& fields) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/net/NetworkTypes.h"
 
 class Image;
 class Text;
@@ -16,6 +17,10 @@ enum class PopupMessageType : int32_t {
     GameErrorPlayerLeave = 3,
     LoginErrorNicknameTooLong = 4,
     RoomErrorNoFreeName = 5,
+    RoomErrorFull = 6,
+    RoomErrorClosed = 7,
+    RoomErrorNotFound = 8,
+    RoomErrorJoinFailed = 9,
 };
 
 // The one pop-up message box of the main menu. A second message replaces the text of the first.
@@ -23,6 +28,8 @@ class PopupMessageController : public Component {
 public:
     // The localisation key of a message; "" for a value outside the enumeration.
     static std::string_view KeyOf(PopupMessageType type);
+    // The message that says why joining a room failed with `code`.
+    static PopupMessageType JoinFailure(ErrorCode code);
 
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;

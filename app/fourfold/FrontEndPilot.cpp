@@ -109,6 +109,11 @@ void FrontEndPilot::Login(Scene& scene, ScriptedInput& input) {
 }
 
 void FrontEndPilot::EnterRoom(Scene& scene, ScriptedInput& input) {
+    if (Shows(PopupBox)) {
+        // A failed join says why; a person reads it, closes it and tries again.
+        ClickButton(scene, "Close", input);
+        return;
+    }
     switch (_options.Mode) {
         case Way::Bots:
             ClickButton(scene, "PlayWithBotsClicked", input);

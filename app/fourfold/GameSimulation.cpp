@@ -17,7 +17,7 @@ GameSimulation::GameSimulation(Options options)
     _simulation.AddTicker([this](float dt) { _network.Tick(dt); });
 }
 
-App& GameSimulation::AddClient(std::string name) {
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> prefs) {
     App& app = _simulation.AddApp(std::move(name));
     // The in-process service is the simulation's own, so its room codes may repeat with the
     // seed, as everything else in it does.
@@ -25,6 +25,7 @@ App& GameSimulation::AddClient(std::string name) {
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
     setup.Transport = _network.CreateClient();
+    setup.Prefs = std::move(prefs);
     SetUpClient(app, std::move(setup));
     return app;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Preferences.h"
 #include "platform/engine/Simulation.h"
 #include "platform/net/LoopbackNetwork.h"
 #include "platform/net/RoomServiceHost.h"
@@ -26,8 +27,9 @@ public:
     explicit GameSimulation(Options options);
     GameSimulation() : GameSimulation(Options{}) {}
 
-    // A new client app on the loopback service.
-    App& AddClient(std::string name);
+    // A new client app on the loopback service, keeping its preferences in `prefs` (null: in
+    // memory).
+    App& AddClient(std::string name, std::unique_ptr<Preferences> prefs = nullptr);
     // Connects every app (automatic scene sync on), creates room `roomName` on the first, which
     // becomes its master, and joins the others in order; false, with a logged error, when a
     // step does not happen within `maxSeconds` of simulated time.

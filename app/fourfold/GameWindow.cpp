@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/ui/UiRect.h"
 
 namespace {
@@ -87,15 +88,6 @@ std::string ScreenOf(const Scene& scene) {
         }
     }
     return screen;
-}
-
-bool AnyFieldFocused(Scene& scene) {
-    for (const InputField* field : scene.FindObjectsOfType<InputField>()) {
-        if (field->IsFocused()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A dimmed banner with a line of text across the middle of the view.
@@ -258,16 +250,18 @@ private:
             _confirm = Confirmation::None;
             return true;
         }
-        if (AnyFieldFocused(_app.GetScene())) {
+        if (UiEvents::Typing(_app)) {
             return false;
         }
         if (key == SDLK_ESCAPE) {
             _confirm = Network::InRoom() ? Confirmation::LeaveRoom : Confirmation::Quit;
             return true;
         }
-        // The S key's screenshot; where the scene has its own screen-capture component (the
-        // main menu), that one takes it, so one press writes one file.
-        if (key == SDLK_s && _app.GetScene().FindObjectOfType<MyScreenCapture>() == nullptr) {
+        // The screenshot key (F12 or Print Screen, which no control uses); where the scene has
+        // its own screen-capture component (the main menu), that one takes it, so one press
+        // writes one file.
+        if ((key == SDLK_F12 || key == SDLK_PRINTSCREEN) &&
+            _app.GetScene().FindObjectOfType<MyScreenCapture>() == nullptr) {
             const std::string name = fmt::format("screenshots/fourfold-{}.png", ++_screenshots);
             if (Device::Of(_app).CaptureScreenshot(name)) {
                 Log::Info("Screenshot saved: {}", (Device::Of(_app).DataFolder() / name).string());
@@ -331,7 +325,7 @@ private:
 
     void UpdateTextInput() {
         App::Scope scope(_app);
-        const bool wanted = AnyFieldFocused(_app.GetScene());
+        const bool wanted = UiEvents::Typing(_app);
         if (wanted != _textInput) {
             _textInput = wanted;
             wanted ? SDL_StartTextInput() : SDL_StopTextInput();

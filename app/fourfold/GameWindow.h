@@ -11,7 +11,7 @@
 // opens on "MainMenuScene" and the person plays the whole road from the keyboard, mouse, touch
 // or a game controller: login, matchmaking, the room screen, the matches and back to the menu;
 // or the autopilot plays one match through the front-end pilot. Escape asks before it leaves a
-// room or quits; S saves a screenshot; with a capture folder it writes PNG frames of the window
+// room or quits; F12 saves a screenshot; with a capture folder it writes PNG frames of the window
 // every so many simulated seconds.
 class GameWindow {
 public:

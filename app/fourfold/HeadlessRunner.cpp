@@ -22,6 +22,7 @@
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayer.h"
 #include "match/StartGameLoadingScreenController.h"
+#include "platform/device/FilePreferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Simulation.h"
 #include "platform/net/EnetClientTransport.h"
@@ -72,6 +73,13 @@ std::vector<HeadlessRunner::Place> ReadFinal() {
     return places;
 }
 
+std::unique_ptr<Preferences> MakePreferences(const HeadlessRunner::Options& options) {
+    if (options.PreferencesFile.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<FilePreferences>(options.PreferencesFile);
+}
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
@@ -81,7 +89,7 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         simOptions.FrameTime = _options.FrameTime;
         simOptions.AssetRoot = _options.AssetRoot;
         _sim = std::make_unique<GameSimulation>(simOptions);
-        _app = &_sim->AddClient(_options.Nickname);
+        _app = &_sim->AddClient(_options.Nickname, MakePreferences(_options));
     } else {
         _remote =
             std::make_unique<Simulation>(Simulation::Options{_options.Seed, _options.FrameTime});
@@ -89,6 +97,7 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         ClientSetup setup;
         setup.AssetRoot = _options.AssetRoot;
         setup.Transport = std::make_unique<EnetClientTransport>();
+        setup.Prefs = MakePreferences(_options);
         SetUpClient(*_app, std::move(setup));
         const auto server = ParseServer(_options.Server);
         NetworkClient* client = _app->Find<NetworkClient>();

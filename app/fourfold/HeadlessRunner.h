@@ -57,6 +57,8 @@ public:
         bool UseAutopilot = true;
         // The human's hero skin, as the room screen's skin chooser sets it (0: the default).
         int Skin = 0;
+        // The file that keeps the player's preferences between runs; empty: in memory only.
+        std::string PreferencesFile;
     };
 
     // One seat's scores at the end of a round.

@@ -10,6 +10,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
+#include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Protocol.h"
@@ -121,6 +122,12 @@ int main(int argc, char** argv) {
                    "after the match");
     cli.add_option("--capture-every", window.CaptureEvery,
                    "Simulated seconds between two captured frames (default 2)");
+    cli.add_option("--preferences", match.PreferencesFile,
+                   "File that keeps the nickname, the sound switch and the other preferences "
+                   "between runs (default: $XDG_CONFIG_HOME/fourfold/preferences.json, here " +
+                       FilePreferences::DefaultPath().string() +
+                       ", for the window played by a person; --headless and --autopilot runs "
+                       "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
@@ -171,6 +178,9 @@ int main(int argc, char** argv) {
         }
         std::cerr << "fourfold: no display (" << why << "); playing the headless match\n";
         return RunHeadless(match, json);
+    }
+    if (match.PreferencesFile.empty() && !window.Autopilot) {
+        match.PreferencesFile = FilePreferences::DefaultPath().string();
     }
     window.Match = match;
     return GameWindow(window).Run(std::cout);

@@ -73,4 +73,6 @@ void FilePreferences::SetAside(std::string_view reason) {
         "Preferences file \"{}\" is unusable ({}); it was moved to \"{}\" and the game "
         "starts with empty preferences. Delete that copy once it is no longer needed.",
         _path.string(), reason, aside.string());
+    // The file holds the defaults again at once, so the next start reads it without a word.
+    Save();
 }

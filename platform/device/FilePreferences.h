@@ -6,8 +6,9 @@
 
 // Preferences kept in a JSON file (one object of keys to integers and strings). Every change is
 // written through at once and atomically (AtomicFile), so a crash keeps either the old or the
-// new content. A file that cannot be read or parsed is logged, moved aside to "<path>.corrupt"
-// so that nothing overwrites it silently, and the store starts empty.
+// new content. A file that cannot be read or parsed (an empty one too) is logged once, moved
+// aside to "<path>.corrupt" so that nothing overwrites it silently, and rewritten empty: the
+// store starts with the defaults.
 class FilePreferences : public MemoryPreferences {
 public:
     // Loads `path` (a missing file is an empty store).

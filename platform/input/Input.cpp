@@ -40,6 +40,7 @@ void Input::Update(uint64_t frame) {
     std::for_each(_keys.begin(), _keys.end(), clear);
     clear(_pointer);
     _typed.clear();
+    _scroll = 0.0f;
     if (_source == nullptr) {
         return;
     }
@@ -89,6 +90,11 @@ void Input::Apply(const InputEvent& event) {
             return;
         case Kind::Text:
             _typed += event.Text;
+            return;
+        case Kind::Scroll:
+            if (std::isfinite(event.Value)) {
+                _scroll += event.Value;
+            }
             return;
     }
 }
@@ -189,6 +195,11 @@ bool Input::GetPointerUp() {
 Vector2 Input::GetPointerPosition() {
     const Input* input = Current();
     return input != nullptr ? input->PointerPosition() : Vector2::Zero();
+}
+
+float Input::GetScrollDelta() {
+    const Input* input = Current();
+    return input != nullptr ? input->ScrollDelta() : 0.0f;
 }
 
 Vector2 Input::GetPointerWorldPosition() {

@@ -51,6 +51,8 @@ public:
     Vector2 PointerWorldPosition() const;
     // Text typed during this frame (UTF-8).
     const std::string& TypedText() const { return _typed; }
+    // Wheel notches turned during this frame (positive: away from the person, scrolls up).
+    float ScrollDelta() const { return _scroll; }
 
     // The same through the running app (App::Current()); neutral values without an input.
     static float GetAxis(std::string_view name);
@@ -65,6 +67,7 @@ public:
     static bool GetPointerUp();
     static Vector2 GetPointerPosition();
     static Vector2 GetPointerWorldPosition();
+    static float GetScrollDelta();
 
 private:
     struct Switch {
@@ -91,5 +94,6 @@ private:
     Switch _pointer;
     Vector2 _pointerPosition;
     std::string _typed;
+    float _scroll = 0.0f;
     mutable bool _reportedNoView = false;
 };

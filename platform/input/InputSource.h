@@ -20,6 +20,7 @@ struct InputEvent {
         PointerDown,  // the primary pointer went down at Position
         PointerUp,    // the primary pointer went up at Position
         Text,         // Text was typed (UTF-8)
+        Scroll,       // the wheel turned by Value notches (positive: away from the person)
     };
     Kind Type = Kind::KeyDown;
     KeyCode Key = KeyCode::None;

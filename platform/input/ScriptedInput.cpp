@@ -99,6 +99,13 @@ void ScriptedInput::Type(std::string text, uint64_t frame) {
     Add(std::move(event), frame);
 }
 
+void ScriptedInput::Scroll(float notches, uint64_t frame) {
+    InputEvent event;
+    event.Type = Kind::Scroll;
+    event.Value = notches;
+    Add(std::move(event), frame);
+}
+
 void ScriptedInput::Poll(uint64_t frame, std::vector<InputEvent>& events) {
     _lastPolled = frame;
     auto due = [frame](const Scheduled& s) { return s.Frame <= frame; };

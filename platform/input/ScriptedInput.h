@@ -35,6 +35,8 @@ public:
     // Presses the pointer at `position` at `frame` and releases it there one frame later.
     void Click(Vector2 position, uint64_t frame = Now);
     void Type(std::string text, uint64_t frame = Now);
+    // Turns the wheel by `notches` (positive: away from the person).
+    void Scroll(float notches, uint64_t frame = Now);
 
     void Poll(uint64_t frame, std::vector<InputEvent>& events) override;
 

@@ -81,6 +81,12 @@ KeyCode SdlInputSource::KeyOf(SDL_Keycode key) {
     switch (key) {
         case SDLK_SPACE:
             return KeyCode::Space;
+        case SDLK_PRINTSCREEN:
+            return KeyCode::PrintScreen;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
         case SDLK_ESCAPE:
             return KeyCode::Escape;
         case SDLK_RETURN:
@@ -126,6 +132,11 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             _queue.push_back(Event(InputEvent::Kind::Text));
             _queue.back().Text = event.text.text;
+            return;
+        case SDL_MOUSEWHEEL:
+            _queue.push_back(Event(InputEvent::Kind::Scroll));
+            _queue.back().Value = static_cast<float>(
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {

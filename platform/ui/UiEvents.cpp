@@ -54,6 +54,20 @@ void Send(GameObject* object, F&& deliver) {
 
 }  // namespace
 
+bool UiEvents::Typing(App& app) {
+    for (const InputField* field : app.GetScene().FindObjectsOfType<InputField>()) {
+        if (field->IsFocused()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UiEvents::GetHotKeyDown(KeyCode key) {
+    App* app = App::Current();
+    return app != nullptr && Input::GetKeyDown(key) && !Typing(*app);
+}
+
 UiEvents& UiEvents::Install(App& app) {
     if (UiEvents* existing = app.Find<UiEvents>()) {
         return *existing;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Vector2.h"
+#include "platform/input/KeyCode.h"
 
 class App;
 class GameObject;
@@ -23,6 +24,12 @@ public:
 
     // The topmost enabled raycast target of `scene` containing `screen` (points), or nullptr.
     static GameObject* Raycast(const Scene& scene, Vector2 screen);
+
+    // Whether an input field of `app` holds the typing focus.
+    static bool Typing(App& app);
+    // Whether `key` went down this frame in the running app and means a hot key: never while
+    // an input field takes the typing, so a letter typed into a box never acts.
+    static bool GetHotKeyDown(KeyCode key);
 
     // Routes this frame's pointer and typing; the app's frame calls it.
     void Update();

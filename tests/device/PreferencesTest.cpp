@@ -57,6 +57,7 @@ TEST_F(FilePreferencesTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
     const std::pair<std::string, std::string> cases[] = {
         {"{\"sound-on\": 1,", "is unusable (it is not valid JSON)"},
         {"[1, 2]", "is unusable (it is not a JSON object)"},
+        {"", "is unusable (it is not valid JSON)"},
     };
     for (const auto& [bad, reason] : cases) {
         std::filesystem::create_directories(path.parent_path());
@@ -66,6 +67,11 @@ TEST_F(FilePreferencesTest, CorruptFileIsSetAsideAndStoreStartsEmpty) {
         EXPECT_THAT(log.Errors(), ErrorsAre({reason})) << bad;
         EXPECT_FALSE(prefs.HasKey("sound-on")) << bad;
         EXPECT_EQ(ReadText(FilePreferences::CorruptPath(path)), bad);
+        // Rewritten with the defaults at once: the next start reads it without an error.
+        EXPECT_EQ(nlohmann::json::parse(ReadText(path)), nlohmann::json::object()) << bad;
+        log.Clear();
+        EXPECT_FALSE(FilePreferences(path).HasKey("sound-on"));
+        EXPECT_THAT(log.Errors(), IsEmpty()) << bad;
         prefs.SetInt("sound-on", 0);
         EXPECT_EQ(FilePreferences(path).GetInt("sound-on", 1), 0) << bad;
         std::filesystem::remove(path);

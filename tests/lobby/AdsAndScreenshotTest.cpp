@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "lobby/HeroSkinPreviewController.h"
@@ -9,6 +10,7 @@
 #include "match/Constants.h"
 #include "platform/device/Device.h"
 #include "platform/device/HeadlessDeviceBackend.h"
+#include "platform/engine/Log.h"
 #include "platform/services/Ads.h"
 #include "platform/services/ScriptedAdsBackend.h"
 #include "platform/ui/Image.h"
@@ -101,11 +103,51 @@ protected:
     App* _app = nullptr;
 };
 
-// The S key writes "Screens/<ticks>.png" under the data folder.
-TEST_F(ScreenshotTest, TheSKeyWritesAScreenshotInTheDataFolder) {
-    GameSimulation::InputOf(*_app).TapKey(KeyCode::S);
-    Run(3 * Frame);
-    EXPECT_TRUE(std::filesystem::exists(_folder / "Screens" / "638712345678901234.png"));
+// The screenshot key (F12 or Print Screen) writes "Screens/<ticks>.png" under the data folder;
+// S (moving down) does not, and no key does while the nickname box takes the typing. The I
+// key's room count is a hot key too.
+TEST_F(ScreenshotTest, OnlyTheScreenshotKeyWritesAScreenshotAndNeverWhileTyping) {
+    struct Case {
+        KeyCode Key;
+        bool Typing;
+        bool Written;
+    };
+    const Case cases[] = {
+        {KeyCode::F12, false, true},         {KeyCode::PrintScreen, false, true},
+        {KeyCode::S, false, false},          {KeyCode::F12, true, false},
+        {KeyCode::PrintScreen, true, false},
+    };
+    const std::filesystem::path shot = _folder / "Screens" / "638712345678901234.png";
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(_folder);
+        if (c.Typing) {
+            Click(*_app, "Canvas/LoginPanel/NicknameInput");
+        } else {
+            GameSimulation::InputOf(*_app).Click({2.0f, 2.0f});  // nothing there: no focus
+            Run(3 * Frame);
+        }
+        GameSimulation::InputOf(*_app).TapKey(c.Key);
+        Run(3 * Frame);
+        EXPECT_EQ(std::filesystem::exists(shot), c.Written)
+            << static_cast<int>(c.Key) << (c.Typing ? " typing" : "");
+    }
+    for (const bool typing : {false, true}) {
+        std::vector<std::string> lines;
+        Log::Capture capture(
+            [&lines](std::string_view, std::string_view message) { lines.emplace_back(message); });
+        if (typing) {
+            Click(*_app, "Canvas/LoginPanel/NicknameInput");
+        } else {
+            GameSimulation::InputOf(*_app).Click({2.0f, 2.0f});
+            Run(3 * Frame);
+        }
+        GameSimulation::InputOf(*_app).TapKey(KeyCode::I);
+        Run(3 * Frame);
+        const bool counted = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Count of rooms: ") != std::string::npos;
+        });
+        EXPECT_EQ(counted, !typing);
+    }
 }
 
 // A folder that would leave the data folder writes nothing anywhere.

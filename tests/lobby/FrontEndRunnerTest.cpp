@@ -2,11 +2,18 @@
 
 #include <sstream>
 
+#include "app/fourfold/GameSimulation.h"
 #include "app/fourfold/HeadlessRunner.h"
 #include "match/Constants.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/App.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/net/Network.h"
 #include "platform/net/Protocol.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiRect.h"
+#include "tests/device/TempFolder.h"
 
 namespace {
 
@@ -67,6 +74,76 @@ TEST(FrontEndRunnerTest, WithoutTheAutopilotTheMenuWaitsForThePerson) {
     EXPECT_EQ(runner.GetApp().GetScene().Name(), "MainMenuScene");
     EXPECT_EQ(Network::CurrentRoom(), nullptr);
     EXPECT_TRUE(runner.GetReport().Room.empty());
+}
+
+// The preferences file carries the menu over to the next run, as a person expects of the
+// window: the welcome panel only once, the nickname typed at the login prefilled, the sound
+// switch as it was left. Without a file (headless runs) nothing is kept.
+TEST(FrontEndRunnerTest, PreferencesFileKeepsTheMenuBetweenRuns) {
+    TempFolder folder;
+    const std::string file = (folder.Path() / "fourfold" / "preferences.json").string();
+    struct Run {
+        const char* What;
+        std::string PreferencesFile;
+        bool Welcome;
+        std::string Nickname;
+        bool Muted;
+    };
+    const Run runs[] = {
+        {"first run", file, true, "", false},
+        {"second run", file, false, "Zoe", true},
+        {"run without a file", "", true, "", false},
+    };
+    for (const Run& run : runs) {
+        HeadlessRunner::Options options = Short();
+        options.FrontEnd = FrontEndPilot::Way::Bots;
+        options.UseAutopilot = false;
+        options.PreferencesFile = run.PreferencesFile;
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start(nullptr)) << run.What;
+        App& app = runner.GetApp();
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                ASSERT_TRUE(runner.Advance()) << runner.GetReport().End;
+            }
+        };
+        auto object = [&](const std::string& path) { return app.GetScene().Find(path); };
+        auto shows = [&](const std::string& path) {
+            return object(path) != nullptr && object(path)->ActiveInHierarchy();
+        };
+        auto click = [&](const std::string& path) {
+            ASSERT_NE(object(path), nullptr) << path;
+            const UiBox box = object(path)->GetComponent<UiRect>()->ScreenBox();
+            GameSimulation::InputOf(app).Click(box.Min + box.Size * 0.5f);
+            frames(3);
+        };
+        frames(3);
+        EXPECT_EQ(shows("Canvas/WelcomePanel"), run.Welcome) << run.What;
+        EXPECT_EQ(shows("Canvas/LoginPanel"), !run.Welcome) << run.What;
+        {
+            App::Scope scope(app);
+            EXPECT_EQ(object("Canvas/SoundToggle")->GetComponent<Toggle>()->IsOn(), run.Muted)
+                << run.What;
+            EXPECT_EQ(AudioSystem::Of(app).ListenerVolume(), run.Muted ? 0.0f : 1.0f) << run.What;
+        }
+        if (run.Welcome) {
+            click("Canvas/WelcomePanel/ContinueButton");
+        }
+        const std::string nickname = "Canvas/LoginPanel/NicknameInput";
+        EXPECT_EQ(object(nickname)->GetComponent<InputField>()->GetText(), run.Nickname)
+            << run.What;
+        if (run.Nickname.empty()) {
+            click(nickname);
+            GameSimulation::InputOf(app).Type("Zoe");
+            frames(2);
+            click("Canvas/LoginPanel/LoginButton");
+            for (int i = 0; i < 90 && !shows("Canvas/JoinPanel"); ++i) {
+                frames(1);
+            }
+            EXPECT_TRUE(shows("Canvas/JoinPanel")) << run.What;
+            click("Canvas/SoundToggle");
+        }
+    }
 }
 
 // A room made for friends that nobody joins never starts; the run says so and ends.

@@ -165,7 +165,7 @@ TEST_F(LoginMenuTest, LocalisationKeysAreCompleteInEveryLanguage) {
         return nlohmann::json::parse(file);
     };
     const nlohmann::json english = read("en");
-    for (int type = 1; type <= 5; ++type) {
+    for (int type = 1; type <= static_cast<int>(PopupMessageType::RoomErrorJoinFailed); ++type) {
         const std::string key(PopupMessageController::KeyOf(static_cast<PopupMessageType>(type)));
         EXPECT_TRUE(english.contains(key)) << key;
     }

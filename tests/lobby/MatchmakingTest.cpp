@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "lobby/GameConnectionMenuController.h"
 
 #include <algorithm>
@@ -7,10 +9,12 @@
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
 #include "platform/engine/EntropySource.h"
+#include "platform/net/Network.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "tests/lobby/MenuFixture.h"
 
 namespace {
@@ -80,6 +84,7 @@ TEST_F(MatchmakingTest, JoinByCodeCases) {
         RunUntil([&] { return Find(guest, connect)->GetComponent<Button>()->Interactable(); }));
     EXPECT_EQ(TextOf(guest, connect + "/Label"), "Join");
     EXPECT_FALSE(Client(guest).InRoom());
+    Click(guest, "Canvas/Popup/Box/CloseButton");  // it said why
 
     {
         App::Scope scope(guest);
@@ -227,6 +232,174 @@ TEST_F(MatchmakingTest, FriendSearchJoinsTheRememberedFriendsRoom) {
             EXPECT_EQ(RoomOf(friendApp), "5555");
         }
     }
+}
+
+// A failed join says why in a pop-up: a full room, a closed one, an unknown code, a room of
+// the list that went away.
+TEST_F(MatchmakingTest, FailedJoinSaysWhy) {
+    App& host = AddClient("host");
+    App& guest = AddClient("guest");
+    LogIn(host, "Host");
+    LogIn(guest, "Guest");
+    struct Case {
+        const char* What;
+        std::function<void()> Prepare;
+        std::function<void()> Join;
+        const char* Key;
+    };
+    auto create = [&](const char* name, RoomOptions options) {
+        App::Scope scope(host);
+        Client(host).CreateRoom(name, options);
+        ASSERT_TRUE(RunUntil([&] { return Client(host).InRoom(); }));
+    };
+    auto leave = [&] {
+        App::Scope scope(host);
+        if (Client(host).InRoom()) {
+            Client(host).LeaveRoom();
+        }
+        RunUntil([&] { return !Client(host).InRoom() && Client(host).IsConnectedAndReady(); });
+    };
+    auto byCode = [&](const char* code) {
+        return [&, code] {
+            {
+                App::Scope scope(guest);
+                Find(guest, "Canvas/JoinPanel/RoomCodeInput")
+                    ->GetComponent<InputField>()
+                    ->SetText("");
+            }
+            Type(guest, "Canvas/JoinPanel/RoomCodeInput", code);
+            Click(guest, "Canvas/JoinPanel/ConnectButton");
+        };
+    };
+    RoomOptions full = GameConnectionMenuController::GenerateRoomOptions();
+    full.MaxPlayers = 1;
+    const Case cases[] = {
+        {"full", [&] { create("2001", full); }, byCode("2001"), "room-error-full"},
+        {"closed",
+         [&] {
+             create("2002", GameConnectionMenuController::GenerateRoomOptions());
+             App::Scope scope(host);
+             Client(host).CurrentRoom()->SetIsOpen(false);
+         },
+         byCode("2002"), "room-error-closed"},
+        {"unknown code", [] {}, byCode("2003"), "room-error-not-found"},
+        {"gone from the list",
+         [&] { create("2004", GameConnectionMenuController::GenerateRoomOptions()); },
+         [&] {
+             ASSERT_TRUE(RunUntil([&] {
+                 App::Scope scope(guest);
+                 return !Find(guest, JoinPanel)->GetComponent<RoomListingsMenu>()->Rows().empty();
+             }));
+             App::Scope scope(guest);
+             RoomListingCell* row =
+                 Find(guest, JoinPanel)->GetComponent<RoomListingsMenu>()->Rows().front();
+             {
+                 App::Scope hostScope(host);
+                 Client(host).LeaveRoom();  // the room goes before the join arrives
+             }
+             row->JoinClicked();
+         },
+         "room-error-not-found"},
+    };
+    for (const Case& c : cases) {
+        c.Prepare();
+        Run(5 * Frame);
+        c.Join();
+        ASSERT_TRUE(RunUntil([&] { return Shows(guest, "Canvas/Popup/Box"); })) << c.What;
+        App::Scope scope(guest);
+        EXPECT_EQ(TextOf(guest, "Canvas/Popup/Box/Message"), Localisation::Of(guest).Get(c.Key))
+            << c.What;
+        EXPECT_FALSE(Client(guest).InRoom()) << c.What;
+        Click(guest, "Canvas/Popup/Box/CloseButton");
+        EXPECT_FALSE(Shows(guest, "Canvas/Popup/Box")) << c.What;
+        leave();
+    }
+}
+
+// "Open to strangers" starts off, so a room made with Create game is private; switched on, the
+// next room is listed, and the choice is still on when the menu opens again.
+TEST_F(MatchmakingTest, CreatedRoomsArePrivateUnlessOpenedAndTheChoiceIsRemembered) {
+    App& host = AddClient("host");
+    LogIn(host, "Host");
+    const std::string toggle = "Canvas/JoinPanel/VisibleToggle";
+    struct Case {
+        bool SwitchOn;
+        bool Visible;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        if (c.SwitchOn) {
+            Click(host, toggle);
+        }
+        Click(host, "Canvas/JoinPanel/CreateButton");
+        ASSERT_TRUE(RunUntil([&] { return Shows(host, "Canvas/RoomPanel"); }));
+        EXPECT_EQ(Client(host).CurrentRoom()->IsVisible(), c.Visible);
+        Click(host, "Canvas/RoomPanel/LeaveButton");
+        ASSERT_TRUE(RunUntil([&] { return Shows(host, JoinPanel); }));
+    }
+    App::Scope scope(host);
+    ASSERT_TRUE(host.LoadSceneNow("MainMenuScene"));
+    EXPECT_TRUE(Find(host, toggle)->GetComponent<Toggle>()->IsOn());
+}
+
+// The friend search runs once per login: a guest who leaves the friend's room, or is kicked
+// from it and logs in again, is not pulled back in, and the room list does not offer the room
+// that kicked the player.
+TEST_F(MatchmakingTest, FriendSearchRunsOncePerLoginAndNeverLeadsBackAfterAKick) {
+    App& host = AddClient("host");
+    LogIn(host, "Host");
+    Click(host, "Canvas/JoinPanel/VisibleToggle");  // listed, so the room list could offer it
+    Click(host, "Canvas/JoinPanel/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(host, "Canvas/RoomPanel"); }));
+    const std::string room = RoomOf(host);
+    App& guest = AddClient("guest");
+    {
+        App::Scope scope(guest);
+        Preferences::Of(guest).SetString(SessionController::FriendIdKey,
+                                         Client(host).LocalPlayer().UserId());
+    }
+    LogIn(guest, "Guest");
+    ASSERT_TRUE(RunUntil([&] { return RoomOf(guest) == room; }));
+    auto listed = [&] {
+        App::Scope scope(guest);
+        for (RoomListingCell* row :
+             Find(guest, JoinPanel)->GetComponent<RoomListingsMenu>()->Rows()) {
+            if (row->Room().Name == room) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Leave: back on the join panel, and it stays there; the room is offered in the list.
+    Click(guest, "Canvas/RoomPanel/LeaveButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(guest, JoinPanel); }));
+    Run(2.0f);
+    EXPECT_FALSE(Client(guest).InRoom()) << "the friend search pulled the guest back in";
+    EXPECT_TRUE(listed());
+    // Kicked, then logged in again: the search does not lead back, nor does the list.
+    Click(guest, "Canvas/JoinPanel/ConnectButton");  // nothing typed: nothing happens
+    {
+        App::Scope scope(guest);
+        Client(guest).JoinRoom(room);
+    }
+    ASSERT_TRUE(RunUntil([&] { return RoomOf(guest) == room; }));
+    Run(5 * Frame);
+    {
+        App::Scope scope(host);
+        for (NetworkPlayer* player : Network::PlayerListOthers()) {
+            Client(host).CloseConnection(*player);
+        }
+    }
+    ASSERT_TRUE(RunUntil([&] { return Shows(guest, "Canvas/LoginPanel"); }));
+    {
+        // Forgotten too, so that a later run does not lead back either.
+        App::Scope scope(guest);
+        EXPECT_EQ(Preferences::Of(guest).GetString(SessionController::FriendIdKey), "");
+    }
+    Click(guest, "Canvas/LoginPanel/LoginButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(guest, JoinPanel); }));
+    Run(2.0f);
+    EXPECT_FALSE(Client(guest).InRoom()) << "the kicked guest was let back in";
+    EXPECT_FALSE(listed());
 }
 
 }  // namespace

@@ -170,6 +170,45 @@ TEST_F(RoomScreenTest, MasterKicksAPlayer) {
     EXPECT_EQ(Client(*_host).CurrentRoom()->PlayerCount(), 2);
 }
 
+// The master leaving the room screen makes the next member master at once: it sees the start
+// button and the kick buttons, and can start the match with the other one.
+TEST_F(RoomScreenTest, NewMasterGetsTheMastersControlsAndCanStart) {
+    Gather(2);
+    App& heir = *_guests[0];
+    App& other = *_guests[1];
+    Click(other, Ready);
+    Click(*_host, "Canvas/RoomPanel/LeaveButton");
+    ASSERT_TRUE(RunUntil([&] { return Client(heir).CurrentRoom()->PlayerCount() == 2; }));
+    Run(5 * Frame);
+    ASSERT_TRUE(Client(heir).IsMasterClient());
+    EXPECT_TRUE(Shows(heir, Start));
+    EXPECT_FALSE(Shows(heir, Ready));
+    EXPECT_TRUE(Shows(other, Ready));
+    for (App* app : {&heir, &other}) {
+        App::Scope scope(*app);
+        for (PlayerListingCell* row : Rows(*app)) {
+            const bool own = row->Actor() == Client(*app).LocalPlayer().ActorNumber();
+            EXPECT_EQ(row->GetGameObject()
+                          .GetTransform()
+                          .Find("KickButton")
+                          ->GetGameObject()
+                          .ActiveSelf(),
+                      app == &heir && !own)
+                << app->Name();
+        }
+    }
+    ASSERT_TRUE(RunUntil([&] { return Find(heir, Start)->GetComponent<Button>()->Operable(); }));
+    {
+        App::Scope scope(heir);
+        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
+    }
+    Click(heir, Start);
+    for (App* app : {&heir, &other}) {
+        EXPECT_TRUE(RunUntil([&] { return app->GetScene().Name() != "MainMenuScene"; }))
+            << app->Name();
+    }
+}
+
 // Two humans who met by code, with a skin and a games choice, play into the first round with
 // two bots; when one leaves mid-match the other is back on the room panel with the message.
 TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/engine/App.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/SdlInputSource.h"
@@ -148,6 +150,33 @@ TEST_F(SdlInputSourceTest, ControllerStickDpadAndAButton) {
     EXPECT_FALSE(input.ButtonUp("JumpButton"));
     Frame({Key(SDLK_SPACE, false)});
     EXPECT_TRUE(input.ButtonUp("JumpButton"));
+}
+
+// The wheel's notches add up within a frame, a flipped wheel counts the other way, and the
+// next frame starts from nothing; the screenshot and paging keys arrive as keys.
+TEST_F(SdlInputSourceTest, WheelNotchesAndTheScreenshotAndPagingKeys) {
+    auto wheel = [](int y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    };
+    Frame({wheel(1, false), wheel(2, false)});
+    EXPECT_EQ(input.ScrollDelta(), 3.0f);
+    Frame({wheel(1, true)});
+    EXPECT_EQ(input.ScrollDelta(), -1.0f);
+    Frame({});
+    EXPECT_EQ(input.ScrollDelta(), 0.0f);
+    const std::pair<SDL_Keycode, KeyCode> keys[] = {{SDLK_F12, KeyCode::F12},
+                                                    {SDLK_PRINTSCREEN, KeyCode::PrintScreen},
+                                                    {SDLK_PAGEUP, KeyCode::PageUp},
+                                                    {SDLK_PAGEDOWN, KeyCode::PageDown}};
+    for (const auto& [sdl, key] : keys) {
+        Frame({Key(sdl, true)});
+        EXPECT_TRUE(input.KeyDown(key)) << SDL_GetKeyName(sdl);
+        Frame({Key(sdl, false)});
+    }
 }
 
 TEST_F(SdlInputSourceTest, TypedTextArrives) {
