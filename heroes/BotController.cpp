@@ -77,7 +77,12 @@ void BotController::StartJump(const Collider2D& area) {
     float delay = 0.0f;
     if (const auto* settings = area.GetComponent<BotJumpAreaSettings>()) {
         multiplier = settings->JumpPowerMultipler;
-        delay = Random::Range(settings->DelayRange.x, settings->DelayRange.y);
+        // A hard bot jumps as early as the area allows, an easy one as late.
+        const BotLevel level = MoveLogic ? MoveLogic->Level() : BotLevel::Normal;
+        delay = level == BotLevel::Hard ? settings->DelayRange.x
+                : level == BotLevel::Easy
+                    ? settings->DelayRange.y
+                    : Random::Range(settings->DelayRange.x, settings->DelayRange.y);
     }
     ++_waitingJumps;
     StartRoutine(JumpRoutine(multiplier, delay));

@@ -1,6 +1,8 @@
 #include "heroes/BotMoveLogic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "heroes/CharacterMoveController.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr uint32_t ProbeLayerMask = 1u;
 // Extra reach of the probes beyond one step's move.
 constexpr float ProbeMargin = 1.5f;
+constexpr float HardProbeMargin = 0.5f;
 constexpr float MinLength = 0.00001f;
 
 void Stop(CharacterMoveController& moveController) {
@@ -29,6 +32,17 @@ bool BotProbe(Vector2 origin, Vector2 direction, float distance) {
 BotMoveLogic::BotMoveLogic() : Speed(Random::Range(0.6f, 0.8f)) {}
 
 void BotMoveLogic::Step(Vector3, CharacterMoveController&) {}
+
+void BotMoveLogic::SetLevel(BotLevel level) {
+    _level = level;
+    if (level == BotLevel::Normal) {
+        return;
+    }
+    Speed = level == BotLevel::Easy ? Speed * 0.75f : std::min(FullStick, Speed + 0.25f);
+    ApplyLevel(level);
+}
+
+void BotMoveLogic::ApplyLevel(BotLevel) {}
 
 Vector3 BotMoveLogic::Normalized(Vector3 v) {
     float length = v.Magnitude();
@@ -113,7 +127,10 @@ void BotMoveLogic::MoveVector(Vector3 currentPosition, Vector3 moveVector,
         Stop(moveController);
         return;
     }
-    DetourMove(currentPosition, m, m.Magnitude() + ProbeMargin, moveController);
+    // A hard bot looks only as far ahead as it needs to, so that it cuts close round corners
+    // instead of turning away from a wall it would pass.
+    const float margin = _level == BotLevel::Hard ? HardProbeMargin : ProbeMargin;
+    DetourMove(currentPosition, m, m.Magnitude() + margin, moveController);
 }
 
 void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
@@ -122,6 +139,23 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
     if (!BotProbe(origin, move.XY(), probeLength)) {
         moveController.MovePhysics(move);
         return;
+    }
+    if (_level == BotLevel::Hard) {
+        // A hard bot slides along what blocks it, as a person holding the stick does: the
+        // larger free part of the move first, at the move's full length.
+        const float length = move.Magnitude();
+        Vector2 parts[2] = {{move.x, 0.0f}, {0.0f, move.y}};
+        if (std::abs(move.y) > std::abs(move.x)) {
+            std::swap(parts[0], parts[1]);
+        }
+        for (const Vector2& part : parts) {
+            const float partLength = part.Magnitude();
+            if (partLength > MinLength && !BotProbe(origin, part, probeLength)) {
+                const Vector2 slide = part * (length / partLength);
+                moveController.MovePhysics({slide.x, slide.y, 0.0f});
+                return;
+            }
+        }
     }
     // The angle is 18·r in radians, so the ten tries scatter round the circle.
     for (int r = 1; r <= 10; ++r) {

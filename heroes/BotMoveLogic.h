@@ -1,5 +1,6 @@
 #pragma once
 
+#include "match/BotLevel.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
@@ -26,12 +27,24 @@ public:
     // One physics step of the bot at `currentPosition`; the base does nothing.
     virtual void Step(Vector3 currentPosition, CharacterMoveController& moveController);
 
+    // Plays at `level` from now on. Normal keeps the strategy as it was made; easy bots move at
+    // three quarters of their speed, hard bots a quarter of a full stick faster (never beyond
+    // it), and each strategy tunes its own reactions (ApplyLevel).
+    void SetLevel(BotLevel level);
+    BotLevel Level() const { return _level; }
+
     // Side-view movement: horizontal forces only, height gained by jumping.
     bool OnlySideMoving = false;
     // Length of the move vector per second, before the controller's force factor.
     float Speed = 0.7f;
 
+    // The most a move vector may be long per second: a hero's full stick.
+    static constexpr float FullStick = 1.0f;
+
 protected:
+    // A strategy's own part of SetLevel (not called for Normal); the base does nothing.
+    virtual void ApplyLevel(BotLevel level);
+
     // Heads for `movePoint`: jumps where a side-moving bot needs to, then applies the force
     // (side-moving) or the first free direction of the detour search.
     void MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
@@ -48,6 +61,8 @@ protected:
     static Scene& SceneOf(CharacterMoveController& moveController);
 
 private:
+    BotLevel _level = BotLevel::Normal;
+
     // Applies `move` when the probe along it is free, else the first free of ten rotated tries
     // (18·r radians, r = 1..10); stops when all are blocked.
     void DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,

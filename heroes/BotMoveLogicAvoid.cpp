@@ -6,6 +6,12 @@
 
 BotMoveLogicAvoid::BotMoveLogicAvoid() : DistanceToAvoid(Random::Range(3.0f, 6.0f)) {}
 
+void BotMoveLogicAvoid::ApplyLevel(BotLevel level) {
+    if (level == BotLevel::Easy) {
+        DistanceToAvoid -= 1.0f;
+    }
+}
+
 void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
     const Vector3 c = currentPosition;
     Scene& scene = SceneOf(moveController);
@@ -16,7 +22,9 @@ void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& m
             const float distance = offset.Magnitude();
             // A threat exactly at the bot gives no direction to flee in.
             if (distance <= DistanceToAvoid && distance > 0.0f) {
-                away += offset * (-1.0f / distance);
+                // A hard bot minds the nearest threats most: each weighs 1 / distance.
+                const float weight = Level() == BotLevel::Hard ? 1.0f / distance : 1.0f;
+                away += offset * (-weight / distance);
             }
         });
     }

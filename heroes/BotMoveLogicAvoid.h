@@ -5,7 +5,8 @@
 #include "heroes/BotMoveLogic.h"
 
 // Flees every threat (ThreatTags) within DistanceToAvoid, one unit
-// vector away from each, all weighted alike; stands still with no threat near.
+// vector away from each, all weighted alike (at the hard level
+// each by 1 / distance); stands still with no threat near.
 class BotMoveLogicAvoid : public BotMoveLogic {
 public:
     // Draws DistanceToAvoid in [3, 6] (after Speed).
@@ -19,4 +20,9 @@ public:
 
     // Threats farther than this are ignored.
     float DistanceToAvoid = 4.5f;
+
+protected:
+    // Easy bots start fleeing 1 unit nearer (hard ones weigh each threat by its nearness
+    // instead, see Step).
+    void ApplyLevel(BotLevel level) override;
 };

@@ -15,6 +15,15 @@ public:
     // Counts the pause down and taps when it is over.
     void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
 
+protected:
+    // Hard bots pause at most HardMaxTime, easy ones up to EasyMaxTime.
+    void ApplyLevel(BotLevel level) override;
+
 private:
+    static constexpr float HardMaxTime = 0.2f;
+    static constexpr float EasyMaxTime = 0.6f;
+
     float _clickTimer = MinTime;
+    // The longest pause at this bot's level.
+    float _maxTime = MaxTime;
 };

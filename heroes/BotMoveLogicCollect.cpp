@@ -7,6 +7,10 @@
 
 BotMoveLogicCollect::BotMoveLogicCollect() : _reactionTime(Random::Range(0.2f, 0.4f)) {}
 
+void BotMoveLogicCollect::ApplyLevel(BotLevel level) {
+    _reactionTime *= level == BotLevel::Hard ? 0.5f : 1.5f;
+}
+
 void BotMoveLogicCollect::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
     const Vector3 c = currentPosition;
     std::vector<GameObject*> found = SceneOf(moveController).FindGameObjectsWithTag(TagToCollect);

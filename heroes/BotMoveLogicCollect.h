@@ -21,6 +21,10 @@ public:
     // Tag of the objects to chase.
     std::string TagToCollect = "Bonus";
 
+protected:
+    // Hard bots notice new objects in half the time, easy ones in half as much again.
+    void ApplyLevel(BotLevel level) override;
+
 private:
     float _reactionTime = 0.3f;
     // The object now chased, held by handle (none at first).

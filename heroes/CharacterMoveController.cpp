@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "heroes/AnimationController.h"
+#include "lobby/SessionController.h"
 #include "lobby/SoundController.h"
 #include "match/GameController.h"
 #include "match/GameServerSystem.h"
@@ -160,7 +161,7 @@ void CharacterMoveController::OnTriggerEnter2D(Collider2D& other) {
     GameObject& object = other.GetGameObject();
     if (object.CompareTag("Bonus")) {
         ScoreBonus();
-        object.Destroy();
+        SessionController::RemoveObject(object);
     } else if (object.CompareTag("BonusDoNotRemove")) {
         ScoreBonus();
     } else if (!RoundPlays()) {
@@ -196,7 +197,7 @@ void CharacterMoveController::ScoreBonus() {
 
 bool CharacterMoveController::RoundPlays() {
     const auto* round = GetScene().FindObjectOfType<GameController>();
-    return round == nullptr || round->IsGameActive();
+    return round == nullptr || round->TakesEliminations();
 }
 
 void CharacterMoveController::DestroyCharacterAll() {

@@ -73,7 +73,8 @@ private:
     bool Blocked(Vector2 direction, float distance) const;
     // Sends "DestroyCharacter" to every client on this hero.
     void DestroyCharacterAll();
-    // Whether the scene's round is playing; true in a scene without a round controller.
+    // Whether the scene's round plays and still takes eliminations; true in a scene without a
+    // round controller.
     bool RoundPlays();
     // Adds a point to the seat of this hero when this client owns it and the round plays.
     void ScoreBonus();

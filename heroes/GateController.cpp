@@ -1,11 +1,16 @@
 #include "heroes/GateController.h"
 
+#include "lobby/SoundController.h"
 #include "match/GameController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
+#include "platform/net/NetworkIdentity.h"
+#include "platform/net/NetworkPlayer.h"
 #include "platform/physics/Collider2D.h"
 
 void GateController::OnTriggerEnter2D(Collider2D& other) {
@@ -29,6 +34,30 @@ void GateController::OnTriggerEnter2D(Collider2D& other) {
             }
         }
     }
+    if (auto* identity = GetComponent<NetworkIdentity>()) {
+        identity->RPC("GoalScoredAll", RpcTarget::All);
+    } else {
+        Log::Error(
+            "GateController on \"{}\": no NetworkIdentity to send \"GoalScoredAll\"; give "
+            "the goal one in the scene",
+            GetGameObject().Name());
+        GoalScoredAll();
+    }
+}
+
+void GateController::GoalScoredAll() {
+    NetworkPlayer* local = Network::LocalPlayer();
+    const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    if (seat == 0 || GameServerSystem::GetTeam(seat) == _teamNumber) {
+        return;  // no seat here, or the goal of this player's own team
+    }
+    if (SoundController* sound = SoundController::GetInstance()) {
+        sound->Score();
+    }
+}
+
+void GateController::Bind(Operations& ops) {
+    ops.Rpc("GoalScoredAll", &GateController::GoalScoredAll, From::Master);
 }
 
 void GateController::Fields(FieldVisitor& fields) {

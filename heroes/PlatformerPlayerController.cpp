@@ -13,17 +13,25 @@ void PlatformerPlayerController::Fields(FieldVisitor& fields) {
 }
 
 void PlatformerPlayerController::StartGame() {
+    if (_isGameStarted) {
+        return;
+    }
     _isGameStarted = true;
+    // This frame's Update ran before the start: read what is held now.
+    ReadInput(Input::GetPointer(), Input::GetButton(JumpButton));
 }
 
 // Input that arrives before the spawner has attached the local hero is read but drives
 // nothing: every use of MoveController tests that it is set.
 void PlatformerPlayerController::Update() {
-    if (!_isGameStarted) {
-        return;
+    if (_isGameStarted) {
+        ReadInput(Input::GetPointerDown(), Input::GetButtonDown(JumpButton));
     }
+}
+
+void PlatformerPlayerController::ReadInput(bool tap, bool jump) {
     if (_controlType == PlayerControlType::ClicksHorizontal) {
-        if (Input::GetPointerDown() && MoveController) {
+        if (tap && MoveController) {
             MoveController->Move({1.0f, 0.0f});
         }
         return;
@@ -34,8 +42,7 @@ void PlatformerPlayerController::Update() {
         inputHorizontal = -inputHorizontal;
         inputVertical = -inputVertical;
     }
-    if (_controlType == PlayerControlType::Side && Input::GetButtonDown(JumpButton) &&
-        MoveController) {
+    if (_controlType == PlayerControlType::Side && jump && MoveController) {
         MoveController->Jump(_jumpPowerMultipler);
     }
 }

@@ -20,7 +20,10 @@ public:
     void FixedUpdate() override;
     void Fields(FieldVisitor& fields) override;
 
-    // Starts reading input (the round controller calls this when the round starts).
+    // Starts reading input (the round controller calls this when the round starts). What the
+    // player holds at that moment acts at once: the stick from the next physics step, a held
+    // jump button as a jump, a held pointer (the click race) as a tap. The countdown's presses
+    // are not lost to a player who holds them into the start.
     void StartGame() override;
     bool IsGameStarted() const { return _isGameStarted; }
     // How the scene's heroes are controlled.
@@ -35,6 +38,9 @@ public:
     float inputVertical = 0.0f;
 
 private:
+    // Reads the stick into the inputs and acts on a tap (the click race) or a jump (side view).
+    void ReadInput(bool tap, bool jump);
+
     PlayerControlType _controlType = PlayerControlType::TopDown;
     bool _usePhysics = false;
     float _jumpPowerMultipler = 1.0f;

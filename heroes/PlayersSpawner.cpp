@@ -16,6 +16,7 @@
 #include "heroes/InGamePlayerNicknameController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "lobby/SessionController.h"
+#include "match/BotLevel.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/FieldVisitor.h"
@@ -167,6 +168,7 @@ void PlayersSpawner::SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
         return;
     }
     NetworkIdentity* identity = GetComponent<NetworkIdentity>();
+    const BotLevel level = RoomBotLevel();
     const std::map<int, Vector3> positions = CalculatePlayerPositions(playerIDsAndTeams);
     // A copy of the handles: spawning runs remote calls that may replace the roster.
     const OnlinePlayerList roster = *players;
@@ -209,6 +211,7 @@ void PlayersSpawner::SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
         }
         if (driver.MoveLogic) {
             driver.MoveLogic->OnlySideMoving = _botOnlySideMoving;
+            driver.MoveLogic->SetLevel(level);
         }
         SetUpHero(*hero, seat, player->Nickname, team, 0);
     }

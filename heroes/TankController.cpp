@@ -7,6 +7,7 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -28,7 +29,19 @@ void TankController::OnDestroy() {
 
 void TankController::StartShooting() {
     if (Network::IsMasterClient()) {
-        InvokeRepeating("ShootMaster", ShootInterval, ShootInterval);
+        _shooting = true;
+        _shotTimeLeft = ShootInterval;
+    }
+}
+
+void TankController::FixedUpdate() {
+    if (!_shooting) {
+        return;
+    }
+    _shotTimeLeft -= Time::FixedDeltaTime();
+    if (_shotTimeLeft <= 0.0f) {
+        _shotTimeLeft += ShootInterval;
+        ShootMaster();
     }
 }
 
@@ -61,6 +74,5 @@ void TankController::Fields(FieldVisitor& fields) {
 }
 
 void TankController::Bind(Operations& ops) {
-    ops.Call("ShootMaster", &TankController::ShootMaster);
     ops.Rpc("AnimateShootAll", &TankController::AnimateShootAll, From::Master);
 }

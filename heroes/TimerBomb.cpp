@@ -1,38 +1,57 @@
 #include "heroes/TimerBomb.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "heroes/CharacterMoveController.h"
+#include "lobby/SessionController.h"
+#include "match/GameController.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 
 void TimerBomb::Start() {
     if (Network::IsMasterClient()) {
-        Invoke("BoomMaster", Timer);
+        _armed = true;
+        _timeLeft = Timer;
+    }
+}
+
+void TimerBomb::FixedUpdate() {
+    if (!_armed) {
+        return;
+    }
+    _timeLeft -= Time::FixedDeltaTime();
+    if (_timeLeft <= 0.0f) {
+        _armed = false;
+        BoomMaster();
     }
 }
 
 void TimerBomb::BoomMaster() {
-    std::array<RaycastHit2D, MaxHits> hits{};
-    int count = 0;
+    // Every collider inside the blast counts, however many overlap it.
+    std::vector<RaycastHit2D> hits;
     if (auto* collider = GetComponent<Collider2D>()) {
-        count = collider->Cast(Vector2::Zero(), 0.0f, hits.data(), MaxHits);
+        hits = collider->CastAll(Vector2::Zero(), 0.0f);
     }
-    const auto end = hits.begin() + count;
-    const bool touchesSolid = std::any_of(hits.begin(), end, [](const RaycastHit2D& hit) {
+    const bool touchesSolid = std::any_of(hits.begin(), hits.end(), [](const RaycastHit2D& hit) {
         return hit.Collider != nullptr && !hit.Collider->IsTrigger();
     });
+    const auto* round = GetScene().FindObjectOfType<GameController>();
     if (touchesSolid) {
-        for (auto it = hits.begin(); it != end; ++it) {
-            if (it->Collider == nullptr) {
+        for (const RaycastHit2D& hit : hits) {
+            if (hit.Collider == nullptr) {
                 continue;
             }
-            GameObject& object = it->Collider->GetGameObject();
+            if (round != nullptr && !round->TakesEliminations()) {
+                break;  // the round is decided: the heroes left in the blast survive it
+            }
+            GameObject& object = hit.Collider->GetGameObject();
             auto* identity = object.GetComponent<NetworkIdentity>();
             if (object.GetComponent<CharacterMoveController>() != nullptr && identity != nullptr) {
                 identity->RPC("DestroyCharacter", RpcTarget::All);
@@ -49,7 +68,7 @@ void TimerBomb::BoomMaster() {
 }
 
 void TimerBomb::BoomAll() {
-    GetGameObject().Destroy();
+    SessionController::RemoveObject(GetGameObject());
 }
 
 void TimerBomb::Fields(FieldVisitor& fields) {
@@ -57,6 +76,5 @@ void TimerBomb::Fields(FieldVisitor& fields) {
 }
 
 void TimerBomb::Bind(Operations& ops) {
-    ops.Call("BoomMaster", &TimerBomb::BoomMaster);
     ops.Rpc("BoomAll", &TimerBomb::BoomAll, From::Master);
 }

@@ -4,12 +4,15 @@
 
 #include "platform/engine/Component.h"
 
-// The chooser of the match's number of games: each of its buttons passes a number, which the
-// loading scene keeps for the match.
+// The room master's chooser of the match: the number of games (each of its buttons passes a
+// number, which the loading scene keeps for the match) and how well the bots play.
 class GamePropertiesMenu : public Component {
 public:
     void Bind(Operations& ops) override;
 
     // Sets the room's "max-game-number" to `number` and closes the chooser.
     void SelectGamesNumberButtonClicked(int32_t number);
+    // Sets the room's "bot-level" (-1 easy, 0 normal, 1 hard; others are refused, logged) and
+    // closes the chooser.
+    void SelectBotLevelButtonClicked(int32_t level);
 };

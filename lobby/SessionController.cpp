@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
 
 void SessionController::OnConnectedToMaster() {
     NetworkClient* client = Network::Client();
@@ -59,6 +60,16 @@ void SessionController::SetHeroSkin(int16_t heroID) {
 GameObject* SessionController::CreateObject(const std::string& name, Vector3 position,
                                             Quaternion rotation) {
     return Network::Instantiate(name, position, rotation);
+}
+
+void SessionController::RemoveObject(GameObject& object) {
+    const auto* identity = object.GetComponent<NetworkIdentity>();
+    const bool roomWide = identity != nullptr && identity->ViewId() != 0 &&
+                          !identity->IsSceneObject() &&
+                          (identity->IsMine() || Network::IsMasterClient());
+    if (!roomWide || !Network::Destroy(object)) {
+        object.Destroy();
+    }
 }
 
 void SessionController::ResetParamToAllPlayers(const std::string& key) {

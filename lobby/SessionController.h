@@ -33,6 +33,11 @@ public:
     void SetHeroSkin(int16_t heroID);
     // Network-instantiates template `name`, owned by this client; nullptr (logged) on failure.
     GameObject* CreateObject(const std::string& name, Vector3 position, Quaternion rotation);
+    // Removes `object` from this client. A network-instantiated object that this client may
+    // destroy for the room (its owner, or the master) goes on every client and leaves the
+    // room's cache of objects, which would otherwise fill up (refusing new objects) and keep
+    // its view id in use; other objects go here only.
+    static void RemoveObject(GameObject& object);
 
     // Sets player property `key` to false on every member of the room.
     static void ResetParamToAllPlayers(const std::string& key);

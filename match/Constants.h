@@ -14,6 +14,8 @@ public:
     static constexpr const char* PlayersList = "players-list";
     static constexpr const char* CurrentGameNumberProp = "current-game-number";
     static constexpr const char* MaxGameNumberProp = "max-game-number";
+    // How well the bots play (-1 easy, 0 normal, 1 hard), chosen by the room's master.
+    static constexpr const char* BotLevelProp = "bot-level";
     static constexpr const char* PlayerSkin = "skin";
     static constexpr const char* PlayerReady = "player-ready";
     // Written with "player-ready" by a leaderboard's press: the game number that leaderboard

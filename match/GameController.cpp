@@ -200,6 +200,14 @@ void GameController::UpdateLogicMaster() {
 
 void GameController::UpdateLogicAll() {}
 
+void GameController::FixedUpdate() {
+    if (_isGameActive && Network::IsMasterClient()) {
+        FixedUpdateLogicMaster();
+    }
+}
+
+void GameController::FixedUpdateLogicMaster() {}
+
 void GameController::NextGameShortcut() {
     if (Input::GetKeyDown(KeyCode::N)) {
         NextGameMaster();
@@ -325,9 +333,10 @@ void GameController::CharacterDisabled(int playerID) {
     if (!Network::IsMasterClient() || !_isGameActive || ShouldFinishGame()) {
         return;  // counted on the master client, during play, until the round is decided
     }
-    if (!_disabledSeats.insert(playerID).second) {
+    if (std::find(_disabledSeats.begin(), _disabledSeats.end(), playerID) != _disabledSeats.end()) {
         return;  // this seat is counted already
     }
+    _disabledSeats.push_back(playerID);
     int n = ++_charactersDisabledCount;
     int points = 0;
     if (_gameMode == GameMode::LastStanding) {

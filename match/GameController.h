@@ -48,6 +48,7 @@ public:
     void Bind(Operations& ops) override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDisconnected(DisconnectCause cause) override;
     void OnPlayerLeftRoom(NetworkPlayer& player) override;
 
@@ -82,10 +83,16 @@ public:
     TeamMode GetTeamMode() const { return _teamMode; }
     // True from the start of play to the stop of the round.
     bool IsGameActive() const { return _isGameActive; }
+    // Whether a hazard may still put a hero out: the round plays and, as far as this client
+    // counts (the master), is not decided yet. Once the third hero is out, the heroes a blast
+    // or a contact of the same step meets are left in play, so the decided survivor stays.
+    bool TakesEliminations() const { return _isGameActive && !ShouldFinishGame(); }
     // The round clock's seconds left.
     float TimeLeft() const { return _timeLeft; }
     // Heroes disabled in this round (master client).
     int CharactersDisabledCount() const { return _charactersDisabledCount; }
+    // The seats disabled in this round, in the order counted (master client).
+    const std::vector<int>& DisabledSeats() const { return _disabledSeats; }
     // Players whose confirmation was counted (master client).
     int ReadyPlayersCount() const { return _readyPlayersCount; }
 
@@ -98,6 +105,10 @@ protected:
     virtual void UpdateLogicMaster();
     // Every client, every frame of play: nothing in the base.
     virtual void UpdateLogicAll();
+    // Master client, every physics step of play (Time::FixedDeltaTime apart): nothing in the
+    // base. Spawn timers run here, so that a round's spawns fall at the same simulated times
+    // and in the same order among the other step-driven parts (bots, bodies) at any frame rate.
+    virtual void FixedUpdateLogicMaster();
 
     // Counts one confirmation of the sender (once per sending player) on the master client.
     void PlayerReady(const RpcInfo& info);
@@ -135,7 +146,7 @@ private:
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;
     std::set<int> _readyActors;
-    std::set<int> _disabledSeats;
+    std::vector<int> _disabledSeats;
     std::vector<std::pair<int, GameStartedDelegate>> _onGameStarted;
     int _nextSubscription = 1;
 };

@@ -20,6 +20,10 @@ struct Playlist {
     std::vector<std::string> Scenes;
 };
 
+struct SeatingRule {
+    bool BotsOnly = false;
+};
+
 int16_t SkinOf(const NetworkPlayer& player) {
     const Value* value = player.CustomProperties().Find(Constants::PlayerSkin);
     std::optional<int64_t> skin = value != nullptr ? value->AsInteger() : std::nullopt;
@@ -34,6 +38,14 @@ void StartGameLoadingScreenController::SetScenePlaylist(std::vector<std::string>
 
 const std::vector<std::string>& StartGameLoadingScreenController::ScenePlaylist() {
     return App::Require().State<Playlist>().Scenes;
+}
+
+void StartGameLoadingScreenController::SetBotsInEverySeat(bool botsOnly) {
+    App::Require().State<SeatingRule>().BotsOnly = botsOnly;
+}
+
+bool StartGameLoadingScreenController::BotsInEverySeat() {
+    return App::Require().State<SeatingRule>().BotsOnly;
 }
 
 void StartGameLoadingScreenController::Start() {
@@ -77,6 +89,13 @@ void StartGameLoadingScreenController::PrepareMaster() {
 
 void StartGameLoadingScreenController::CreateOnlinePlayersList() {
     std::vector<NetworkPlayer*> members = Network::PlayerList();  // ascending actor numbers
+    if (BotsInEverySeat()) {
+        // The members watch: seat 0 is no seat, so no hero, answer or score is theirs.
+        for (NetworkPlayer* member : members) {
+            member->SetCustomProperties(Hashtable{{Constants::OnlinePlayerID, Value(int32_t{0})}});
+        }
+        members.clear();
+    }
     ValueArray roster;
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
         auto entry = std::make_shared<OnlinePlayer>();

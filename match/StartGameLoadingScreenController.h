@@ -31,6 +31,10 @@ public:
     static void SetScenePlaylist(std::vector<std::string> scenes);
     // The playlist set for this app.
     static const std::vector<std::string>& ScenePlaylist();
+    // Whether this app, as master, seats bots in every seat, its members' too (a run that
+    // watches bots play one another); off by default.
+    static void SetBotsInEverySeat(bool botsOnly);
+    static bool BotsInEverySeat();
 
 private:
     void PrepareMaster();

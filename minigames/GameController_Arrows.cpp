@@ -26,9 +26,8 @@ void GameController_Arrows::ClearArrows() {
     }
 }
 
-void GameController_Arrows::UpdateLogicMaster() {
-    GameController::UpdateLogicMaster();
-    UpdateSpawnTimer(Time::DeltaTime());
+void GameController_Arrows::FixedUpdateLogicMaster() {
+    UpdateSpawnTimer(Time::FixedDeltaTime());
 }
 
 void GameController_Arrows::UpdateSpawnTimer(float dt) {

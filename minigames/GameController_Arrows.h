@@ -35,7 +35,7 @@ public:
     float SpawnTimeDefault = 1.0f;
 
 protected:
-    void UpdateLogicMaster() override;
+    void FixedUpdateLogicMaster() override;
 
 private:
     // Network-destroys every arrow in the scene (master client).

@@ -9,6 +9,7 @@
 void GameController_MathClass::Bind(Operations& ops) {
     QuizGameController::Bind(ops);
     ops.Call("ResetTask", &GameController_MathClass::ResetTask);
+    ops.Call("FinishGame", &GameController_MathClass::FinishGame);
 }
 
 void GameController_MathClass::UpdateLogicMaster() {
@@ -26,7 +27,11 @@ void GameController_MathClass::StartNewTaskMaster() {
 }
 
 void GameController_MathClass::AfterCheck() {
-    Invoke("ResetTask", PauseAfterCheck);
+    Invoke(TaskNumber() >= LastTask ? "FinishGame" : "ResetTask", PauseAfterCheck);
+}
+
+void GameController_MathClass::FinishGame() {
+    StopGameMaster();
 }
 
 void GameController_MathClass::ResetTask() {

@@ -27,9 +27,8 @@ void GameController_Running::PrepareMaster() {
     }
 }
 
-void GameController_Running::UpdateLogicMaster() {
-    GameController::UpdateLogicMaster();
-    UpdateLevel(Time::DeltaTime());
+void GameController_Running::FixedUpdateLogicMaster() {
+    UpdateLevel(Time::FixedDeltaTime());
 }
 
 void GameController_Running::UpdateLogicAll() {}

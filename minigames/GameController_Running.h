@@ -13,8 +13,8 @@ enum class RunningDirection : int32_t {
 };
 
 // The round controller of scrolling scenes: the base round flow plus a spawn countdown that
-// runs on the master client during play. This plain controller spawns nothing; derived
-// controllers replace the spawn pair (ResetSpawnTime, Spawn). The scene must have a
+// runs on the master client during play, by physics steps. This plain controller spawns nothing;
+// derived controllers replace the spawn pair (ResetSpawnTime, Spawn). The scene must have a
 // SceneMover, whose transform the spawns are placed by.
 class GameController_Running : public GameController {
 public:
@@ -30,8 +30,8 @@ public:
 
 protected:
     void PrepareMaster() override;
-    void UpdateLogicMaster() override;
     void UpdateLogicAll() override;
+    void FixedUpdateLogicMaster() override;
 
     // Starts the countdown to the next spawn.
     virtual void ResetSpawnTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lobby/SoundController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
@@ -216,6 +217,14 @@ void QuizGameController::AddThumbs(std::vector<int32_t> thumbsUps,
                                    std::vector<int32_t> thumbsDowns) {
     AddMarkers(thumbsUps, _thumbsUpPrefab);
     AddMarkers(thumbsDowns, _thumbsDownPrefab);
+    // The local player's own right answer earns the score sound.
+    NetworkPlayer* local = Network::LocalPlayer();
+    const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    if (seat != 0 && std::find(thumbsUps.begin(), thumbsUps.end(), seat) != thumbsUps.end()) {
+        if (SoundController* sound = SoundController::GetInstance()) {
+            sound->Score();
+        }
+    }
 }
 
 void QuizGameController::AddMarkers(const std::vector<int32_t>& seats, const TemplateRef& marker) {

@@ -53,7 +53,7 @@ public:
     // Receiver of "PlayerAnswer" on the master (see the class note for what counts).
     void PlayerAnswer(int32_t playerID, int32_t answerID, int32_t taskNumber, const RpcInfo& info);
     // Receiver of "AddThumbs" (every client): markers over the heroes of the right seats, then
-    // of the wrong ones.
+    // of the wrong ones; the score sound when the local player's seat is among the right ones.
     void AddThumbs(std::vector<int32_t> thumbsUps, std::vector<int32_t> thumbsDowns);
 
     // The task being played on this client, if any.

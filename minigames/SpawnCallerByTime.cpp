@@ -1,5 +1,7 @@
 #include "minigames/SpawnCallerByTime.h"
 
+#include <algorithm>
+
 #include "minigames/ObjectsSpawner.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Scene.h"
@@ -20,13 +22,13 @@ void SpawnCallerByTime::StopGame() {
     _isGameActive = false;
 }
 
-void SpawnCallerByTime::Update() {
+void SpawnCallerByTime::FixedUpdate() {
     if (!_isGameActive || !Network::IsMasterClient()) {
         return;
     }
-    const float dt = Time::DeltaTime();
+    const float dt = Time::FixedDeltaTime();
     _spawnTimeLeft -= dt;
-    SpawnTimeDefault -= SpawnTimeAccelerationPerSec * dt;
+    SpawnTimeDefault = std::max(SpawnTimeDefault - SpawnTimeAccelerationPerSec * dt, SpawnTimeMin);
     if (_spawnTimeLeft <= 0.0f) {
         if (auto* spawner = GetScene().FindObjectOfType<ObjectsSpawner>()) {
             spawner->Spawn();
@@ -38,4 +40,5 @@ void SpawnCallerByTime::Update() {
 void SpawnCallerByTime::Fields(FieldVisitor& fields) {
     fields("SpawnTimeDefault", SpawnTimeDefault);
     fields("SpawnTimeAccelerationPerSec", SpawnTimeAccelerationPerSec);
+    fields("SpawnTimeMin", SpawnTimeMin);
 }

@@ -25,6 +25,8 @@ public:
     Vector3 GetDirection() const { return _direction; }
     // The current speed in world units per second.
     float GetSpeed() const { return _speed; }
+    // What the speed gains per second of travel.
+    float GetAcceleration() const { return _acceleration; }
 
     // Master client: sends the current position and speed to the other clients.
     void SyncMaster();

@@ -52,7 +52,8 @@ HeadlessRunner::Round ReadRound(const std::string& scene) {
         round.Scores.push_back({seat, player ? player->Nickname : std::string(),
                                 GameServerSystem::GetPlayerLocalScore(seat),
                                 GameServerSystem::GetPlayerGlobalScore(seat),
-                                GameServerSystem::GetPlayerLastGlobalScore(seat)});
+                                GameServerSystem::GetPlayerLastGlobalScore(seat),
+                                GameServerSystem::GetTeam(seat)});
     }
     return round;
 }
@@ -215,6 +216,7 @@ bool HeadlessRunner::Start(std::ostream* progress) {
             return false;
         }
         StartGameLoadingScreenController::SetScenePlaylist(_options.Only);
+        StartGameLoadingScreenController::SetBotsInEverySeat(_options.BotsOnly);
         if (_options.FrontEnd) {
             FrontEndPilot::Options frontOptions;
             frontOptions.Mode = *_options.FrontEnd;
@@ -258,9 +260,8 @@ bool HeadlessRunner::AdvanceMenu() {
         }
         // A match against bots starts as its room opens, before any room screen: the match
         // length goes into the room here, as the games chooser would write it.
-        if (_games > 0 && Network::IsMasterClient()) {
-            room->SetCustomProperties(
-                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
+        if (Network::IsMasterClient()) {
+            SetMatchChoices(*room);
         }
     }
     const std::string failure = _front ? _front->Failure() : std::string();
@@ -281,6 +282,19 @@ bool HeadlessRunner::AdvanceMenu() {
         return false;
     }
     return true;
+}
+
+void HeadlessRunner::SetMatchChoices(NetworkRoom& room) const {
+    Hashtable choices;
+    if (_games > 0) {
+        choices.Set(Constants::MaxGameNumberProp, Value(int32_t{_games}));
+    }
+    if (_options.Bots != BotLevel::Normal) {
+        choices.Set(Constants::BotLevelProp, Value(static_cast<int32_t>(_options.Bots)));
+    }
+    if (!choices.Empty()) {
+        room.SetCustomProperties(choices);
+    }
 }
 
 bool HeadlessRunner::StartBotRoom() {
@@ -304,10 +318,7 @@ bool HeadlessRunner::StartBotRoom() {
         local->SetCustomProperties(
             Hashtable{{Constants::PlayerSkin, Value(static_cast<int16_t>(_options.Skin))}});
     }
-    if (_games > 0) {
-        Network::CurrentRoom()->SetCustomProperties(
-            Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{_games})}});
-    }
+    SetMatchChoices(*Network::CurrentRoom());
     GameConnectionMenuController::StartBotMatchIfJoined();
     return true;
 }
@@ -344,8 +355,16 @@ bool HeadlessRunner::Advance() {
         _playStart = -1.0;
         _playEnd = -1.0;
         _controller = app.GetScene().FindObjectOfType<GameController>();
+        _out.clear();
+        _outSeen = 0;
     }
     if (GameController* controller = _controller.Get()) {
+        const std::vector<int>& disabled = controller->DisabledSeats();
+        if (disabled.size() > _outSeen && controller->GetGameMode() != GameMode::Race) {
+            _out.emplace_back(disabled.begin() + static_cast<std::ptrdiff_t>(_outSeen),
+                              disabled.end());
+        }
+        _outSeen = disabled.size();
         if (controller->IsGameActive() && _playStart < 0.0) {
             _playStart = simulation.Now();
         } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {
@@ -367,6 +386,7 @@ bool HeadlessRunner::Advance() {
         app.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
         _recorded = true;
         _report.Rounds.push_back(ReadRound(_scene));
+        _report.Rounds.back().Out = _out;
         if (_playStart >= 0.0 && _playEnd >= _playStart) {
             _report.Rounds.back().Seconds = _playEnd - _playStart;
         }
@@ -421,8 +441,10 @@ std::string HeadlessRunner::ToJson(const Report& report) {
                                    {"nickname", s.Nickname},
                                    {"local", s.Local},
                                    {"global", s.Global},
-                                   {"last", s.Last}});
+                                   {"last", s.Last},
+                                   {"team", s.Team}});
         }
+        r["out"] = round.Out;
         out["rounds"].push_back(std::move(r));
     }
     out["final"] = nlohmann::ordered_json::array();

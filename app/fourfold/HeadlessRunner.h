@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "app/fourfold/FrontEndPilot.h"
+#include "match/BotLevel.h"
 #include "platform/engine/Ref.h"
 
 class App;
 class Autopilot;
 class GameController;
 class GameSimulation;
+class NetworkRoom;
 class Simulation;
 
 // A whole match: one human seat (played by the autopilot, or by whatever input the caller
@@ -57,6 +59,10 @@ public:
         bool UseAutopilot = true;
         // The human's hero skin, as the room screen's skin chooser sets it (0: the default).
         int Skin = 0;
+        // Bots in every seat, the human's too: the player's app only hosts and watches.
+        bool BotsOnly = false;
+        // How well the bots play, as the room's master chooses it.
+        BotLevel Bots = BotLevel::Normal;
         // The file that keeps the player's preferences between runs; empty: in memory only.
         std::string PreferencesFile;
     };
@@ -68,6 +74,8 @@ public:
         int Local = 0;
         int Global = 0;
         int Last = 0;
+        // 0: no team; 1 or 2 in team games (2: the single side of a one-against-all game).
+        int Team = 0;
     };
     struct Round {
         int Game = 0;
@@ -75,6 +83,9 @@ public:
         // Simulated seconds of play on the master: from the end of the countdown to the stop.
         double Seconds = 0.0;
         std::vector<SeatScore> Scores;
+        // The seats put out of play, in order, those of one frame together (none in races,
+        // where heroes leave by finishing).
+        std::vector<std::vector<int>> Out;
     };
     struct Place {
         int Rank = 0;
@@ -141,6 +152,9 @@ private:
     // person's): false when the run ends there (the report's End says why).
     bool AdvanceMenu();
     bool StartBotRoom();
+    // Writes the match length and the bot level into the room, as the room screen's choosers
+    // of its master would (only what differs from the defaults).
+    void SetMatchChoices(NetworkRoom& room) const;
     // Ends the run with `end`; the match hash takes in the state of this frame.
     bool Stop(std::string end);
 
@@ -167,6 +181,10 @@ private:
     // The round's controller, found once per scene load (empty outside a round).
     Ref<GameController> _controller;
     bool _recorded = false;
+    // The round's seats out of play so far, grouped by frame, and how many of the controller's
+    // are in it.
+    std::vector<std::vector<int>> _out;
+    size_t _outSeen = 0;
     // When the round's play began and stopped on the master (-1: not yet).
     double _playStart = -1.0;
     double _playEnd = -1.0;

@@ -10,6 +10,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
+#include "match/BotLevel.h"
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
@@ -91,6 +92,14 @@ int main(int argc, char** argv) {
                    "Your hero's skin in the headless match against bots, 0..3, as the room "
                    "screen's chooser sets it (default 0)")
         ->check(CLI::Range(0, 3));
+    cli.add_flag("--bots-only", match.BotsOnly,
+                 "A bot in every seat of the headless match against bots, yours too (to watch "
+                 "the bots play one another)");
+    std::string botLevel = "normal";
+    cli.add_option("--bot-level", botLevel,
+                   "How well the bots play, as the room's master chooses it on the room screen: "
+                   "easy, normal (default) or hard")
+        ->check(CLI::IsMember({"easy", "normal", "hard"}));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
     cli.add_option("--front-end", frontEnd,
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
                        ", for the window played by a person; --headless and --autopilot runs "
                        "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
+    match.Bots = BotLevelFromName(botLevel).value_or(BotLevel::Normal);
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
             {"bots", FrontEndPilot::Way::Bots},

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/App.h"
@@ -123,6 +124,16 @@ int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int 
         Contract::Broken("Collider2D::Cast on \"{}\": no hit buffer given", GetGameObject().Name());
         return 0;
     }
+    const std::vector<RaycastHit2D> found = CastAll(direction, distance);
+    const int count = std::clamp(static_cast<int>(found.size()), 0, std::max(maxHits, 0));
+    std::copy_n(found.begin(), count, hits);
+    return count;
+}
+
+std::vector<RaycastHit2D> Collider2D::CastAll(Vector2 direction, float distance) const {
+    if (_fixture == nullptr) {
+        return {};
+    }
     Physics2D* physics = Physics2D::Of(GetApp());
     distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
     Vector2 translation = distance > 0.0f ? direction.Normalized() * distance : Vector2::Zero();
@@ -135,8 +146,8 @@ int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int 
                settings.Collides(layer, other->GetGameObject().Layer());
     };
     ShapeStore store;
-    return ShapeCast::Cast(physics->World(), WorldShape(store),
-                           b2Vec2(translation.x, translation.y), accept, hits, maxHits);
+    return ShapeCast::CastAll(physics->World(), WorldShape(store),
+                              b2Vec2(translation.x, translation.y), accept);
 }
 
 void Collider2D::Rebuild() {

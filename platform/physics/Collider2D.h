@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/physics/BodyLink.h"
@@ -56,6 +57,9 @@ public:
     // or overlapping at the start are hits at distance 0, unless the sweep moves away from
     // them; a zero direction or distance reports just those. Only an enabled collider casts.
     int Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const;
+    // The same sweep, returning every hit, nearest first: for callers that must see all that
+    // touches (a blast), not the nearest few.
+    std::vector<RaycastHit2D> CastAll(Vector2 direction, float distance) const;
 
     // --- For this module. ---
 

@@ -109,11 +109,8 @@ public:
 
 }  // namespace
 
-int Cast(const b2World& world, const b2Shape& shape, b2Vec2 translation,
-         const std::function<bool(b2Fixture&)>& accept, RaycastHit2D* hits, int maxHits) {
-    if (hits == nullptr || maxHits <= 0) {
-        return 0;
-    }
+std::vector<RaycastHit2D> CastAll(const b2World& world, const b2Shape& shape, b2Vec2 translation,
+                                  const std::function<bool(b2Fixture&)>& accept) {
     b2Transform identity;
     identity.SetIdentity();
     b2AABB start;
@@ -151,9 +148,7 @@ int Cast(const b2World& world, const b2Shape& shape, b2Vec2 translation,
     std::stable_sort(found.begin(), found.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
         return x.Distance < y.Distance;
     });
-    int count = std::min(maxHits, static_cast<int>(found.size()));
-    std::copy_n(found.begin(), count, hits);
-    return count;
+    return found;
 }
 
 }  // namespace ShapeCast

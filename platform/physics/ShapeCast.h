@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/physics/RaycastHit2D.h"
 
@@ -16,9 +17,9 @@ namespace ShapeCast {
 // the start are in contact.
 constexpr float ContactGap = 0.001f;
 
-// Sweeps world-space `shape` by `translation` and writes the fixtures that `accept` admits,
-// nearest first, into `hits` (at most `maxHits`); returns the count.
-int Cast(const b2World& world, const b2Shape& shape, b2Vec2 translation,
-         const std::function<bool(b2Fixture&)>& accept, RaycastHit2D* hits, int maxHits);
+// Sweeps world-space `shape` by `translation` and returns every fixture that `accept` admits,
+// nearest first.
+std::vector<RaycastHit2D> CastAll(const b2World& world, const b2Shape& shape, b2Vec2 translation,
+                                  const std::function<bool(b2Fixture&)>& accept);
 
 }  // namespace ShapeCast

@@ -101,6 +101,33 @@ TEST_F(DetourTest, FirstFreeTryTurnsByRadians) {
     EXPECT_NEAR(d.y, std::sin(36.0f), 1e-3f);
 }
 
+// A wall 1.2 units ahead of the bot's centre: inside the reach a bot probes (a step and 1.5
+// units), but beyond the step and half a unit that a hard bot probes, which runs on.
+TEST_F(DetourTest, HardBotProbesOnlyAStepAhead) {
+    for (BotLevel level : {BotLevel::Normal, BotLevel::Hard}) {
+        MakeBot({0.0f, 0.0f});
+        Wall({1.45f, 0.5f}, {0.5f, 10.0f});
+        auto logic = std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, false);
+        logic->SetLevel(level);
+        Drive(std::move(logic));
+        const Vector2 d = DirectionOf(StepOnce());
+        EXPECT_EQ(d.x > 0.999f, level == BotLevel::Hard) << BotLevelName(level);
+    }
+}
+
+// Heading right and a little up into a wall 0.42 units from the bot's centre: a hard bot
+// slides up along it at the move's full length; the others take the first free radian try.
+TEST_F(DetourTest, HardBotSlidesAlongWhatBlocksIt) {
+    MakeBot({0.0f, 0.0f});
+    Wall({0.67f, 0.5f}, {0.5f, 10.0f});
+    auto logic = std::make_unique<Heading>(Vector3{1.0f, 0.2f, 0.0f}, false, false);
+    logic->SetLevel(BotLevel::Hard);
+    Drive(std::move(logic));
+    const Vector2 d = DirectionOf(StepOnce());
+    EXPECT_NEAR(d.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(d.y, 1.0f, 1e-3f);
+}
+
 TEST_F(DetourTest, StandsStillWhenEveryTryIsBlocked) {
     MakeBot({0.0f, 0.0f});
     // A square ring whose inner sides lie 1 unit from the bot's centre (0, 0.5).

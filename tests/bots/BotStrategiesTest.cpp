@@ -91,6 +91,24 @@ TEST_F(StrategyTest, AvoidFleesNearThreatsAllWeightedAlike) {
     ExpectDirection(Push(), {-1.0f, -1.0f});
 }
 
+// Threats 1 unit right and 3 units left: alike they cancel out; a hard bot minds the nearer.
+TEST_F(StrategyTest, AvoidAtTheHardLevelMindsTheNearerThreatMore) {
+    for (BotLevel level : {BotLevel::Normal, BotLevel::Hard}) {
+        MakeBot({0.0f, -0.5f});
+        Mark("Bomb", {1.0f, 0.0f});
+        Mark("Bomb", {-3.0f, 0.0f});
+        auto logic = std::make_unique<BotMoveLogicAvoid>();
+        logic->SetLevel(level);
+        logic->DistanceToAvoid = 4.0f;
+        Drive(std::move(logic));
+        if (level == BotLevel::Hard) {
+            ExpectDirection(Push(), {-1.0f, 0.0f});
+        } else {
+            EXPECT_EQ(Push(), Vector2::Zero());
+        }
+    }
+}
+
 TEST_F(StrategyTest, AvoidStandsStillWithNoThreatNear) {
     MakeBot({0.0f, -0.5f});
     Mark("Bomb", {7.0f, 0.0f});

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/BotController.h"
@@ -12,6 +13,7 @@
 #include "heroes/PlatformerPlayerController.h"
 #include "heroes/PlayersSpawner.h"
 #include "lobby/SessionController.h"
+#include "match/BotLevel.h"
 #include "match/Constants.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
@@ -230,6 +232,50 @@ struct JumpAreaCase {
     float LatestJump;
     float ImpulseScale;  // the multiplier the jump used
 };
+
+struct BotLevelCase {
+    const char* Name;
+    // The room's "bot-level"; nullopt: not set.
+    std::optional<int32_t> RoomValue;
+    BotLevel Level;
+    float Speed;
+    float DistanceToAvoid;
+};
+
+class BotLevelTest : public SpawnSimulationTest,
+                     public ::testing::WithParamInterface<BotLevelCase> {};
+
+// The tag game's bots (speed 0.925; the runners flee within 10) at the room's level: hard ones
+// gain a quarter of a stick but never pass a full one; a value no chooser writes is normal.
+TEST_P(BotLevelTest, SpawnedBotsPlayAtTheRoomsLevel) {
+    const BotLevelCase& c = GetParam();
+    App::Scope scope(*_master);
+    if (c.RoomValue) {
+        Client(*_master).CurrentRoom()->SetCustomProperties(
+            {{Constants::BotLevelProp, *c.RoomValue}});
+    }
+    Spawner(*_master).SpawnAllHeroesMaster({{4, 2}, {1, 1}, {2, 1}, {3, 1}}, 4);
+    ASSERT_TRUE(RunUntil([&] { return Heroes(*_master).size() == 4; }));
+    for (int seat : {3, 4}) {
+        BotMoveLogic* logic =
+            Heroes(*_master)[seat]->GetComponent<BotController>()->MoveLogic.get();
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(logic->Level(), c.Level) << "seat " << seat;
+        EXPECT_FLOAT_EQ(logic->Speed, c.Speed) << "seat " << seat;
+    }
+    auto* runner = dynamic_cast<BotMoveLogicAvoid*>(
+        Heroes(*_master)[3]->GetComponent<BotController>()->MoveLogic.get());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_FLOAT_EQ(runner->DistanceToAvoid, c.DistanceToAvoid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BotLevelTest,
+    ::testing::Values(BotLevelCase{"NotSet", std::nullopt, BotLevel::Normal, 0.925f, 10.0f},
+                      BotLevelCase{"Easy", -1, BotLevel::Easy, 0.925f * 0.75f, 9.0f},
+                      BotLevelCase{"Hard", 1, BotLevel::Hard, 1.0f, 10.0f},
+                      BotLevelCase{"OutOfRange", 5, BotLevel::Normal, 0.925f, 10.0f}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 class JumpAreaTest : public SpawnSimulationTest,
                      public ::testing::WithParamInterface<JumpAreaCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -17,11 +18,15 @@
 #include "heroes/Teleport.h"
 #include "heroes/TimerBomb.h"
 #include "lobby/SessionController.h"
+#include "lobby/SoundController.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/App.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
@@ -244,6 +249,7 @@ struct BombCase {
     bool Ground;
     bool HeroesAsTriggers;  // the touching heroes' colliders made triggers
     bool Eliminates;
+    int Clutter = 0;  // small trigger pickups that lie in the blast as well
 };
 
 void PrintTo(const BombCase& c, std::ostream* out) {
@@ -273,6 +279,10 @@ TEST_P(TimerBombTest, BlastEliminatesTouchingHeroesWhenSomethingSolidTouches) {
     }
     // A trigger pickup under the bomb: a trigger never makes the blast count.
     Thing("Pickup", {0.2f, 0.2f}, {0.5f, 0.5f});
+    for (int i = 0; i < c.Clutter; ++i) {
+        Thing("Clutter" + std::to_string(i), {-0.6f + 0.2f * static_cast<float>(i), 0.6f},
+              {0.1f, 0.1f});
+    }
     Make<TimerBomb>("Bomb", 40, {{"Timer", c.Timer}}, {}, {1.6f, 1.6f});
 
     // A frame short of the timer nothing has happened; one frame later it has.
@@ -304,8 +314,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BombCase{"TwoHeroesAndTheGround", 1.0f, 2, true, false, true},
                       BombCase{"OnlyTriggersTouch", 1.0f, 2, false, true, false},
                       BombCase{"TriggerHeroesWithTheGround", 1.0f, 2, true, true, true},
-                      BombCase{"NothingTouches", 0.5f, 0, false, false, false}),
+                      BombCase{"NothingTouches", 0.5f, 0, false, false, false},
+                      BombCase{"HeroesAmidMuchElse", 1.0f, 2, true, false, true, 8}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+// Once a last-standing round has its third hero out it is decided: a blast that also covers the
+// survivor leaves it in play, rather than putting out a hero that the round no longer counts.
+TEST_F(HazardsTest, DecidedRoundSparesTheRestOfABlast) {
+    auto& round = Make<GameController>("Round", 0, {{"_gameMode", 2}});
+    for (App* app : {_master, _other}) {
+        App::Scope scope(*app);
+        app->GetScene().FindObjectOfType<GameController>()->StartCountDown();
+    }
+    ASSERT_TRUE(_game.Sim().RunUntil([&] { return round.IsGameActive(); }, 4.0f));
+    const int first = SpawnHero(*_master, 1, {-8, 0});
+    const int second = SpawnHero(*_master, 2, {8, 0});
+    const int third = SpawnHero(*_master, 3, {-0.45f, -0.4f});
+    const int fourth = SpawnHero(*_master, 4, {0.45f, -0.4f});
+    Thing("Ground", {0, -1.0f}, {6, 0.6f}, true);
+    for (int out : {first, second}) {
+        App::Scope scope(*_master);
+        Hero(*_master, out)
+            ->GetComponent<NetworkIdentity>()
+            ->RPC("DestroyCharacter", RpcTarget::All);
+    }
+    Make<TimerBomb>("Bomb", 40, {{"Timer", 0.1f}}, {}, {1.6f, 1.6f});
+    _game.Sim().Run(0.5f);
+    EXPECT_EQ(round.CharactersDisabledCount(), 3);
+    for (App* app : {_master, _other}) {
+        EXPECT_NE(InPlay(*app, third), InPlay(*app, fourth)) << app->Name() << ": one survivor";
+    }
+}
 
 // A ball in the goal of team 1 gives 1 to each seat of team 2 (bots included) and none to team
 // 1, once, and is removed from every client; the other client's contact decides nothing.
@@ -359,6 +398,65 @@ TEST_F(HazardsTest, BallInAGoalScoresForEverySeatOfTheOtherTeam) {
         EXPECT_TRUE(late->CompareTag("GateBonus"));
     }
 }
+
+struct GoalSoundCase {
+    const char* Name;
+    int Gate;          // the team whose goal the ball enters
+    int MasterSounds;  // the master holds seat 1 (team 1)
+    int OtherSounds;   // the other client holds seat 2 (team 2)
+};
+
+void PrintTo(const GoalSoundCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class GoalSoundTest : public HazardsTest, public ::testing::WithParamInterface<GoalSoundCase> {
+protected:
+    static int ScoreSounds(App& app) {
+        const auto& plays =
+            dynamic_cast<SilentAudioBackend&>(AudioSystem::Of(app).Backend()).Plays();
+        return static_cast<int>(std::count_if(plays.begin(), plays.end(), [](const auto& played) {
+            return played.Voice.Clip == "score";
+        }));
+    }
+};
+
+// A goal plays the score sound on every client whose player's team scored with it, decided by
+// the master's contact alone: the other client's copy of the ball never reaches the goal here.
+TEST_P(GoalSoundTest, ScoringTeamHearsTheGoalOnEveryClient) {
+    const GoalSoundCase& c = GetParam();
+    int seat = 1;
+    for (App* app : {_master, _other}) {
+        App::Scope scope(*app);
+        Client(*app).LocalPlayer().SetCustomProperties(
+            {{Constants::OnlinePlayerID, int32_t{seat++}}});
+        GameObject& sound = app->GetScene().CreateObject("SoundController");
+        sound.AddComponent<AudioSource>();
+        SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
+    }
+    {
+        App::Scope scope(*_master);
+        for (int s = 1; s <= 4; ++s) {
+            GameServerSystem::SetTeam(s, s % 2 == 1 ? 1 : 2);
+        }
+    }
+    auto& gate = Make<GateController>("Gate", 50, {{"_teamNumber", c.Gate}}, {}, {1, 3});
+    Settle();
+    GameObject* ball = nullptr;
+    {
+        App::Scope scope(*_master);
+        ball = Client(*_master).Instantiate("FootballBall", {30, 0, 0}, {});
+        gate.OnTriggerEnter2D(*ball->GetComponent<Collider2D>());
+    }
+    Settle();
+    EXPECT_EQ(ScoreSounds(*_master), c.MasterSounds);
+    EXPECT_EQ(ScoreSounds(*_other), c.OtherSounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, GoalSoundTest,
+                         ::testing::Values(GoalSoundCase{"IntoTeam1sGoal", 1, 0, 1},
+                                           GoalSoundCase{"IntoTeam2sGoal", 2, 1, 0}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 // Only the hero's owner moves it: a hero another client owns is left alone here; the owner
 // puts its own hero (and the master its bots) at the local hero's spawn position, stopped.

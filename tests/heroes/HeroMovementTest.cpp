@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/AnimationController.h"
@@ -265,5 +268,72 @@ TEST_F(HeroMovementTest, InversedAxesAndWalkDirection) {
         EXPECT_EQ(sprite.FlipX(), c.Mirrored);
     }
 }
+
+struct HeldCase {
+    const char* Name;
+    const char* Template;
+    PlayerControlType Control;
+    bool UsePhysics;
+    // What the player holds through the countdown.
+    std::function<void(ScriptedInput&)> Hold;
+    // What the first physics step of play did to the hero, from where it stood.
+    std::function<bool(Vector2 moved, Vector2 velocity)> Acted;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class HeldInputTest : public ::testing::TestWithParam<HeldCase> {};
+
+// Input held from the countdown into the start acts in the first physics step of play: the
+// stick moves, a held jump jumps, a held tap steps; before the start it does nothing.
+TEST_P(HeldInputTest, InputHeldAtTheStartActsAtOnce) {
+    const HeldCase& c = GetParam();
+    GameSimulation::Options options;
+    options.FrameTime = 0.02f;  // one physics step a frame
+    GameSimulation game(options);
+    App& app = game.AddClient("player");
+    App::Scope scope(app);
+    GameObject& floor = app.GetScene().CreateObject("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider2D>().SetSize({40.0f, 1.0f});
+    GameObject* hero = app.Instantiate(c.Template, {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(hero, nullptr);
+    auto& driver = app.GetScene().CreateObject("Input").AddComponent<PlatformerPlayerController>();
+    SetField(driver, "_usePhysics", c.UsePhysics);
+    SetField(driver, "_controlType", static_cast<int>(c.Control));
+    driver.MoveController = hero->GetComponent<CharacterMoveController>();
+    game.Sim().Run(0.5f);  // settled on the floor
+    c.Hold(GameSimulation::InputOf(app));
+    game.Sim().Run(0.5f);  // the countdown's last moments
+    const Vector3 before = hero->GetTransform().Position();
+    ASSERT_NEAR(before.x, 0.0f, 1e-3f) << "nothing acts before the start";
+    driver.StartGame();  // the start, from the round's timed call after this frame's updates
+    game.Sim().Step();
+    const Vector3 after = hero->GetTransform().Position();
+    EXPECT_TRUE(c.Acted({after.x - before.x, after.y - before.y},
+                        hero->GetComponent<Rigidbody2D>()->Velocity()))
+        << "moved (" << after.x - before.x << ", " << after.y - before.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, HeldInputTest,
+    ::testing::Values(HeldCase{"Stick", "Hero", PlayerControlType::TopDown, false,
+                               [](ScriptedInput& input) {
+                                   input.SetAxis(PlatformerPlayerController::HorizontalAxis, 1.0f);
+                               },
+                               [](Vector2 moved, Vector2) { return moved.x > 0.1f; }},
+                      HeldCase{"Jump", "HeroSide", PlayerControlType::Side, true,
+                               [](ScriptedInput& input) {
+                                   input.PressButton(PlatformerPlayerController::JumpButton);
+                               },
+                               [](Vector2, Vector2 velocity) { return velocity.y > 1.0f; }},
+                      HeldCase{"Tap", "HeroClickRace", PlayerControlType::ClicksHorizontal, false,
+                               [](ScriptedInput& input) {
+                                   input.PressPointer({10.0f, 10.0f});
+                               },
+                               [](Vector2 moved, Vector2) { return moved.x > 0.1f; }}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "lobby/CurrentRoomMenu.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
+#include "match/BotLevel.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/StartGameLoadingScreenController.h"
@@ -240,6 +241,9 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
     EXPECT_FALSE(Shows(guest, "Canvas/RoomPanel/GamesChooser"));  // the master's choice
     Click(*_host, "Canvas/RoomPanel/GamesButton");
     Click(*_host, "Canvas/RoomPanel/GamesChooser/Games3");
+    Click(*_host, "Canvas/RoomPanel/GamesButton");
+    Click(*_host, "Canvas/RoomPanel/GamesChooser/BotsHard");
+    EXPECT_FALSE(Shows(*_host, "Canvas/RoomPanel/GamesChooser"));
     Click(guest, Ready);
     ASSERT_TRUE(RunUntil([&] { return StartOperable(); }));
     {
@@ -256,6 +260,7 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
         App::Scope scope(guest);
         NetworkRoom* room = Client(guest).CurrentRoom();
         EXPECT_EQ(room->CustomProperties().Find(Constants::MaxGameNumberProp)->AsInteger(), 3);
+        EXPECT_EQ(RoomBotLevel(), BotLevel::Hard);
         EXPECT_EQ(
             Client(guest).LocalPlayer().CustomProperties().Find(Constants::PlayerSkin)->AsInteger(),
             2);

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/CharacterMoveController.h"
+#include "lobby/SoundController.h"
 #include "match/Constants.h"
 #include "match/GameHintPanelController.h"
 #include "match/GameServerSystem.h"
@@ -17,6 +20,9 @@
 #include "match/OnlinePlayerIdentificator.h"
 #include "minigames/GameController_MathClass.h"
 #include "minigames/InterfaceController_Quiz.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
@@ -24,6 +30,7 @@
 #include "platform/net/NetworkRoom.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "tests/support/FieldSetter.h"
 #include "tests/support/TestRoster.h"
 
 namespace {
@@ -111,6 +118,9 @@ protected:
         for (int seat = 1; seat <= 2; ++seat) {
             App::Scope scope(*_humans[seat - 1]);
             OnlinePlayer::Register();
+            GameObject& sound = _humans[seat - 1]->GetScene().CreateObject("SoundController");
+            sound.AddComponent<AudioSource>();
+            SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
             GameSimulation::ClientOf(*_humans[seat - 1])
                 .LocalPlayer()
                 .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
@@ -155,6 +165,14 @@ protected:
         const bool got = _game.Sim().RunUntil(
             [&] { return Quiz(app)->CurrentTask() && Quiz(app)->TaskNumber() > after; }, seconds);
         return got ? Quiz(app)->TaskNumber() : 0;
+    }
+    // How many times `app` played the score sound.
+    static int ScoreSounds(App& app) {
+        const auto& plays =
+            dynamic_cast<SilentAudioBackend&>(AudioSystem::Of(app).Backend()).Plays();
+        return static_cast<int>(std::count_if(plays.begin(), plays.end(), [](const auto& played) {
+            return played.Voice.Clip == "score";
+        }));
     }
     static bool InPlay(App& app, int seat) {
         return Autopilot::HeroOfSeat(app.GetScene(), seat) != nullptr;
@@ -294,6 +312,63 @@ TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameN
     ASSERT_TRUE(_game.Sim().RunUntil([&] { return !InPlay(Second(), 2); }, 3.0f));
     EXPECT_EQ(GameServerSystem::GetPlayerLocalScore(2), 0);
     EXPECT_TRUE(InPlay(Second(), 1));
+}
+
+struct AnswerTiming {
+    const char* Name;
+    float WhenLeft;  // seconds left on the task clock when both press (a big value: at once)
+};
+
+void PrintTo(const AnswerTiming& timing, std::ostream* out) {
+    *out << timing.Name;
+}
+
+class MathClassBoundTest : public MathClassSimulation,
+                           public ::testing::WithParamInterface<AnswerTiming> {};
+
+// However the two humans answer, as long as they answer right the round ends within a minute
+// of play, after its last task, with both still in and scored alike.
+TEST_P(MathClassBoundTest, HumansWhoAlwaysAnswerRightStillEndTheRoundWithinAMinute) {
+    const double start = _game.Sim().Now();
+    std::set<std::pair<int, App*>> answered;
+    const bool ended = _game.Sim().RunUntil(
+        [&] {
+            for (App* app : _humans) {
+                GameController_MathClass* quiz = Quiz(*app);
+                if (quiz->CurrentTask() && quiz->TaskTimer() > 0.0f &&
+                    quiz->TaskTimer() <= GetParam().WhenLeft &&
+                    answered.insert({quiz->TaskNumber(), app}).second) {
+                    Press(*app, quiz->CurrentTask()->correct_answer);
+                }
+            }
+            return !Quiz(Master())->IsGameActive();
+        },
+        90.0f);
+    ASSERT_TRUE(ended) << "the round went on for 90 s";
+    EXPECT_LE(_game.Sim().Now() - start, 60.0);
+    _game.Sim().Run(1.0f);
+    App::Scope scope(Master());
+    EXPECT_TRUE(InPlay(Master(), 1));
+    EXPECT_TRUE(InPlay(Master(), 2));
+    EXPECT_EQ(GameServerSystem::GetPlayerLocalScore(1), GameController_MathClass::LastTask);
+    EXPECT_EQ(GameServerSystem::GetPlayerLocalScore(2), GameController_MathClass::LastTask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MathClassBoundTest,
+                         ::testing::Values(AnswerTiming{"AtOnce", 100.0f},
+                                           AnswerTiming{"AtTheLastMoment", 0.15f}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// The score sound plays on the client whose own answer earned a thumbs-up, and nowhere else.
+TEST_F(MathClassSimulation, OwnRightAnswerPlaysTheScoreSound) {
+    ASSERT_EQ(NextTask(Second(), 0), 1);
+    _game.Sim().Run(0.3f);
+    ASSERT_TRUE(Press(Master(), Quiz(Master())->CurrentTask()->correct_answer));
+    ASSERT_TRUE(Press(Second(), Quiz(Second())->CurrentTask()->correct_answer % 4 + 1));
+    ASSERT_TRUE(_game.Sim().RunUntil([&] { return !InPlay(Second(), 2); }, 3.0f));
+    _game.Sim().Run(0.5f);
+    EXPECT_EQ(ScoreSounds(Master()), 1);
+    EXPECT_EQ(ScoreSounds(Second()), 0);
 }
 
 }  // namespace

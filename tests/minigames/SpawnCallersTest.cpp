@@ -2,10 +2,12 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "minigames/ObjectsSpawner.h"
 #include "minigames/SpawnCallerByDistance.h"
 #include "minigames/SpawnCallerByTime.h"
+#include "platform/engine/Time.h"
 #include "scenery/GameObjectSize.h"
 #include "tests/minigames/SpawnerFixture.h"
 
@@ -90,18 +92,62 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"FastShrink", 2.0f, 0.1f, 10.0f, 1.0f, 6, 7}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-// The interval has no floor of its own: after it reaches zero the spawner runs every frame,
-// once per frame.
-TEST_F(SpawnCallerByTimeTest, AfterTheIntervalReachesZeroEveryFrameSpawnsOnce) {
+// The interval shrinks to its floor and stays there: spawns then keep that pace, not the
+// frames' (here 50 frames a second).
+TEST_F(SpawnCallerByTimeTest, IntervalStopsAtItsFloor) {
     auto& caller = MakeCaller(nlohmann::json::object());
     caller.StartGame();
     Run(101.0f);
-    EXPECT_LT(caller.SpawnTimeDefault, 0.0f);
+    EXPECT_FLOAT_EQ(caller.SpawnTimeDefault, caller.SpawnTimeMin);
     const int before = SpawnerOf(*_master).Calls;
-    for (int frame = 0; frame < 50; ++frame) {
-        _game.Sim().Step();
+    Run(1.0f);
+    const int perSecond = SpawnerOf(*_master).Calls - before;
+    EXPECT_GE(perSecond, 1);
+    EXPECT_LE(perSecond, static_cast<int>(1.0f / caller.SpawnTimeMin) + 1);
+}
+
+// Records the simulated time of each spawn call.
+class RecordingSpawner : public ObjectsSpawner {
+public:
+    GameObject* Spawn() override {
+        Times.push_back(Time::Now());
+        return nullptr;
     }
-    EXPECT_EQ(SpawnerOf(*_master).Calls - before, 50);
+    std::vector<double> Times;
+};
+
+// The seconds of play at which a time caller with the default settings calls its spawner over
+// two minutes, on a client stepped `frame` seconds a frame.
+std::vector<double> SpawnTimes(float frame) {
+    GameSimulation::Options options;
+    options.FrameTime = frame;
+    GameSimulation game(options);
+    App& master = game.AddClient("master");
+    EXPECT_TRUE(game.GatherInRoom({&master}, "2323"));
+    App::Scope scope(master);
+    GameObject& object = master.GetScene().CreateObject("Spawner");
+    auto& spawner = object.AddComponent<RecordingSpawner>();
+    auto& caller = object.AddComponent<SpawnCallerByTime>();
+    game.Sim().Step();
+    const double start = Time::Now();
+    caller.StartGame();
+    game.Sim().Run(120.0f);
+    std::vector<double> times;
+    for (double t : spawner.Times) {
+        times.push_back(t - start);
+    }
+    return times;
+}
+
+// The window steps 60 frames a second and the headless runner 30: the caller spawns at the same
+// moments of play in both, within a frame, also once the interval has reached its floor.
+TEST(SpawnCallerByTimeRateTest, SpawnsAtTheSameTimesAtEveryFrameRate) {
+    const std::vector<double> headless = SpawnTimes(1.0f / 30.0f);
+    const std::vector<double> window = SpawnTimes(1.0f / 60.0f);
+    ASSERT_EQ(window.size(), headless.size());
+    for (size_t i = 0; i < headless.size(); ++i) {
+        EXPECT_NEAR(window[i], headless[i], 1.0 / 30.0 + 1e-6) << "spawn " << i;
+    }
 }
 
 struct DistanceCase {

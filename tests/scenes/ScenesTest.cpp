@@ -4,13 +4,17 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
+#include "heroes/PlayersSpawner.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -20,12 +24,15 @@
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkIdentity.h"
 #include "platform/net/NetworkRoom.h"
+#include "platform/net/Room.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "scenery/SceneMover.h"
+#include "scenery/SyncWithScenePosition.h"
 #include "tests/support/TestRoster.h"
 
 namespace {
@@ -285,7 +292,9 @@ const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Either};
 const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
-const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Human};
+// Bombs land near the last ones, ever faster: fleeing them keeps a hero in a while, but a hero
+// cornered by a cluster may be caught while a bot elsewhere is not.
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Either};
 // Lightning strikes at random points: fleeing the warnings keeps a hero in a while, but a hero
 // hemmed in by warnings on every side may be struck.
 const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Fleeing", FieldAutopilot, Left::Either};
@@ -316,6 +325,75 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(play.Scene) + "_" + play.Style + "_" +
                std::to_string(std::get<1>(param.param)) + "Humans";
     });
+
+// What the master removes of what it spawned (blasted bombs, swept rockets and blocks, taken
+// stars) leaves the room as well, on every scene that spawns: the room's cache of objects holds
+// nothing for long that the master no longer has, so it never fills up and refuses new objects
+// while a long round goes on.
+class SpawnedObjectsTest : public ScenesTest {
+protected:
+    // The view ids of the room's cached objects that the master no longer holds.
+    std::vector<int> Stale() {
+        std::vector<int> stale;
+        const Room* room = _game.Host().Service().FindRoom("1234");
+        if (room == nullptr) {
+            return stale;
+        }
+        for (const auto& object : room->Objects()) {
+            if (Client(Master()).FindIdentity(object.ViewIds.front()) == nullptr) {
+                stale.push_back(object.ViewIds.front());
+            }
+        }
+        return stale;
+    }
+};
+
+TEST_P(SpawnedObjectsTest, RoomForgetsWhatTheMasterRemoves) {
+    for (App* app : _humans) {
+        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+        ASSERT_NE(hint, nullptr);
+        App::Scope scope(*app);
+        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    // A view id stale for longer than a message takes to reach the room is a leak.
+    std::map<int, double> staleSince;
+    std::set<int> leaked;
+    RunUntil(
+        [&] {
+            for (auto& pilot : _pilots) {
+                pilot->Tick(Frame);
+            }
+            const double now = _game.Sim().Now();
+            std::map<int, double> still;
+            for (int viewId : Stale()) {
+                still[viewId] = staleSince.contains(viewId) ? staleSince[viewId] : now;
+                if (now - still[viewId] > 1.0) {
+                    leaked.insert(viewId);
+                }
+            }
+            staleSince = std::move(still);
+            return !Controller(Master())->IsGameActive();
+        },
+        60);
+    EXPECT_TRUE(leaked.empty()) << leaked.size() << " removed objects stayed in the room, "
+                                << "first view id " << (leaked.empty() ? 0 : *leaked.begin());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MiniGames, SpawnedObjectsTest,
+    ::testing::Values(
+        std::tuple(AvoidBombs, 2),
+        std::tuple(ScenePlay{"GameScene_Rockets", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_FallingBlocks", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_CollectStars", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(ScenePlay{"GameScene_CollectStarsJumping", "Autopilot", nullptr, Left::Either},
+                   2),
+        std::tuple(ScenePlay{"GameScene_CollectApples", "Autopilot", nullptr, Left::Either}, 2),
+        std::tuple(FireRun, 2), std::tuple(Airplanes, 2),
+        std::tuple(ScenePlay{"GameScene_RunAwayFromTank", "Autopilot", nullptr, Left::Either}, 2)),
+    [](const auto& param) { return std::string(std::get<0>(param.param).Scene) + "_2Humans"; });
 
 // Rounds on the 20-second clock (collecting, football): they end on every client, with the
 // same scores everywhere, and somebody scores.
@@ -374,6 +452,150 @@ INSTANTIATE_TEST_SUITE_P(MiniGames, TimedScenesTest,
 // Triggers are areas, not ground: every trigger of the shipped scenes and templates lies on the
 // layer that ray casts ignore, so that no hero can jump from a pickup, a hazard, a finish line
 // or another hero's hammer.
+// What a spawning round did, as the master saw it: where its objects appeared (in the order
+// they were made) and the order in which the heroes went out.
+struct RoundTrace {
+    std::vector<std::pair<float, float>> Spawns;
+    std::vector<int> OutOrder;
+};
+
+// One human who never moves and three bots play `scene` on a client stepped `frame` seconds a
+// frame; what spawns carries `spawnedTag`.
+RoundTrace PlayIdleRound(const std::string& scene, const std::string& spawnedTag, float frame) {
+    GameSimulation::Options options;
+    options.FrameTime = frame;
+    options.Seed = 3;
+    GameSimulation game(options);
+    App& human = game.AddClient("human1");
+    EXPECT_TRUE(game.GatherInRoom({&human}, "4321"));
+    App::Scope scope(human);
+    OnlinePlayer::Register();
+    NetworkClient& client = GameSimulation::ClientOf(human);
+    client.LocalPlayer().SetCustomProperties({{Constants::OnlinePlayerID, int32_t{1}}});
+    GameController::ResetAllPlayersValuesPerWholeGame();
+    client.CurrentRoom()->SetCustomProperties(
+        {{Constants::PlayersList, TestRoster(1, [](int seat, bool isBot) {
+              return (isBot ? "bot " : "human ") + std::to_string(seat);
+          })}});
+    game.Sim().Run(0.2f);
+    client.LoadLevel(scene);
+    game.Sim().Run(0.3f);
+    RoundTrace trace;
+    auto* hint = human.GetScene().FindObjectOfType<GameHintPanelController>();
+    if (hint == nullptr) {
+        ADD_FAILURE() << "no hint panel in " << scene;
+        return trace;
+    }
+    hint->GetGameObject().GetComponentInChildren<Button>()->Press();
+    std::set<int> seen;
+    std::set<int> out;
+    game.Sim().RunUntil(
+        [&] {
+            for (GameObject* object : human.GetScene().FindGameObjectsWithTag(spawnedTag)) {
+                auto* identity = object->GetComponent<NetworkIdentity>();
+                if (identity != nullptr && seen.insert(identity->ViewId()).second) {
+                    const Vector3 at = object->GetTransform().Position();
+                    trace.Spawns.emplace_back(at.x, at.y);
+                }
+            }
+            for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+                if (Autopilot::HeroOfSeat(human.GetScene(), seat) == nullptr &&
+                    out.insert(seat).second) {
+                    trace.OutOrder.push_back(seat);
+                }
+            }
+            auto* round = human.GetScene().FindObjectOfType<GameController>();
+            return round != nullptr && round->CharactersDisabledCount() >= 3 &&
+                   !round->IsGameActive();
+        },
+        90.0f);
+    return trace;
+}
+
+struct FrameRateCase {
+    const char* Scene;
+    const char* SpawnedTag;
+};
+
+void PrintTo(const FrameRateCase& c, std::ostream* out) {
+    *out << c.Scene;
+}
+
+class FrameRateTest : public ::testing::TestWithParam<FrameRateCase> {};
+
+// The window steps 60 frames a second and the headless runner 30: for the same seed both play
+// the same round, spawn for spawn and elimination for elimination, since spawners, callers and
+// timers count simulated time, not frames.
+TEST_P(FrameRateTest, WindowAndHeadlessRatesPlayTheSameRound) {
+    const RoundTrace headless =
+        PlayIdleRound(GetParam().Scene, GetParam().SpawnedTag, 1.0f / 30.0f);
+    const RoundTrace window = PlayIdleRound(GetParam().Scene, GetParam().SpawnedTag, 1.0f / 60.0f);
+    ASSERT_FALSE(headless.Spawns.empty());
+    EXPECT_EQ(headless.OutOrder.size(), 3u);
+    EXPECT_EQ(window.OutOrder, headless.OutOrder);
+    ASSERT_EQ(window.Spawns.size(), headless.Spawns.size());
+    for (size_t i = 0; i < headless.Spawns.size(); ++i) {
+        EXPECT_NEAR(window.Spawns[i].first, headless.Spawns[i].first, 0.5f) << "spawn " << i;
+        EXPECT_NEAR(window.Spawns[i].second, headless.Spawns[i].second, 0.5f) << "spawn " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FrameRateTest,
+                         ::testing::Values(FrameRateCase{"GameScene_AvoidBombs", "BotAvoidPoint"},
+                                           FrameRateCase{"GameScene_Rockets", "Bomb"},
+                                           FrameRateCase{"GameScene_FallingBlocks", "Bomb"}),
+                         [](const auto& param) { return std::string(param.param.Scene); });
+
+// A hero standing still on its seat at the start of play is not met, within the first second,
+// by a hazard that travels with the scene (a killzone, a ghost wall): a player who starts late
+// still has a moment to run.
+TEST(SceneDataTest, NoSeatStartsWithinASecondOfAMovingHazard) {
+    namespace fs = std::filesystem;
+    GameSimulation game{GameSimulation::Options{}};
+    App& app = game.AddClient("check");
+    App::Scope scope(app);
+    constexpr Vector2 HeroSize{0.8f, 1.0f};  // the hero's box, its feet at the seat
+    for (const auto& entry : fs::directory_iterator(fs::path(FOURFOLD_ASSETS_DIR) / "scenes")) {
+        const std::string name = entry.path().stem().string();
+        ASSERT_TRUE(app.LoadSceneNow(name)) << name;
+        auto* mover = app.GetScene().FindObjectOfType<SceneMover>();
+        auto* spawner = app.GetScene().FindObjectOfType<PlayersSpawner>();
+        if (mover == nullptr || spawner == nullptr) {
+            continue;
+        }
+        // Where the scene has moved after the first second of play.
+        const float travel = mover->GetSpeed() + mover->GetAcceleration() / 2.0f;
+        const Vector3 heading = mover->GetDirection();
+        const float length = heading.Magnitude();
+        const Vector2 direction =
+            length > 0.0f ? Vector2{heading.x / length, heading.y / length} : Vector2{};
+        const auto seats = spawner->CalculatePlayerPositions({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+        for (GameObject* hazard : app.GetScene().FindGameObjectsWithTag("Bomb")) {
+            auto* follows = hazard->GetComponent<SyncWithScenePosition>();
+            auto* collider = hazard->GetComponent<Collider2D>();
+            if (follows == nullptr || collider == nullptr) {
+                continue;
+            }
+            const Bounds2D start = collider->Bounds();
+            const Vector2 shift{follows->SyncX ? direction.x * travel : 0.0f,
+                                follows->SyncY ? direction.y * travel : 0.0f};
+            // The area the hazard sweeps in that second.
+            const Vector2 low{std::min(start.Min.x, start.Min.x + shift.x),
+                              std::min(start.Min.y, start.Min.y + shift.y)};
+            const Vector2 high{std::max(start.Max.x, start.Max.x + shift.x),
+                               std::max(start.Max.y, start.Max.y + shift.y)};
+            for (const auto& [seat, feet] : seats) {
+                const bool meets = feet.x + HeroSize.x / 2 > low.x &&
+                                   feet.x - HeroSize.x / 2 < high.x &&
+                                   feet.y + HeroSize.y > low.y && feet.y < high.y;
+                EXPECT_FALSE(meets)
+                    << name << ": \"" << hazard->Name() << "\" reaches seat " << seat << " at ("
+                    << feet.x << ", " << feet.y << ") within a second";
+            }
+        }
+    }
+}
+
 TEST(SceneDataTest, EveryTriggerIsOffTheGroundRay) {
     namespace fs = std::filesystem;
     GameSimulation game{GameSimulation::Options{}};

@@ -4,6 +4,7 @@
 
 #include "app/fourfold/HeadlessRunner.h"
 #include "tests/sequence/SequenceFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -64,6 +65,43 @@ TEST(HeadlessRunnerTest, SameSceneInARowIsReportedAndBoundedPerRound) {
     HeadlessRunner::Report bounded = HeadlessRunner(options).Run(nullptr);
     EXPECT_EQ(bounded.End, "ResultScene");
     EXPECT_EQ(bounded.Rounds.size(), 6u);
+}
+
+// With bots in every seat the player's app only hosts: the roster names four bots, the seats
+// go out one by one in the last-standing round (each once), the hammer goes to the single side
+// of team 2, and watching without a seat logs no error.
+TEST(HeadlessRunnerTest, BotsOnlyPlaysEverySeatWithABot) {
+    HeadlessRunner::Options options;
+    options.Seed = 3;
+    options.Only = {"GameScene_JumpUp", "GameScene_AvoidPlayerWithHummer"};
+    options.BotsOnly = true;
+    LogCapture log;
+    const HeadlessRunner::Report report = HeadlessRunner(options).Run(nullptr);
+    ASSERT_EQ(report.End, "ResultScene");
+    ASSERT_EQ(report.Rounds.size(), 2u);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    for (const HeadlessRunner::Round& round : report.Rounds) {
+        std::vector<int> teams;
+        for (const HeadlessRunner::SeatScore& score : round.Scores) {
+            EXPECT_EQ(score.Nickname, "Bot #" + std::to_string(score.Seat)) << round.Scene;
+            teams.push_back(score.Team);
+        }
+        std::set<int> out;
+        size_t outCount = 0;
+        for (const std::vector<int>& frame : round.Out) {
+            EXPECT_FALSE(frame.empty()) << round.Scene;
+            out.insert(frame.begin(), frame.end());
+            outCount += frame.size();
+        }
+        EXPECT_EQ(out.size(), outCount) << round.Scene << ": a seat went out twice";
+        if (round.Scene == "GameScene_JumpUp") {
+            EXPECT_EQ(teams, (std::vector<int>{0, 0, 0, 0}));
+            EXPECT_GE(out.size(), 3u);
+            EXPECT_TRUE(out.empty() || (*out.begin() >= 1 && *out.rbegin() <= 4));
+        } else {
+            EXPECT_EQ(teams, (std::vector<int>{2, 1, 1, 1}));
+        }
+    }
 }
 
 // Each round of real scenes is timed by the controller of its own load, also where a scene
