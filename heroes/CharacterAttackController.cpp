@@ -1,8 +1,15 @@
 #include "heroes/CharacterAttackController.h"
 
 #include "heroes/AnimationController.h"
+#include "match/GameController.h"
+#include "match/GameServerSystem.h"
+#include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Scene.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkRoom.h"
 #include "platform/render/Animator.h"
 
 void CharacterAttackController::Fields(FieldVisitor& fields) {
@@ -15,9 +22,22 @@ void CharacterAttackController::Bind(Operations& ops) {
     ops.Call("AttackAnimation", &CharacterAttackController::AttackAnimation);
 }
 
-void CharacterAttackController::GrabWeapon() {
+void CharacterAttackController::GrabWeapon(const RpcInfo& info) {
     if (_grabbed) {
         return;
+    }
+    if (const NetworkRoom* room = Network::CurrentRoom();
+        room != nullptr && room->MasterClientId() != info.SenderActor) {
+        const auto* round = GetScene().FindObjectOfType<GameController>();
+        const auto* seat = GetComponent<OnlinePlayerIdentificator>();
+        if (round == nullptr || round->GetTeamMode() != TeamMode::OneAgainstAll ||
+            seat == nullptr || GameServerSystem::GetTeam(seat->ID()) != 2) {
+            Log::Error(
+                "CharacterAttackController on \"{}\": refused \"GrabWeapon\" from its owner, "
+                "actor {}: the master gave this seat no weapon",
+                GetGameObject().Name(), info.SenderActor);
+            return;
+        }
     }
     _grabbed = true;
     if (_weapon) {

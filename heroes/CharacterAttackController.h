@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Operations.h"
 #include "platform/engine/Ref.h"
 
 // The hammer of the tag mini-game. Once grabbed (remote call "GrabWeapon"), the weapon and its
@@ -17,8 +18,12 @@ public:
     void Bind(Operations& ops) override;
 
     // Receiver of "GrabWeapon": shows the weapon, untags the hero and starts swinging. A second
-    // grab changes nothing.
-    void GrabWeapon();
+    // grab changes nothing. From the master client for any hero; from the hero's owner only in
+    // a one-against-all round where the master put the hero's seat alone on team 2 (the seat
+    // it gave the weapon), so no member can arm itself.
+    void GrabWeapon(const RpcInfo& info);
+    // Whether the weapon is held.
+    bool IsGrabbed() const { return _grabbed; }
     // One swing: the hero's attack trigger and the weapon's swing state.
     void AttackAnimation();
 

@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
+#include "platform/net/NetworkRoom.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -212,9 +213,23 @@ void CharacterMoveController::DestroyCharacterAll() {
     _networkView->RPC("DestroyCharacter", RpcTarget::All);
 }
 
-void CharacterMoveController::DestroyCharacter() {
+void CharacterMoveController::DestroyCharacter(const RpcInfo& info) {
     if (!_enabled) {
         return;  // eliminated already (another contact or client asked too)
+    }
+    if (const NetworkRoom* room = Network::CurrentRoom();
+        room != nullptr && room->MasterClientId() != info.SenderActor) {
+        const auto* round = GetScene().FindObjectOfType<GameController>();
+        const bool race = round != nullptr && round->GetGameMode() == GameMode::Race;
+        if (race || GetScene().FindGameObjectsWithTag("BombLocal").empty()) {
+            Log::Error(
+                "CharacterMoveController on \"{}\": refused \"DestroyCharacter\" from its owner, "
+                "actor {}: {}",
+                GetGameObject().Name(), info.SenderActor,
+                race ? "in a race only the master client decides a finish"
+                     : "the scene has no hazard that only the owner detects");
+            return;
+        }
     }
     if (Network::IsMasterClient()) {
         if (auto* controller = GetScene().FindObjectOfType<GameController>()) {

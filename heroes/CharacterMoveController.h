@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Operations.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
@@ -57,8 +58,10 @@ public:
     bool IsEnabled() const { return _enabled; }
     // Receiver of "DestroyCharacter": eliminates the hero once (reported to the round controller
     // on the master); later calls do nothing. Declared for the room's master client or the
-    // hero's owner.
-    void DestroyCharacter();
+    // hero's owner. The owner decides only hazards that it alone detects ("BombLocal"): its call
+    // is refused unless the scene holds such a hazard, and always in a race, where an
+    // elimination is a finish.
+    void DestroyCharacter(const RpcInfo& info);
 
     // Scale of every move of this hero; set in the template.
     float Speed = 1.0f;

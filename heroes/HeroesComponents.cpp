@@ -9,6 +9,7 @@
 #include "heroes/FlappyBirdMoveController.h"
 #include "heroes/GateController.h"
 #include "heroes/HeroAutoSetup.h"
+#include "heroes/HeroLook.h"
 #include "heroes/InGamePlayerNicknameController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "heroes/PlayerSpawner.h"
@@ -30,6 +31,7 @@ void RegisterHeroesComponents(ComponentRegistry& registry) {
     registry.Register<CharacterAttackController>("CharacterAttackController");
     registry.Register<InGamePlayerNicknameController>("InGamePlayerNicknameController");
     registry.Register<HeroAutoSetup>("HeroAutoSetup");
+    registry.Register<HeroLook>("HeroLook");
     registry.Register<BotController>("BotController");
     registry.Register<BotJumpAreaSettings>("BotJumpAreaSettings");
     registry.Register<BotMovePointIndex>("BotMovePointIndex");

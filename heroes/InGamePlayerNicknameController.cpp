@@ -1,5 +1,6 @@
 #include "heroes/InGamePlayerNicknameController.h"
 
+#include "match/SeatColors.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
@@ -40,12 +41,5 @@ void InGamePlayerNicknameController::SetupRPC(std::string nickname, int team) {
 }
 
 Color InGamePlayerNicknameController::GetTeamColor(int team) {
-    switch (team) {
-        case 1:
-            return {0.0f, 0.0f, 1.0f, 1.0f};
-        case 2:
-            return {1.0f, 0.0f, 0.0f, 1.0f};
-        default:
-            return Color::White();
-    }
+    return SeatColors::Team(team);
 }

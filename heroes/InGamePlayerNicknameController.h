@@ -19,7 +19,8 @@ public:
     void SetupAllPlayers(const std::string& nickname, int team);
     // Receiver of "SetupRPC" (string, int): sets the label's text and team colour.
     void SetupRPC(std::string nickname, int team);
-    // Team 1 blue, team 2 red, any other white.
+    // The look's team colours (team 1 blue, team 2 red-orange), white for no team; each
+    // reads on the tag's dark plate.
     static Color GetTeamColor(int team);
 
 private:

@@ -7,6 +7,7 @@
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
 #include "match/Constants.h"
+#include "match/RoomWriteRules.h"
 #include "platform/device/Preferences.h"
 #include "platform/engine/EntropySource.h"
 #include "platform/engine/FieldVisitor.h"
@@ -27,6 +28,7 @@ RoomOptions GameConnectionMenuController::GenerateRoomOptions(bool isVisible) {
     options.PublishUserId = true;
     options.IsVisible = isVisible;
     options.IsOpen = true;
+    RoomWriteRules::Declare(options);
     return options;
 }
 

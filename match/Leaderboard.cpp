@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "lobby/GameConnectionMenuController.h"
+#include "lobby/HeroSkinData.h"
+#include "lobby/HeroesDatabase.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/LeaderboardCellController.h"
 #include "match/PlayersComparer.h"
 #include "match/PlayersComparerGlobal.h"
+#include "match/SeatColors.h"
 #include "match/UiColumn.h"
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
@@ -44,6 +47,10 @@ void Leaderboard::Start() {
 }
 
 void Leaderboard::SortForView(OnlinePlayerList& players, bool isLocal) {
+    // Equal scores stand in seat order on every view and every client: without it each sort's
+    // reversal would swap tied players from one screen to the next.
+    std::stable_sort(players.begin(), players.end(),
+                     [](const auto& a, const auto& b) { return a->ID > b->ID; });
     if (isLocal) {
         std::stable_sort(players.begin(), players.end(), PlayersComparer{});
     } else {
@@ -64,6 +71,7 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
         return;
     }
     SortForView(*players, isLocal);  // stays in this client's roster, as every view's order
+    const HeroesDatabase* database = GetScene().FindObjectOfType<HeroesDatabase>();
     int place = 0;
     for (const auto& player : *players) {
         ++place;
@@ -82,6 +90,9 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
         row->GetTransform().SetParent(&GetTransform());
         PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
+        const HeroSkinData* skin =
+            database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
+        cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
             cell->SetupLocal(player->Nickname, GameServerSystem::GetPlayerLocalScore(seat));
         } else if (_type == LeaderboardType::InGame) {
@@ -107,6 +118,8 @@ void Leaderboard::NextClicked() {
         _state = 1;
         if (Text* title = _title.Get()) {
             title->SetText(GlobalTitle);
+            // The title stays readable on its new background.
+            title->SetColor(LeaderboardCellController::TextColorOn(_globalTitleBackgroundColor));
         }
         if (Image* background = _titleBackground.Get()) {
             background->SetColor(_globalTitleBackgroundColor);

@@ -43,8 +43,8 @@ public:
     // 0: round view, 1: match view.
     int State() const { return _state; }
 
-    // Orders `players` from the highest score to the lowest: a stable ascending sort by local
-    // (or global) score, then the whole list reversed, so equal scores end in reverse order.
+    // Orders `players` from the highest score to the lowest by local (or global) score; equal
+    // scores stand by ascending seat, so tied players keep one order on every screen.
     static void SortForView(OnlinePlayerList& players, bool isLocal);
 
 private:

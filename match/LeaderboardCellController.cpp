@@ -1,5 +1,6 @@
 #include "match/LeaderboardCellController.h"
 
+#include "platform/engine/Contrast.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -8,6 +9,9 @@ void LeaderboardCellController::Fields(FieldVisitor& fields) {
     fields("_nicknameText", _nicknameText);
     fields("_scoreText", _scoreText);
     fields("_backgroundImage", _backgroundImage);
+    fields("_placeText", _placeText);
+    fields("_seatMark", _seatMark);
+    fields("_icon", _icon);
     fields("_firstPlaceColor", _firstPlaceColor);
     fields("_secondPlaceColor", _secondPlaceColor);
     fields("_thirdPlaceColor", _thirdPlaceColor);
@@ -40,18 +44,33 @@ void LeaderboardCellController::SetupFinalGlobal(const std::string& nickname, in
     if (background == nullptr) {
         return;
     }
-    switch (place) {
-        case 1:
-            background->SetColor(_firstPlaceColor);
-            break;
-        case 2:
-            background->SetColor(_secondPlaceColor);
-            break;
-        case 3:
-            background->SetColor(_thirdPlaceColor);
-            break;
-        default:
-            background->SetColor(_lastPlaceColor);
-            break;
+    const Color colour = place == 1   ? _firstPlaceColor
+                         : place == 2 ? _secondPlaceColor
+                         : place == 3 ? _thirdPlaceColor
+                                      : _lastPlaceColor;
+    background->SetColor(colour);
+    const Color text = TextColorOn(colour);
+    for (Text* label : {_nicknameText.Get(), _scoreText.Get(), _placeText.Get()}) {
+        if (label != nullptr) {
+            label->SetColor(text);
+        }
     }
+}
+
+void LeaderboardCellController::SetupSeat(int place, Color mark, const std::string& icon) {
+    if (Text* text = _placeText.Get()) {
+        text->SetText(std::to_string(place) + ".");
+    }
+    if (Image* image = _seatMark.Get()) {
+        image->SetColor(mark);
+    }
+    if (Image* image = _icon.Get()) {
+        image->SetSprite(icon);
+    }
+}
+
+Color LeaderboardCellController::TextColorOn(Color background) {
+    constexpr Color Dark{0.067f, 0.082f, 0.122f, 1.0f};
+    constexpr Color Light{0.961f, 0.969f, 0.98f, 1.0f};
+    return Contrast::Ratio(Dark, background) > Contrast::Ratio(Light, background) ? Dark : Light;
 }

@@ -9,8 +9,9 @@
 class Image;
 class Text;
 
-// One row of a leaderboard: nickname (plain text), score and, in the final standings, a
-// background colour by place.
+// One row of a leaderboard: place, the seat's mark, skin icon, nickname (plain text), score
+// and, in the final standings, a background colour by place; on a light place colour (gold,
+// silver, bronze) the row's texts turn dark so that they stay readable.
 class LeaderboardCellController : public Component {
 public:
     void Fields(FieldVisitor& fields) override;
@@ -21,6 +22,11 @@ public:
     void SetupGlobal(const std::string& nickname, int score, int addedScore);
     // A row of the final standings: the score, coloured by place (1, 2, 3, any other).
     void SetupFinalGlobal(const std::string& nickname, int score, int place);
+    // Who the row is: its place number, the seat's (or team's) mark colour and skin icon.
+    void SetupSeat(int place, Color mark, const std::string& icon);
+
+    // The texts' colour on a row background: dark on a light one, else white.
+    static Color TextColorOn(Color background);
 
 private:
     void SetRow(const std::string& nickname, std::string score);
@@ -28,6 +34,9 @@ private:
     Ref<Text> _nicknameText;
     Ref<Text> _scoreText;
     Ref<Image> _backgroundImage;
+    Ref<Text> _placeText;
+    Ref<Image> _seatMark;
+    Ref<Image> _icon;
     Color _firstPlaceColor;
     Color _secondPlaceColor;
     Color _thirdPlaceColor;

@@ -1,9 +1,13 @@
 #include "match/OnlinePlayerIdentificator.h"
 
+#include "match/Constants.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
+#include "platform/net/NetworkPlayer.h"
+#include "platform/net/NetworkRoom.h"
 
 void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
     fields("_id", _id);
@@ -24,6 +28,20 @@ void OnlinePlayerIdentificator::SetID(int value) {
     }
 }
 
-void OnlinePlayerIdentificator::ChangeID(int newID) {
+void OnlinePlayerIdentificator::ChangeID(int newID, const RpcInfo& info) {
+    const NetworkRoom* room = Network::CurrentRoom();
+    if (room != nullptr && room->MasterClientId() != info.SenderActor) {
+        const NetworkPlayer* sender = room->GetPlayer(info.SenderActor);
+        const Value* seat = sender != nullptr
+                                ? sender->CustomProperties().Find(Constants::OnlinePlayerID)
+                                : nullptr;
+        if (seat == nullptr || seat->AsInteger() != newID) {
+            Log::Error(
+                "OnlinePlayerIdentificator on \"{}\": refused \"ChangeID\" {} from actor {}: "
+                "an owner may give its hero only its own seat",
+                GetGameObject().Name(), newID, info.SenderActor);
+            return;
+        }
+    }
     _id = newID;
 }

@@ -8,6 +8,7 @@ void PlayerScoreCell::Fields(FieldVisitor& fields) {
     fields("_nicknameField", _nicknameField);
     fields("_scoreField", _scoreField);
     fields("_icon", _icon);
+    fields("_seatMark", _seatMark);
     fields("_playerID", _playerID);
 }
 
@@ -30,5 +31,11 @@ void PlayerScoreCell::SetPlayerIcon(const std::string& sprite, Color color) {
     if (Image* icon = _icon.Get()) {
         icon->SetSprite(sprite);
         icon->SetColor(color);
+    }
+}
+
+void PlayerScoreCell::SetSeatMark(Color color) {
+    if (Image* mark = _seatMark.Get()) {
+        mark->SetColor(color);
     }
 }

@@ -20,6 +20,8 @@ public:
     void SetScore(int score);
     // Shows the skin icon (sprite name and flat colour).
     void SetPlayerIcon(const std::string& sprite, Color color);
+    // Colours the mark beside the row: the seat's colour, or its team's in a team game.
+    void SetSeatMark(Color color);
     // The seat of the cell.
     int GetPlayerID() const { return _playerID; }
 
@@ -27,5 +29,6 @@ private:
     Ref<Text> _nicknameField;
     Ref<Text> _scoreField;
     Ref<Image> _icon;
+    Ref<Image> _seatMark;
     int _playerID = 0;
 };

@@ -4,6 +4,7 @@
 #include "match/Constants.h"
 #include "match/GameServerSystem.h"
 #include "match/PlayerScoreCell.h"
+#include "match/SeatColors.h"
 #include "match/UiColumn.h"
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
@@ -42,6 +43,7 @@ void PlayersScoreList::Start() {
         PlaceInColumn(*object, static_cast<int>(_cellsList.size()),
                       static_cast<int>(players->size()));
         cell->Setup(player->Nickname, player->ID);
+        cell->SetSeatMark(SeatColors::Mark(player->ID));
         if (const HeroSkinData* skin =
                 database != nullptr ? database->GetHeroData(player->Skin) : nullptr) {
             cell->SetPlayerIcon(skin->GetIcon(), skin->GetIconColor());
@@ -51,6 +53,12 @@ void PlayersScoreList::Start() {
 }
 
 void PlayersScoreList::OnRoomPropertiesUpdate(const Hashtable& changed) {
+    // Teams may reach this client after the list was made.
+    for (const Ref<PlayerScoreCell>& cell : _cellsList) {
+        if (cell) {
+            cell->SetSeatMark(SeatColors::Mark(cell->GetPlayerID()));
+        }
+    }
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
         const Value* value = changed.Find(Constants::GetPlayerLocalScoreKey(seat));
         std::optional<int64_t> score = value != nullptr ? value->AsInteger() : std::nullopt;

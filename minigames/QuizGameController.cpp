@@ -56,6 +56,7 @@ std::vector<int> QuizGameController::SeatsLeft() const {
 
 void QuizGameController::StartNewTaskMaster(QuizTask task) {
     ++_taskNumber;
+    _rightAnswer = task.correct_answer;
     _playerAnswers.clear();
     bool humansLeft = false;
     for (const auto& player : _playersLeft) {
@@ -82,8 +83,8 @@ void QuizGameController::StartNewTaskMaster(QuizTask task) {
             continue;
         }
         identity->RPC("StartNewTaskAll", *target, ValueArray(task.data.begin(), task.data.end()),
-                      ValueArray(task.answers.begin(), task.answers.end()),
-                      int32_t{task.correct_answer}, task.timer, int32_t{_taskNumber});
+                      ValueArray(task.answers.begin(), task.answers.end()), task.timer,
+                      int32_t{_taskNumber});
     }
     if (!_currentTask) {
         _currentTask = task;
@@ -92,15 +93,15 @@ void QuizGameController::StartNewTaskMaster(QuizTask task) {
 }
 
 void QuizGameController::StartNewTaskAll(std::vector<std::string> data,
-                                         std::vector<std::string> answers, int32_t correntAnswer,
-                                         float timer, int32_t taskNumber) {
+                                         std::vector<std::string> answers, float timer,
+                                         int32_t taskNumber) {
     QuizTask task;
     task.timer = timer;
     task.data = std::move(data);
     for (size_t i = 0; i < task.answers.size() && i < answers.size(); ++i) {
         task.answers[i] = std::move(answers[i]);
     }
-    task.correct_answer = correntAnswer;
+    task.correct_answer = Network::IsMasterClient() ? _rightAnswer : 0;
     _currentTask = task;
     _taskTimer = timer;
     _taskNumber = taskNumber;
@@ -191,7 +192,7 @@ void QuizGameController::CheckAnswers() {
     std::vector<int32_t> right;
     std::vector<int32_t> wrong;
     for (const auto& [seat, answer] : _playerAnswers) {
-        if (answer == _currentTask->correct_answer) {
+        if (answer == _rightAnswer) {
             GameServerSystem::AddLocalScore(seat, 1);
             right.push_back(seat);
             continue;

@@ -43,9 +43,10 @@ public:
     void Bind(Operations& ops) override;
 
     // Receiver of "StartNewTaskAll" (every human in the quiz, from the master): makes the task
-    // current, starts its clock and shows it on the board.
+    // current, starts its clock and shows it on the board. The task comes without its right
+    // answer, which the master keeps until the check: only the master's copy has it.
     void StartNewTaskAll(std::vector<std::string> data, std::vector<std::string> answers,
-                         int32_t correntAnswer, float timer, int32_t taskNumber);
+                         float timer, int32_t taskNumber);
     // Bound to the board's answer button `variant` (1 to 4): sends the answer to the master
     // and closes the board. Declared for this client's own buttons only: no remote call
     // reaches it.
@@ -56,7 +57,8 @@ public:
     // of the wrong ones; the score sound when the local player's seat is among the right ones.
     void AddThumbs(std::vector<int32_t> thumbsUps, std::vector<int32_t> thumbsDowns);
 
-    // The task being played on this client, if any.
+    // The task being played on this client, if any; its correct_answer is 0 (unknown) except
+    // on the master.
     const std::optional<QuizTask>& CurrentTask() const { return _currentTask; }
     // The number of the current task (master: the last one made).
     int TaskNumber() const { return _taskNumber; }
@@ -105,4 +107,6 @@ private:
     std::vector<std::shared_ptr<OnlinePlayer>> _playersLeft;
     // The number of the last task checked: answers to it no longer count.
     int _checkedTask = 0;
+    // Master: the right answer of the last task made, kept here until its check.
+    int _rightAnswer = 0;
 };

@@ -367,11 +367,17 @@ void Autopilot::AnswerQuiz(Scene& scene, ScriptedInput& input) {
         return;
     }
     if (quiz->TaskNumber() != _quizTask) {
-        // Right about two times in three; otherwise one of the other three buttons.
+        // Right about two times in three where the right answer is known (on the master);
+        // otherwise one of the other three buttons. A client that is not the master is not
+        // told the right answer before the check, and presses any of the four.
         const int right = quiz->CurrentTask()->correct_answer;
-        _quizChoice = right;
-        if (_random.NextValue() > QuizRightChance) {
-            _quizChoice = 1 + (right - 1 + _random.NextInt(1, 4)) % 4;
+        if (right == 0) {
+            _quizChoice = _random.NextInt(1, 5);
+        } else {
+            _quizChoice = right;
+            if (_random.NextValue() > QuizRightChance) {
+                _quizChoice = 1 + (right - 1 + _random.NextInt(1, 4)) % 4;
+            }
         }
         _quizTask = quiz->TaskNumber();
         _quizSeenAt = _sceneSeconds;

@@ -1,6 +1,7 @@
 #include "app/fourfold/GameSimulation.h"
 
 #include "app/fourfold/ClientSetup.h"
+#include "match/RoomWriteRules.h"
 #include "platform/engine/App.h"
 #include "platform/engine/EntropySource.h"
 #include "platform/engine/Log.h"
@@ -18,13 +19,18 @@ GameSimulation::GameSimulation(Options options)
 }
 
 App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> prefs) {
+    return AddClient(std::move(name), _network.CreateClient(), std::move(prefs));
+}
+
+App& GameSimulation::AddClient(std::string name, std::unique_ptr<ClientTransport> transport,
+                               std::unique_ptr<Preferences> prefs) {
     App& app = _simulation.AddApp(std::move(name));
     // The in-process service is the simulation's own, so its room codes may repeat with the
     // seed, as everything else in it does.
     app.Install(std::make_unique<EntropySource>(app.Seed() ^ 0x5EC2E7C0DE5ull));
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
-    setup.Transport = _network.CreateClient();
+    setup.Transport = std::move(transport);
     setup.Prefs = std::move(prefs);
     SetUpClient(app, std::move(setup));
     return app;
@@ -68,7 +74,9 @@ bool GameSimulation::GatherInRoom(const std::vector<App*>& apps, const std::stri
     }
     {
         App::Scope scope(*apps.front());
-        ClientOf(*apps.front()).CreateRoom(roomName, RoomOptions{});
+        RoomOptions options;
+        RoomWriteRules::Declare(options);
+        ClientOf(*apps.front()).CreateRoom(roomName, options);
     }
     for (size_t i = 0; i < apps.size(); ++i) {
         if (i > 0) {

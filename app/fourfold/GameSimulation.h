@@ -30,6 +30,9 @@ public:
     // A new client app on the loopback service, keeping its preferences in `prefs` (null: in
     // memory).
     App& AddClient(std::string name, std::unique_ptr<Preferences> prefs = nullptr);
+    // A new client app on `transport` (a transport of Network(), perhaps wrapped by a test).
+    App& AddClient(std::string name, std::unique_ptr<ClientTransport> transport,
+                   std::unique_ptr<Preferences> prefs = nullptr);
     // Connects every app (automatic scene sync on), creates room `roomName` on the first, which
     // becomes its master, and joins the others in order; false, with a logged error, when a
     // step does not happen within `maxSeconds` of simulated time.

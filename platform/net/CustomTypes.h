@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Value.h"
 #include "platform/net/ByteReader.h"
 #include "platform/net/ByteWriter.h"
 
@@ -19,7 +20,8 @@
 //   length in bytes;
 // - deserialise(stream, length) reads the payload (ByteReader::Read, exactly `length` bytes are
 //   there and no more) and returns the new record, or nullptr when the bytes are not a record.
-// Either may also throw; the value is then refused as bad data, never a crash.
+// Either may also throw. A payload that the deserialiser refuses (or throws on, or reads past)
+// leaves the value undecoded (HoldsUndecodable), never a crash nor an unreadable message.
 // The room service has no registry: it relays the payloads of every code unchanged.
 class CustomTypes {
 public:
@@ -60,6 +62,10 @@ public:
 
     // The operations registered under `code`, or nullptr.
     const Handler* Find(uint8_t code) const;
+    // Whether `value` holds (itself or inside its arrays and tables) a record of a registered
+    // code that its deserialiser could not make of the payload: such a value arrives with its
+    // payload undecoded, and the receiver drops it.
+    bool HoldsUndecodable(const Value& value) const;
 
 private:
     std::array<Handler, 256> _handlers;

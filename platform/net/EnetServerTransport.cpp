@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/engine/Contract.h"
@@ -87,6 +88,9 @@ bool EnetServerTransport::Start() {
     }
     EnetSupport::ConfigureHost(_host);
     _host->intercept = &EnetServerTransport::InterceptThunk;
+    if (_options.MaxHalfOpenPeers == 0) {
+        _options.MaxHalfOpenPeers = std::max<size_t>(1, _host->peerCount / 2);
+    }
     _slots.assign(_host->peerCount, Slot{});
     return true;
 }
@@ -130,8 +134,12 @@ bool EnetServerTransport::InterceptDatagram() {
     if ((data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return false;
     }
+    if (_halfOpen >= _options.MaxHalfOpenPeers) {
+        return true;  // unanswered: the half-open slots are all taken
+    }
     switch (_limiter.Check(_host->receivedAddress.host, _options.Clock())) {
         case ConnectRateLimiter::Verdict::Allowed:
+            ++_halfOpen;  // at most one slot more until WatchHalfOpen counts again
             return false;
         case ConnectRateLimiter::Verdict::Refused:
             Log::Error(
@@ -165,6 +173,9 @@ void EnetServerTransport::NoteOversize(uint16_t index, uint16_t session,
 }
 
 void EnetServerTransport::DropOversized() {
+    if (_oversized.empty()) {
+        return;
+    }
     for (PeerId id : _oversized) {
         ENetPeer* target = Find(id);
         Slot& slot = _slots[id & SlotMask];
@@ -184,6 +195,8 @@ void EnetServerTransport::DropOversized() {
         }
     }
     _oversized.clear();
+    // The disconnects go out now, not with the next pass, which may be a service wait away.
+    enet_host_flush(_host);
 }
 
 PeerId EnetServerTransport::IdOf(size_t index) const {
@@ -300,11 +313,30 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
     int dispatched = EnetSupport::ServicePass(_host, timeoutMs, _options.GatherMicros, EventBudget,
                                               [this](ENetEvent& event) { Dispatch(event); });
     DropOversized();
+    WatchHalfOpen();
     if (dispatched < 0) {
         Log::Error("ENet service failed on port {}; the socket may have been closed", Port());
         return 0;
     }
     return dispatched;
+}
+
+void EnetServerTransport::WatchHalfOpen() {
+    _halfOpen = 0;
+    for (size_t i = 0; i < _host->peerCount; ++i) {
+        ENetPeer& peer = _host->peers[i];
+        if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+            peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+            peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED) {
+            ++_halfOpen;
+            // A handshake takes one round trip: one that is not answered within the lower
+            // end of the silent-peer bound frees its slot. Only the timeouts are set (fields,
+            // set again harmlessly on every pass); the rest of the peer's configuration waits
+            // until the connect completes.
+            enet_peer_timeout(&peer, EnetSupport::TimeoutLimit, EnetSupport::TimeoutMinimumMs,
+                              EnetSupport::TimeoutMinimumMs);
+        }
+    }
 }
 
 void EnetServerTransport::Shutdown(uint32_t timeoutMs) {

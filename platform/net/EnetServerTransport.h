@@ -20,6 +20,9 @@ struct EnetServerOptions {
     size_t MaxPeers = 256;                  // peer slots allocated up front; at most 4095
     uint32_t ConnectsPerSecond = 5;         // per source address; 0: no limit
     uint32_t ConnectBurst = 20;             // attempts an address may make at once
+    // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
+    // one); a connect over it is dropped unanswered, so completed connections keep the rest.
+    size_t MaxHalfOpenPeers = 0;
     // After the first datagram of a pass, how long to let more arrive before serving them: the
     // latency it adds buys fewer passes, and ENet visits every peer on each pass.
     uint32_t GatherMicros = 500;
@@ -33,6 +36,9 @@ struct EnetServerOptions {
 // A connect that asks for fewer than both channels is refused (BadData) before the handler
 // hears of it; a peer that announces a packet over protocol::MaxMessageBytes, which ENet would
 // refuse without acknowledging, is closed at once (BadData) and reported as disconnected.
+// A connect that the server answered but that never completes (half-open) gets the short
+// timeouts of a connection at once, so it frees its slot within the silent-peer bound, and
+// half-open slots are capped (MaxHalfOpenPeers) below the peer limit.
 class EnetServerTransport final : public ServerTransport {
 public:
     explicit EnetServerTransport(EnetServerOptions options);
@@ -55,6 +61,8 @@ public:
     void Shutdown(uint32_t timeoutMs);
     // Peers connected now.
     size_t ConnectedPeers() const { return _connected; }
+    // Slots held by connects that have not completed, as of the last Service.
+    size_t HalfOpenPeers() const { return _halfOpen; }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
     // One packet, shared by every recipient.
@@ -81,12 +89,15 @@ private:
     PeerId IdOf(size_t index) const;
     ENetPeer* Find(PeerId peer);
     void Dispatch(ENetEvent& event);
+    // Counts the half-open slots and gives each the short timeouts of a connection.
+    void WatchHalfOpen();
 
     EnetServerOptions _options;
     ServerHandler* _handler = nullptr;
     ENetHost* _host = nullptr;
     std::vector<Slot> _slots;
     size_t _connected = 0;
+    size_t _halfOpen = 0;  // counted by WatchHalfOpen, plus connects let in since
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
     std::vector<PeerId> _oversized;   // noted by NoteOversize, closed by DropOversized

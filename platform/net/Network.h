@@ -45,4 +45,3 @@ public:
     // See NetworkClient::LoadLevel.
     static void LoadLevel(const std::string& sceneName);
 };
-

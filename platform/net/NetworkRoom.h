@@ -23,7 +23,10 @@ public:
           _isOpen(options.IsOpen),
           _isVisible(options.IsVisible),
           _publishUserId(options.PublishUserId),
-          _properties(options.CustomProperties) {}
+          _properties(options.CustomProperties) {
+        _rules.MemberRoomKeys = options.MemberRoomKeys;
+        _rules.MasterPlayerKeys = options.MasterPlayerKeys;
+    }
     NetworkRoom(const NetworkRoom&) = delete;
     NetworkRoom& operator=(const NetworkRoom&) = delete;
 
@@ -34,6 +37,9 @@ public:
     bool IsOpen() const { return _isOpen; }
     bool IsVisible() const { return _isVisible; }
     bool PublishUserId() const { return _publishUserId; }
+    // The room's write rules (only MemberRoomKeys and MasterPlayerKeys are set): which room
+    // keys members may write and which player keys only the master writes.
+    const RoomOptions& Rules() const { return _rules; }
     // Opens or closes the room to new players (room-wide; applied here at once).
     void SetIsOpen(bool open);
     // Shows or hides the room in random matchmaking and the room list.
@@ -65,6 +71,7 @@ private:
     bool _isOpen;
     bool _isVisible;
     bool _publishUserId;
+    RoomOptions _rules;
     Hashtable _properties;
     int _masterActor = 0;
     PlayerMap _players;

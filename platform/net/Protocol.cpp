@@ -60,9 +60,14 @@ struct Tag {};
 
 // The fields of every record, in byte-form order (the order of the struct's declaration).
 // Encoding and decoding both walk these lists, so the two directions cannot disagree.
+constexpr auto Fields(Tag<MemberRoomKey>) {
+    return std::tuple{&MemberRoomKey::Key, &MemberRoomKey::WriterKey, &MemberRoomKey::WriterValue};
+}
 constexpr auto Fields(Tag<RoomOptions>) {
-    return std::tuple{&RoomOptions::MaxPlayers, &RoomOptions::IsVisible, &RoomOptions::IsOpen,
-                      &RoomOptions::PublishUserId, &RoomOptions::CustomProperties};
+    return std::tuple{&RoomOptions::MaxPlayers,       &RoomOptions::IsVisible,
+                      &RoomOptions::IsOpen,           &RoomOptions::PublishUserId,
+                      &RoomOptions::CustomProperties, &RoomOptions::MemberRoomKeys,
+                      &RoomOptions::MasterPlayerKeys};
 }
 constexpr auto Fields(Tag<PlayerInfo>) {
     return std::tuple{&PlayerInfo::Actor, &PlayerInfo::UserId, &PlayerInfo::Nickname,
@@ -237,6 +242,7 @@ bool IsKnown(ErrorCode code) {
         case ErrorCode::InvalidOperation:
         case ErrorCode::InvalidArguments:
         case ErrorCode::NotMaster:
+        case ErrorCode::BadData:
             return true;
     }
     return false;

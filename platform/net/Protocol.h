@@ -43,9 +43,19 @@ enum class ErrorCode : int16_t {
     InvalidOperation = 32759,  // not allowed in the current state (not in a room, ...)
     InvalidArguments = 32757,  // bad name, bad options, values over the limits
     NotMaster = 32756,         // only the master client may do this
+    BadData = 32755,           // a custom record whose payload its known layout refuses
 };
 
 enum class RpcTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };
+
+// A room key that members other than the master client may write. With a WriterKey, only a
+// member whose own player property WriterKey holds the integer WriterValue may write it (the
+// member in one seat writes that seat's key).
+struct MemberRoomKey {
+    std::string Key;
+    std::string WriterKey;  // "": any member
+    int32_t WriterValue = 0;
+};
 
 struct RoomOptions {
     uint8_t MaxPlayers = 4;  // 0: no limit other than the service's
@@ -53,6 +63,12 @@ struct RoomOptions {
     bool IsOpen = true;
     bool PublishUserId = false;
     Hashtable CustomProperties;
+    // Write rules, fixed by the room's creator: the master client writes every room key and
+    // every player's keys; members write the room keys listed here and their own player keys,
+    // except those in MasterPlayerKeys, which only the master writes (also on a member's own
+    // table).
+    std::vector<MemberRoomKey> MemberRoomKeys;
+    std::vector<std::string> MasterPlayerKeys;
 };
 
 struct PlayerInfo {

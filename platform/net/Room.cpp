@@ -5,6 +5,8 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/net/WriteRules.h"
+
 namespace {
 
 // The fixed cost of an entry, whatever it holds: a tag and bookkeeping.
@@ -26,7 +28,10 @@ bool Holds(const protocol::Instantiation& object, int32_t viewId) {
 }  // namespace
 
 Room::Room(std::string name, protocol::RoomOptions options, uint64_t creation)
-    : _name(std::move(name)), _creation(creation), _options(std::move(options)) {}
+    : _name(std::move(name)),
+      _creation(creation),
+      _options(std::move(options)),
+      _propertyBytes(WriteRules::EstimateBytes(_options)) {}
 
 RoomMember* Room::FindMember(int32_t actor) {
     for (RoomMember& member : _members) {

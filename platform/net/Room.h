@@ -99,7 +99,7 @@ private:
     uint64_t _creation;
     protocol::RoomOptions _options;  // CustomProperties: the room's properties
     size_t _roomPropertyBytes = 0;
-    size_t _propertyBytes = 0;         // room and player properties together
+    size_t _propertyBytes = 0;         // room and player properties and the write rules
     std::vector<RoomMember> _members;  // ascending actor numbers
     int32_t _nextActor = 1;
     std::string _scene;

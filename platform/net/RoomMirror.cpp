@@ -1,7 +1,10 @@
 #include "platform/net/RoomMirror.h"
 
+#include "platform/engine/Log.h"
 #include "platform/net/ClientConnection.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRequire.h"
+#include "platform/net/WriteRules.h"
 
 using protocol::KindOf;
 
@@ -66,6 +69,12 @@ bool RoomMirror::SendPlayerProperties(NetworkPlayer& player, const Hashtable& ch
                         "properties")) {
         return false;
     }
+    if (!IsMasterClient()) {
+        const std::string refusal = WriteRules::PlayerRefusal(_room->Rules(), changes);
+        if (!NetworkRequire(refusal.empty(), "SetCustomProperties", refusal.c_str())) {
+            return false;
+        }
+    }
     if (!_connection->Send(protocol::SetPlayerProperties{player.ActorNumber(), changes})) {
         return false;
     }
@@ -77,6 +86,13 @@ bool RoomMirror::SendPlayerProperties(NetworkPlayer& player, const Hashtable& ch
 bool RoomMirror::SendRoomProperties(const Hashtable& changes) {
     if (!NetworkRequire(_room != nullptr, "Room SetCustomProperties", "join a room first")) {
         return false;
+    }
+    if (!IsMasterClient()) {
+        const std::string refusal =
+            WriteRules::RoomRefusal(_room->Rules(), _localPlayer->_properties, changes);
+        if (!NetworkRequire(refusal.empty(), "Room SetCustomProperties", refusal.c_str())) {
+            return false;
+        }
     }
     if (!_connection->Send(protocol::SetRoomProperties{changes})) {
         return false;
@@ -134,6 +150,19 @@ void RoomMirror::ForgetWrites() {
     _pendingKeys.clear();
 }
 
+Hashtable RoomMirror::Readable(const Hashtable& table, const std::string& whose) const {
+    Hashtable kept;
+    for (const auto& [key, value] : table) {
+        if (_client->Types().HoldsUndecodable(value)) {
+            Log::Error("Dropped '{}' of {}: it holds a custom record that this client cannot read",
+                       key, whose);
+        } else {
+            kept.Set(key, value);
+        }
+    }
+    return kept;
+}
+
 void RoomMirror::ApplyChange(Hashtable& target, const std::string& key, const Value& value) {
     if (value.IsNull()) {
         target.Remove(key);
@@ -163,20 +192,26 @@ void RoomMirror::Enter(const protocol::JoinedRoom& joined) {
         Leave();
     }
     _room = std::make_unique<NetworkRoom>(*_client, joined.Name, joined.Options);
+    _room->_properties = Readable(_room->_properties, "the room");
     _room->_masterActor = joined.MasterActor;
     Hashtable carried = _localPlayer->_properties;
     _localPlayer->_actor = joined.LocalActor;
     for (const protocol::PlayerInfo& info : joined.Players) {
+        protocol::PlayerInfo readable = info;
+        readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
         if (info.Actor == joined.LocalActor) {
             _localPlayer->_nickName = info.Nickname;
-            _localPlayer->_properties = info.Properties;
+            _localPlayer->_properties = readable.Properties;
         } else {
-            _room->_players[info.Actor] = std::make_shared<NetworkPlayer>(_client, info, false);
+            _room->_players[info.Actor] = std::make_shared<NetworkPlayer>(_client, readable, false);
         }
     }
     _room->_players[joined.LocalActor] = _localPlayer;
     // The lobby stops updating a member of a room, and sends a full list on return.
     _roomList.clear();
+    if (!IsMasterClient()) {
+        carried = WriteRules::WithoutMasterKeys(_room->Rules(), carried);
+    }
     if (!carried.Empty()) {
         SendPlayerProperties(*_localPlayer, carried);
     }
@@ -200,7 +235,9 @@ std::shared_ptr<NetworkPlayer> RoomMirror::AddPlayer(const protocol::PlayerInfo&
     if (_room == nullptr || info.Actor == LocalActor()) {
         return nullptr;
     }
-    auto player = std::make_shared<NetworkPlayer>(_client, info, false);
+    protocol::PlayerInfo readable = info;
+    readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
+    auto player = std::make_shared<NetworkPlayer>(_client, readable, false);
     _room->_players[info.Actor] = player;
     return player;
 }
@@ -230,7 +267,20 @@ bool RoomMirror::ApplyRoomProperties(const protocol::RoomPropertiesChanged& chan
     if (changed.Sender == LocalActor()) {
         SettleWrite(_pendingRoomWrites);
     }
-    ApplyFromRoom(_room->_properties, 0, changed.Properties);
+    if (changed.Sender != _room->_masterActor) {
+        const std::shared_ptr<NetworkPlayer> sender = FindPlayer(changed.Sender);
+        const std::string refusal =
+            sender
+                ? WriteRules::RoomRefusal(_room->Rules(), sender->_properties, changed.Properties)
+                : "the sender is no member";
+        if (!refusal.empty()) {
+            Log::Error("Room property change from actor {} ignored: {}", changed.Sender, refusal);
+            return false;
+        }
+    }
+    ApplyFromRoom(
+        _room->_properties, 0,
+        Readable(changed.Properties, fmt::format("the room (from actor {})", changed.Sender)));
     return true;
 }
 
@@ -240,8 +290,20 @@ std::shared_ptr<NetworkPlayer> RoomMirror::ApplyPlayerProperties(
         SettleWrite(_pendingPlayerWrites);
     }
     auto player = FindPlayer(changed.Actor);
+    if (player && changed.Sender != _room->_masterActor) {
+        const std::string refusal =
+            changed.Sender != changed.Actor
+                ? std::string("only the player itself or the master client writes its properties")
+                : WriteRules::PlayerRefusal(_room->Rules(), changed.Properties);
+        if (!refusal.empty()) {
+            Log::Error("Property change of actor {} from actor {} ignored: {}", changed.Actor,
+                       changed.Sender, refusal);
+            return nullptr;
+        }
+    }
     if (player) {
-        ApplyFromRoom(player->_properties, changed.Actor, changed.Properties);
+        ApplyFromRoom(player->_properties, changed.Actor,
+                      Readable(changed.Properties, fmt::format("actor {}", changed.Actor)));
     }
     return player;
 }

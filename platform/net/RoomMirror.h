@@ -63,9 +63,13 @@ public:
     std::shared_ptr<NetworkPlayer> RemovePlayer(int actor);
     // The new master, or nullptr when it is no member.
     std::shared_ptr<NetworkPlayer> SwitchMaster(int actor);
-    // Applies a room property change; false outside a room.
+    // Applies a room property change; false outside a room or when the room's write rules
+    // forbid its sender the change (logged, nothing applied). Values holding a record this
+    // client cannot read are dropped, the rest applied.
     bool ApplyRoomProperties(const protocol::RoomPropertiesChanged& changed);
-    // Applies a player property change; the player, or nullptr when it is no member.
+    // Applies a player property change; the player, or nullptr when it is no member or the
+    // write rules forbid its sender the change (logged, nothing applied). Values holding a
+    // record this client cannot read are dropped, the rest applied.
     std::shared_ptr<NetworkPlayer> ApplyPlayerProperties(
         const protocol::PlayerPropertiesChanged& changed);
     void ApplyFlags(const protocol::RoomFlagsChanged& flags);
@@ -81,6 +85,9 @@ private:
         std::vector<std::string> Keys;
     };
 
+    // `table` without the values that hold a record this client could not read, each dropped
+    // with one error line naming `whose` table; the rest is kept.
+    Hashtable Readable(const Hashtable& table, const std::string& whose) const;
     static void ApplyChange(Hashtable& target, const std::string& key, const Value& value);
     static void ApplyChanges(Hashtable& target, const Hashtable& changes);
     // Own writes: recorded when sent, settled (oldest first) by their echo or refusal.

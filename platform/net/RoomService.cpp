@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/engine/Log.h"
+#include "platform/net/WriteRules.h"
 
 using protocol::KindOf;
 
@@ -29,7 +30,9 @@ constexpr size_t StringBytes(size_t bytes) {
 constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
     const size_t table = VarintBytes(limits.Room.MaxPropertiesPerTable);
     const size_t player = 4 + 2 * StringBytes(limits.MaxUserBytes) + table;
-    const size_t options = 4 + table;
+    // Flags and MaxPlayers, the properties' count, and the counts of the two write-rule lists
+    // (the rules themselves are charged to MaxPropertyBytesPerRoom).
+    const size_t options = 4 + table + 2 * VarintBytes(protocol::MaxCollectionItems);
     return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
            VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
            StringBytes(limits.MaxNameBytes) + limits.Room.MaxPropertyBytesPerRoom;
@@ -47,7 +50,7 @@ constexpr size_t MaxFriendListBytes(const RoomServiceLimits& limits) {
     return 1 + VarintBytes(protocol::MaxCollectionItems) + protocol::MaxCollectionItems * entry;
 }
 
-// With the default limits: 37,154 bytes for a JoinedRoom (16 members with 128-byte user ids
+// With the default limits: 37,158 bytes for a JoinedRoom (16 members with 128-byte user ids
 // and nicknames, 64-byte names, 32 KiB of properties) and 13,803 for a RoomListUpdate.
 static_assert(MaxJoinedRoomBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
               "a full room's JoinedRoom must fit one message");
@@ -160,6 +163,17 @@ public:
             return;
         }
         Room& room = *_session.CurrentRoom;
+        if (!CheckRecords(kind, set.Properties)) {
+            return;
+        }
+        if (!_s.IsMaster(_session)) {
+            std::string refusal = WriteRules::RoomRefusal(
+                room.Options(), room.FindMember(_session.Actor)->Info.Properties, set.Properties);
+            if (!refusal.empty()) {
+                Fail(kind, protocol::ErrorCode::NotMaster, std::move(refusal));
+                return;
+            }
+        }
         const protocol::Message notice =
             protocol::RoomPropertiesChanged{_session.Actor, set.Properties};
         if (!Fits(kind, notice)) {
@@ -186,6 +200,16 @@ public:
                  fmt::format("only actor {} itself or the master client may write its properties",
                              actor));
             return;
+        }
+        if (!CheckRecords(kind, set.Properties)) {
+            return;
+        }
+        if (!_s.IsMaster(_session)) {
+            std::string refusal = WriteRules::PlayerRefusal(room.Options(), set.Properties);
+            if (!refusal.empty()) {
+                Fail(kind, protocol::ErrorCode::NotMaster, std::move(refusal));
+                return;
+            }
         }
         const protocol::Message notice =
             protocol::PlayerPropertiesChanged{_session.Actor, actor, set.Properties};
@@ -245,6 +269,10 @@ public:
             return;
         }
         Room& room = *_session.CurrentRoom;
+        if (std::string bad = _s.BadRecord(Value(instantiate.Object.Data)); !bad.empty()) {
+            Fail(kind, protocol::ErrorCode::BadData, "instantiation data: " + bad);
+            return;
+        }
         protocol::Instantiation object = instantiate.Object;
         std::string error;
         if (!room.CheckInstantiation(_session.Actor, _s.IsMaster(_session), object, _s._limits.Room,
@@ -400,6 +428,16 @@ private:
                          protocol::MaxMessageBytes));
         return false;
     }
+    // Whether `properties` hold no custom record that its known layout refuses; otherwise the
+    // write is refused with BadData.
+    bool CheckRecords(uint8_t kind, const Hashtable& properties) {
+        std::string bad = _s.BadRecord(properties);
+        if (bad.empty()) {
+            return true;
+        }
+        Fail(kind, protocol::ErrorCode::BadData, std::move(bad));
+        return false;
+    }
     void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
         if (RoomMember* member = room.FindMember(actor)) {
             _s.Send(member->Peer, message);
@@ -420,6 +458,7 @@ void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channe
 
 RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
     : _output(output), _limits(limits) {
+    _records.emplace(RecordLayout::RosterCode, RecordLayout::Roster());
     const size_t joined = MaxJoinedRoomBytes(_limits);
     const size_t list = MaxRoomListUpdateBytes(_limits);
     if (std::max(joined, list) > protocol::MaxMessageBytes) {
@@ -574,6 +613,16 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     if (options.MaxPlayers == 0) {
         options.MaxPlayers = _limits.MaxPlayersPerRoom;
     }
+    if (WriteRules::EstimateBytes(options) > _limits.Room.MaxPropertyBytesPerRoom) {
+        Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
+             fmt::format("the write rules of a room may take at most {} bytes; declare fewer keys",
+                         _limits.Room.MaxPropertyBytesPerRoom));
+        return;
+    }
+    if (std::string bad = BadRecord(options.CustomProperties); !bad.empty()) {
+        Fail(peer, operation, protocol::ErrorCode::BadData, std::move(bad));
+        return;
+    }
     Hashtable properties = std::move(options.CustomProperties);
     options.CustomProperties.Clear();
     auto room = std::make_unique<Room>(name, std::move(options), _roomsCreated);
@@ -637,4 +686,35 @@ std::string RoomService::GenerateRoomName() {
 
 bool RoomService::IsMaster(const Session& session) const {
     return session.CurrentRoom != nullptr && session.CurrentRoom->MasterActor() == session.Actor;
+}
+
+std::string RoomService::BadRecord(const Value& value) const {
+    if (const auto* custom = value.TryGet<CustomValue>()) {
+        auto layout = _records.find(custom->Code);
+        if (layout == _records.end() || custom->Payload == nullptr) {
+            return {};
+        }
+        std::string fault = layout->second.Check(*custom->Payload);
+        return fault.empty() ? fault
+                             : fmt::format("custom record of code {}: {}", custom->Code, fault);
+    }
+    if (std::shared_ptr<ValueArray> array = value.Array()) {
+        for (const Value& item : *array) {
+            if (std::string fault = BadRecord(item); !fault.empty()) {
+                return fault;
+            }
+        }
+    } else if (std::shared_ptr<Hashtable> table = value.Table()) {
+        return BadRecord(*table);
+    }
+    return {};
+}
+
+std::string RoomService::BadRecord(const Hashtable& table) const {
+    for (const auto& [key, value] : table) {
+        if (std::string fault = BadRecord(value); !fault.empty()) {
+            return fmt::format("'{}': {}", key, fault);
+        }
+    }
+    return {};
 }

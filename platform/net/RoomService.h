@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/Protocol.h"
+#include "platform/net/RecordLayout.h"
 #include "platform/net/Room.h"
 #include "platform/net/RoomList.h"
 #include "platform/net/Transport.h"
@@ -51,10 +52,12 @@ struct RoomServiceLimits {
 // - Actor numbers run 1, 2, 3, ... per room and are never reused in it. The master client is
 //   the member with the lowest actor number; when it leaves, every member gets MasterChanged.
 // - Room and player property changes go to every member, the writer included, in the order the
-//   service applies them, also when a value is unchanged. A null value removes its key. A
-//   player's properties are written by the player itself (actor 0: the writer's own) or by the
-//   master client; others get NotMaster. A change whose notice would pass MaxMessageBytes is
-//   refused with InvalidArguments; a refused change is applied nowhere.
+//   service applies them, also when a value is unchanged. A null value removes its key. The
+//   master client writes the room's keys and every player's; another member writes only the
+//   room keys that the room's write rules open to it and its own player keys (actor 0: the
+//   writer's own) but those the rules keep for the master (WriteRules); others get NotMaster.
+//   A change whose notice would pass MaxMessageBytes is refused with InvalidArguments; a
+//   refused change is applied nowhere.
 // - Remote calls: All reaches every member, the sender included (the sender must not run the
 //   call locally as well); Others every member but the sender; MasterClient the master (also
 //   when it is the sender); Player the one member (dropped when it has left). The sender is
@@ -80,6 +83,10 @@ struct RoomServiceLimits {
 //   reported as removed. A list of more than MaxRoomsPerUpdate rooms goes out as several
 //   consecutive updates; the receiver merges each into what it knows.
 // - JoinRandomRoom picks the oldest open, visible room with a free seat.
+// - Custom records of the codes it knows (the roster entry, 79) are checked against their
+//   layout where they are stored (properties, instantiation data): a write holding a payload
+//   the layout refuses is refused whole with BadData, so no member can store a value that
+//   every later joiner would fail to read.
 class RoomService {
 public:
     explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {});
@@ -134,6 +141,10 @@ private:
     void Leave(Session& session);
     std::string GenerateRoomName();
     bool IsMaster(const Session& session) const;
+    // Why `value` (or a value inside it) is a custom record of a known code whose payload its
+    // layout refuses; "" when there is none.
+    std::string BadRecord(const Value& value) const;
+    std::string BadRecord(const Hashtable& table) const;
 
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;
@@ -142,5 +153,6 @@ private:
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     uint64_t _roomsCreated = 0;
-    std::vector<PeerId> _recipients;  // scratch of SendToRoom, kept to spare an allocation
+    std::vector<PeerId> _recipients;           // scratch of SendToRoom, kept to spare an allocation
+    std::map<uint8_t, RecordLayout> _records;  // the custom record codes whose layout it knows
 };

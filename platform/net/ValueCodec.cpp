@@ -345,31 +345,32 @@ bool ValueCodec::ReadCustom(ByteReader& in, Value& value) const {
         return in.Fail(what + ": payload of " + std::to_string(length) + " bytes exceeds " +
                        std::to_string(MaxCustomPayloadBytes));
     }
-    ByteReader payload = in.Sub(length);
-    if (in.Failed()) {
+    std::span<const uint8_t> bytes;
+    if (!in.ReadView(length, bytes)) {
         return false;
     }
     const CustomTypes::Handler* handler = _types != nullptr ? _types->Find(code) : nullptr;
-    if (handler == nullptr) {
-        std::span<const uint8_t> bytes;
-        payload.ReadView(length, bytes);
+    // Without a handler, or when the handler cannot make a record of the bytes, the value keeps
+    // its payload undecoded: one bad record never makes the rest of a message unreadable, and
+    // the receiver decides what to do with it (CustomTypes::HoldsUndecodable).
+    auto opaque = [&] {
         value = Value(
             CustomValue{code, nullptr, typeid(void),
                         std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end())});
         return true;
+    };
+    if (handler == nullptr) {
+        return opaque();
     }
+    ByteReader payload(bytes, in.Offset() - length);
     std::shared_ptr<void> record;
     try {
         record = handler->Deserialize(payload, static_cast<int16_t>(length));
     } catch (...) {
-        return in.Fail(what +
-                       ": the deserialiser threw: " + ExceptionText(std::current_exception()));
+        record = nullptr;
     }
-    if (payload.Failed()) {
-        return in.Fail(what + ": the deserialiser read beyond the payload: " + payload.Error());
-    }
-    if (!record) {
-        return in.Fail(what + ": the deserialiser refused the payload");
+    if (!record || payload.Failed()) {
+        return opaque();
     }
     value = Value(CustomValue{code, std::move(record), handler->Type, nullptr});
     return true;

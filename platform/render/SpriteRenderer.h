@@ -33,6 +33,21 @@ public:
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
 
+    // Marks that tell heroes apart, drawn with the sprite and never part of the game's state:
+    // a ring under it in its seat's (or team's) colour, alpha 0 for none; a brighter, wider
+    // ring for the local player's own hero; and a pointer above it with a caption ("You"),
+    // empty for none.
+    Color Ring() const { return _ring; }
+    void SetRing(Color color) { _ring = color; }
+    bool Bright() const { return _bright; }
+    void SetBright(bool bright) { _bright = bright; }
+    const std::string& Pointer() const { return _pointer; }
+    void SetPointer(std::string caption) { _pointer = std::move(caption); }
+    // The drawn stretch of the sprite about its origin (a jump stretches, a landing squashes);
+    // (1, 1) draws it as it is.
+    Vector2 Squash() const { return _squash; }
+    void SetSquash(Vector2 squash) { _squash = squash; }
+
     void Fields(FieldVisitor& fields) override;
 
 private:
@@ -43,4 +58,8 @@ private:
     bool _flipY = false;
     int _sortingOrder = 0;
     Vector2 _size{1.0f, 1.0f};
+    Color _ring{0.0f, 0.0f, 0.0f, 0.0f};
+    bool _bright = false;
+    std::string _pointer;
+    Vector2 _squash{1.0f, 1.0f};
 };

@@ -213,3 +213,47 @@ void Painter::FillRoundedLocal(const Placement& at, Vector2 centre, Vector2 size
 void Painter::FillTriangleLocal(const Placement& at, Vector2 a, Vector2 b, Vector2 c, Color color) {
     FillConvex({at.Map(a), at.Map(b), at.Map(c)}, color);
 }
+
+void Painter::FillRingLocal(const Placement& at, Vector2 centre, Vector2 inner, Vector2 outer,
+                            Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const float pixels = std::max(outer.x, outer.y) * at.PixelsPerUnit *
+                         std::max(std::abs(at.Scale.x), std::abs(at.Scale.y));
+    const int steps = Segments(pixels);
+    const SDL_Color c = ToSdl(color);
+    _vertices.clear();
+    auto point = [&](int i, Vector2 radii) {
+        const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(steps);
+        const Vector2 p =
+            at.Map({centre.x + radii.x * std::cos(a), centre.y + radii.y * std::sin(a)});
+        return SDL_FPoint{p.x, p.y};
+    };
+    for (int i = 0; i < steps; ++i) {
+        const SDL_FPoint a = point(i, inner), b = point(i, outer), d = point(i + 1, inner),
+                         e = point(i + 1, outer);
+        for (SDL_FPoint p : {a, b, e, a, e, d}) {
+            _vertices.push_back({p, c, {0, 0}});
+        }
+    }
+    DrawVertices();
+}
+
+void Painter::FillFanLocal(const Placement& at, Vector2 centre, const std::vector<Vector2>& points,
+                           Color color) {
+    if (points.size() < 2 || color.a <= 0.0f) {
+        return;
+    }
+    const SDL_Color c = ToSdl(color);
+    const Vector2 middle = at.Map(centre);
+    _vertices.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector2 a = at.Map(points[i]);
+        const Vector2 b = at.Map(points[(i + 1) % points.size()]);
+        for (Vector2 p : {middle, a, b}) {
+            _vertices.push_back({{p.x, p.y}, c, {0, 0}});
+        }
+    }
+    DrawVertices();
+}

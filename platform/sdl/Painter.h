@@ -45,6 +45,12 @@ public:
     void FillRoundedLocal(const Placement& at, Vector2 centre, Vector2 size, float radius,
                           Color color);
     void FillTriangleLocal(const Placement& at, Vector2 a, Vector2 b, Vector2 c, Color color);
+    // An elliptic ring between `inner` and `outer` radii.
+    void FillRingLocal(const Placement& at, Vector2 centre, Vector2 inner, Vector2 outer,
+                       Color color);
+    // A polygon that every point of which `centre` sees (a star, a flame): a fan round it.
+    void FillFanLocal(const Placement& at, Vector2 centre, const std::vector<Vector2>& points,
+                      Color color);
 
     // Rounded-box outline points, shared by the filled forms; `pixelRadius` (the radius as
     // drawn, default: `radius`) sets how finely the corners are cut.

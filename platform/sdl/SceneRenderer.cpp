@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Contrast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/Input.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/HeroArt.h"
+#include "platform/sdl/SpriteArt.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -23,11 +25,19 @@
 namespace {
 
 constexpr std::string_view IconPrefix = "skin_";
+// A UI image of a whole hero standing in its box ("hero_mint").
+constexpr std::string_view HeroPrefix = "hero_";
 // Canvas font sizes from this one up are titles, drawn bold.
 constexpr int BoldFromSize = 56;
 const Color LetterboxColor = Hex(0x0B0E15);
 const Color PanelBorder = Hex(0xFFFFFF, 0x22 / 255.0f);
 const Color LabelOutline = Hex(0x0B0E15, 0.9f);
+const Color LabelPlate = Hex(0x11151F, 0.92f);
+const Color RingEdge = Hex(0x0B0E15, 0.85f);
+// A hero whose alpha falls below this has been eliminated.
+constexpr float FadedAlpha = 0.5f;
+// The attack state of a weapon, which swings it.
+constexpr std::string_view SwingState = "weapon_hammer_up";
 
 Vector2 BoxMin(SDL_FRect box) {
     return {box.x, box.y};
@@ -120,8 +130,18 @@ void SceneRenderer::DrawWorld(App& app, Scene& scene) {
                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
                          return a->SortingOrder() < b->SortingOrder();
                      });
+    _plainBoxes.clear();
     for (const SpriteRenderer* sprite : sprites) {
         DrawSprite(*sprite, centre, pixelsPerUnit);
+    }
+    DrawEffects(scene, centre, pixelsPerUnit);
+    for (const SpriteRenderer* sprite : sprites) {
+        if (!sprite->Pointer().empty() && sprite->Enabled()) {
+            DrawPointer(*sprite,
+                        Camera::WorldToScreen(sprite->GetTransform().Position().XY(), centre,
+                                              view.y / (2.0f * pixelsPerUnit), view),
+                        pixelsPerUnit);
+        }
     }
     for (const Text* text : scene.FindObjectsOfType<Text>()) {
         if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
@@ -155,21 +175,19 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, flo
     const Color color = sprite.GetColor();
     const auto* animator = sprite.GetComponent<Animator>();
     if (sprite.Shape() == SpriteShape::Capsule && animator != nullptr) {
-        // A hero: the skin comes from the clip its animator plays.
-        const std::string clip = animator->CurrentClip();
-        const std::string_view skin = HeroArt::SkinOfClip(clip);
-        HeroArt::Pose pose;
-        pose.Alpha = color.a;
-        const Color* body = HeroArt::SkinColor(skin);
-        pose.Body = body != nullptr ? *body : WithAlpha(color, 1.0f);
-        pose.Look = LookOf(animator, sprite.FlipX());
-        if (animator->CurrentState().rfind("walk", 0) == 0) {
-            pose.Bob = 0.05f * std::abs(std::sin(animator->NormalizedTime() * 6.2831853f));
-        }
-        at.FlipX = false;
-        at.Scale = {scale.x * size.x / 0.8f, scale.y * size.y};
-        HeroArt::Draw(_painter, at, skin, pose);
+        DrawHero(sprite, at);
         return;
+    }
+    if (sprite.Shape() == SpriteShape::Sprite) {
+        if (animator != nullptr && animator->CurrentState() == SwingState) {
+            // The swing: up and over, back by the end of the state.
+            at.Rotation -=
+                110.0f * std::sin(std::min(1.0f, animator->NormalizedTime()) * 3.14159265f);
+        }
+        if (SpriteArt::Draw(_painter, at, sprite.SpriteName(), size, color, _clock)) {
+            return;
+        }
+        _plainBoxes.push_back(sprite.SpriteName());
     }
     switch (sprite.Shape()) {
         case SpriteShape::Box:
@@ -190,6 +208,122 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite, Vector2 centre, flo
     }
 }
 
+void SceneRenderer::DrawHero(const SpriteRenderer& sprite, Painter::Placement at) {
+    const auto* animator = sprite.GetComponent<Animator>();
+    const Transform& transform = sprite.GetTransform();
+    const Vector3 scale = transform.LossyScale();
+    const Vector2 size = sprite.Size();
+    const Color color = sprite.GetColor();
+    // The skin comes from the clip its animator plays.
+    const std::string clip = animator->CurrentClip();
+    const std::string_view skin = HeroArt::SkinOfClip(clip);
+    HeroArt::Pose pose;
+    pose.Alpha = color.a;
+    const Color* body = HeroArt::SkinColor(skin);
+    pose.Body = body != nullptr ? *body : WithAlpha(color, 1.0f);
+    pose.Look = LookOf(animator, sprite.FlipX());
+    if (animator->CurrentState().rfind("walk", 0) == 0) {
+        pose.Bob = 0.05f * std::abs(std::sin(animator->NormalizedTime() * 6.2831853f));
+    }
+    at.FlipX = false;
+    at.Scale = {scale.x * size.x / 0.8f, scale.y * size.y};
+    const Color ring = sprite.Ring();
+    if (ring.a > 0.0f && color.a >= FadedAlpha) {
+        // The seat's ring round the feet, edged dark so that it reads on light and dark
+        // fields alike; the local player's own hero wears it wider with a white rim.
+        const float grow = sprite.Bright() ? 1.2f : 1.0f;
+        const Vector2 outer = Vector2{0.56f, 0.2f} * grow;
+        const float width = sprite.Bright() ? 0.13f : 0.09f;
+        _painter.FillRingLocal(at, {0.0f, 0.02f}, outer - Vector2{width + 0.03f, width + 0.03f},
+                               outer + Vector2{0.03f, 0.03f}, RingEdge);
+        _painter.FillRingLocal(at, {0.0f, 0.02f}, outer - Vector2{width, width}, outer,
+                               WithAlpha(ring, 1.0f));
+        if (sprite.Bright()) {
+            _painter.FillRingLocal(at, {0.0f, 0.02f}, outer, outer + Vector2{0.035f, 0.035f},
+                                   Hex(0xFFFFFF));
+        }
+    }
+    const Vector2 squash = sprite.Squash();
+    at.Scale = {at.Scale.x * squash.x, at.Scale.y * squash.y};
+    HeroArt::Draw(_painter, at, skin, pose);
+}
+
+void SceneRenderer::DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit) {
+    // Above the name tag: an arrow pointing down at the hero, its caption on a dark plate.
+    const float bob = 0.12f * static_cast<float>(std::sin(_clock * 6.0));
+    const Vector2 tip{feet.x, feet.y - (1.75f + bob) * pixelsPerUnit};
+    const float w = 0.34f * pixelsPerUnit;
+    const float h = 0.36f * pixelsPerUnit;
+    const float edge = 0.06f * pixelsPerUnit;
+    Color colour = sprite.Ring();
+    colour = colour.a > 0.0f ? WithAlpha(colour, 1.0f) : Hex(0xFFFFFF);
+    _painter.FillConvex({{tip.x, tip.y + edge * 1.6f},
+                         {tip.x - w - edge * 1.6f, tip.y - h - edge},
+                         {tip.x + w + edge * 1.6f, tip.y - h - edge}},
+                        Hex(0xFFFFFF));
+    _painter.FillConvex({tip, {tip.x - w, tip.y - h}, {tip.x + w, tip.y - h}}, colour);
+    const int pixels = std::max(10, static_cast<int>(std::lround(26.0f * DesignScale())));
+    const Vector2 measured = _text.Measure(sprite.Pointer(), pixels, true);
+    const float pad = 6.0f * DesignScale();
+    const Vector2 plate{measured.x + pad * 2.0f, measured.y + pad};
+    const Vector2 min{tip.x - plate.x * 0.5f, tip.y - h - edge - plate.y - pad * 0.5f};
+    _painter.FillRoundedRect(min - Vector2{2.0f, 2.0f}, plate + Vector2{4.0f, 4.0f},
+                             8.0f * DesignScale(), Hex(0xFFFFFF));
+    _painter.FillRoundedRect(min, plate, 7.0f * DesignScale(), Hex(0x11151F));
+    _text.Draw(sprite.Pointer(), {min.x + pad, min.y + pad * 0.5f}, pixels, true, Hex(0xF5F7FA));
+}
+
+void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUnit) {
+    const Camera* camera = Camera::MainIn(scene);
+    const Handle cameraHandle = camera != nullptr ? camera->GetGameObject().GetHandle() : Handle{};
+    if (!(cameraHandle == _camera)) {
+        // Another scene: what vanished went with the old one.
+        _camera = cameraHandle;
+        _watched.clear();
+        _effects.clear();
+    }
+    std::vector<Watched> next;
+    for (const Watched& watched : _watched) {
+        const GameObject* object = GameObject::FromHandle(watched.Object);
+        const auto* sprite = object != nullptr && !object->IsDestroyed()
+                                 ? object->GetComponent<SpriteRenderer>()
+                                 : nullptr;
+        if (sprite == nullptr || !object->ActiveInHierarchy()) {
+            if (watched.Effect != "puff") {
+                _effects.push_back({watched.Effect, watched.World, watched.Size, _clock});
+            }
+            continue;
+        }
+        const bool faded = sprite->GetColor().a < FadedAlpha;
+        if (watched.Effect == "puff" && faded && !watched.Faded) {
+            _effects.push_back({"puff", watched.World + Vector2{0.0f, 0.5f}, 1.2f, _clock});
+        }
+    }
+    for (const SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
+        const bool hero =
+            sprite->Shape() == SpriteShape::Capsule && sprite->GetComponent<Animator>() != nullptr;
+        const std::string_view effect =
+            hero ? std::string_view("puff") : SpriteArt::VanishEffect(sprite->SpriteName());
+        if (effect.empty() || !sprite->GetGameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        const Vector2 size = sprite->Size();
+        const Vector3 scale = sprite->GetTransform().LossyScale();
+        next.push_back({sprite->GetGameObject().GetHandle(), std::string(effect),
+                        sprite->GetTransform().Position().XY(),
+                        std::max(std::abs(size.x * scale.x), std::abs(size.y * scale.y)),
+                        sprite->GetColor().a < FadedAlpha});
+    }
+    _watched = std::move(next);
+    const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    std::erase_if(_effects, [&](const Running& effect) {
+        const Vector2 at =
+            Camera::WorldToScreen(effect.World, centre, view.y / (2.0f * pixelsPerUnit), view);
+        return !SpriteArt::DrawEffect(_painter, at, pixelsPerUnit, effect.Effect, effect.Size,
+                                      static_cast<float>(_clock - effect.Start));
+    });
+}
+
 void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit) {
     if (!text.Enabled() || text.GetText().empty()) {
         return;
@@ -202,6 +336,22 @@ void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixel
         static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * DesignScale() * 0.8f)));
     const Vector2 measured = _text.Measure(text.GetText(), pixels, true);
     const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
+    // A dark plate under the text, so that it reads on any field; a hero's tag carries the
+    // hero's ring colour along the plate's foot.
+    const float pad = 5.0f * DesignScale();
+    const float stripe = std::max(2.0f, 4.0f * DesignScale());
+    const Vector2 plateMin{box.x - pad * 1.5f, box.y - pad * 0.5f};
+    const Vector2 plateSize{box.w + pad * 3.0f, box.h + pad + stripe};
+    _painter.FillRoundedRect(plateMin, plateSize, 6.0f * DesignScale(),
+                             WithAlpha(LabelPlate, LabelPlate.a * text.GetColor().a));
+    const Transform* parent = text.GetTransform().Parent();
+    const auto* owner =
+        parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+    if (owner != nullptr && owner->Ring().a > 0.0f) {
+        _painter.FillRect({plateMin.x + pad, plateMin.y + plateSize.y - stripe - pad * 0.4f},
+                          {plateSize.x - pad * 2.0f, stripe},
+                          WithAlpha(owner->Ring(), text.GetColor().a));
+    }
     _text.DrawOutlined(text.GetText(), Place(TextAlignment::MiddleCenter, box, measured), pixels,
                        true, text.GetColor(), LabelOutline);
 }
@@ -253,6 +403,19 @@ void SceneRenderer::DrawImage(App& app, const Image& image, const GameObject& ob
                           std::string_view(sprite).substr(IconPrefix.size()), color.a);
         return;
     }
+    if (sprite.rfind(HeroPrefix, 0) == 0) {
+        const std::string_view skin = std::string_view(sprite).substr(HeroPrefix.size());
+        Painter::Placement at;
+        at.PixelsPerUnit = std::min(box.w, box.h) * 0.72f;
+        at.Origin = {box.x + box.w * 0.5f, box.y + box.h * 0.9f};
+        HeroArt::Pose pose;
+        pose.Alpha = color.a;
+        const Color* body = HeroArt::SkinColor(skin);
+        pose.Body = body != nullptr ? *body : pose.Body;
+        pose.Look = {0.3f, -0.2f};
+        HeroArt::Draw(_painter, at, skin, pose);
+        return;
+    }
     const float radius = std::min(12.0f * DesignScale(), std::min(box.w, box.h) * 0.25f);
     switch (image.Fill()) {
         case ImageFill::Radial: {
@@ -294,7 +457,9 @@ void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect 
     const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
     const std::vector<TextRun> runs = text.Runs();
     const Color color = text.GetColor();
-    const Color shadow = Hex(0x000000, 0.6f * color.a);
+    // Light text gets a drop shadow; dark text on a light plate reads best without one.
+    const bool darkText = Contrast::Luminance(color) < 0.2f;
+    const Color shadow = Hex(0x000000, darkText ? 0.0f : 0.6f * color.a);
     const float drop = std::max(1.0f, 2.0f * DesignScale());
     auto pixelsOf = [scale](int size) {
         return std::max(6, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
@@ -314,10 +479,15 @@ void SceneRenderer::DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect 
         }
         const Vector2 size{static_cast<float>(drawn.Width), static_cast<float>(drawn.Height)};
         const Vector2 at = Place(text.Alignment(), box, size);
-        _text.Draw(runs[0].Text, at + Vector2{drop, drop}, pixels, bold, shadow,
-                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
-        _text.Draw(runs[0].Text, at, pixels, bold, color,
-                   drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        if (text.Outline()) {
+            _text.DrawOutlined(runs[0].Text, at, pixels, bold, color,
+                               WithAlpha(LabelOutline, LabelOutline.a * color.a));
+        } else {
+            _text.Draw(runs[0].Text, at + Vector2{drop, drop}, pixels, bold, shadow,
+                       drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+            _text.Draw(runs[0].Text, at, pixels, bold, color,
+                       drawn.Width > 0 && size.x >= box.w * 0.98f ? wrap : 0, align);
+        }
         end = {at.x + size.x, at.y};
         caretHeight = drawn.Height > 0 ? drawn.Height : caretHeight;
         if (runs[0].Text.empty()) {

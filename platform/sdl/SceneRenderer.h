@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Handle.h"
 
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/TextPainter.h"
@@ -41,11 +45,18 @@ public:
     TextPainter& Texts() { return _text; }
     // Pixels per point of the 720-line design (the view's height / 720).
     float DesignScale() const { return static_cast<float>(_view.h) / 720.0f; }
+    // Named sprites of the last Draw that have no art and were drawn as plain boxes.
+    const std::vector<std::string>& PlainBoxes() const { return _plainBoxes; }
 
 private:
     void DrawWorld(App& app, Scene& scene);
     void DrawSprite(const SpriteRenderer& sprite, Vector2 centre, float pixelsPerUnit);
+    void DrawHero(const SpriteRenderer& sprite, Painter::Placement at);
+    void DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit);
     void DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit);
+    // Starts the effects of sprites that vanished since the last frame and draws the running
+    // ones (a bomb's blast, a goal's flash, the puff of an eliminated hero).
+    void DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUnit);
     void DrawInterface(App& app, Scene& scene);
     void DrawImage(App& app, const Image& image, const GameObject& object, SDL_FRect box);
     void DrawLabel(const Text& text, const Canvas* canvas, SDL_FRect box, bool caret);
@@ -55,4 +66,23 @@ private:
     TextPainter _text;
     SDL_Rect _view{0, 0, 0, 0};
     double _clock = 0.0;
+    std::vector<std::string> _plainBoxes;
+
+    // A sprite watched for the effect it leaves: where it was last drawn and how it looked.
+    struct Watched {
+        Handle Object;
+        std::string Effect;
+        Vector2 World;
+        float Size = 1.0f;
+        bool Faded = false;  // a hero already eliminated
+    };
+    struct Running {
+        std::string Effect;
+        Vector2 World;
+        float Size = 1.0f;
+        double Start = 0.0;
+    };
+    std::vector<Watched> _watched;
+    std::vector<Running> _effects;
+    Handle _camera;
 };

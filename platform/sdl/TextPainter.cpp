@@ -1,6 +1,7 @@
 #include "platform/sdl/TextPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -128,7 +129,10 @@ TextPainter::Drawn TextPainter::Draw(const std::string& text, Vector2 at, int pi
 
 void TextPainter::DrawOutlined(const std::string& text, Vector2 at, int pixelSize, bool bold,
                                Color color, Color outline) {
-    const float w = pixelSize >= 20 ? 2.0f : 1.0f;
+    // Wide enough to read as a rim at any size.
+    const float w = pixelSize >= 40   ? std::floor(static_cast<float>(pixelSize) / 16.0f)
+                    : pixelSize >= 20 ? 2.0f
+                                      : 1.0f;
     for (Vector2 d : {Vector2{-w, 0}, Vector2{w, 0}, Vector2{0, -w}, Vector2{0, w}, Vector2{-w, -w},
                       Vector2{w, w}, Vector2{-w, w}, Vector2{w, -w}}) {
         Draw(text, at + d, pixelSize, bold, outline);

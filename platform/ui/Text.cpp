@@ -15,4 +15,5 @@ void Text::Fields(FieldVisitor& fields) {
     fields("_fontSize", _fontSize);
     fields("_alignment", _alignment);
     fields("_plainText", _plainText);
+    fields("_outline", _outline);
 }

@@ -32,6 +32,10 @@ public:
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
     bool PlainText() const { return _plainText; }
     void SetPlainText(bool plain) { _plainText = plain; }
+    // Drawn with a dark outline round the glyphs instead of a drop shadow, for a label that
+    // stands over the field with no panel behind it (the round clock).
+    bool Outline() const { return _outline; }
+    void SetOutline(bool outline) { _outline = outline; }
 
     // The text as drawn: one run of the label's size when plain, else the runs of its mark-up.
     std::vector<TextRun> Runs() const;
@@ -43,4 +47,5 @@ private:
     int _fontSize = 36;
     TextAlignment _alignment = TextAlignment::MiddleCenter;
     bool _plainText = false;
+    bool _outline = false;
 };

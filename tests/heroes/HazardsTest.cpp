@@ -425,11 +425,9 @@ protected:
 // the master's contact alone: the other client's copy of the ball never reaches the goal here.
 TEST_P(GoalSoundTest, ScoringTeamHearsTheGoalOnEveryClient) {
     const GoalSoundCase& c = GetParam();
-    int seat = 1;
+    AssignTestSeats({_master, _other});
     for (App* app : {_master, _other}) {
         App::Scope scope(*app);
-        Client(*app).LocalPlayer().SetCustomProperties(
-            {{Constants::OnlinePlayerID, int32_t{seat++}}});
         GameObject& sound = app->GetScene().CreateObject("SoundController");
         sound.AddComponent<AudioSource>();
         SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});

@@ -4,7 +4,9 @@
 #include "heroes/AnimationController.h"
 #include "heroes/CharacterMoveController.h"
 #include "heroes/InGamePlayerNicknameController.h"
+#include "match/Constants.h"
 #include "match/OnlinePlayerIdentificator.h"
+#include "match/SeatColors.h"
 #include "platform/engine/App.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkIdentity.h"
@@ -33,7 +35,16 @@ protected:
         Hashtable scores;
         scores.Set("local-score-1", Value(int32_t{0}));
         Client(*_master).CurrentRoom()->SetCustomProperties(scores);
-        ASSERT_TRUE(RunUntil([&] { return LocalScore(*_client) == 0; }));
+        // The client holds seat 1: its own hero's points are its to write.
+        Client(*_master)
+            .CurrentRoom()
+            ->GetPlayer(Actor(*_client))
+            ->SetCustomProperties({{Constants::OnlinePlayerID, int32_t{1}}});
+        ASSERT_TRUE(RunUntil([&] {
+            return LocalScore(*_client) == 0 &&
+                   Client(*_client).LocalPlayer().CustomProperties().Contains(
+                       Constants::OnlinePlayerID);
+        }));
     }
 
     static GameSimulation::Options Options() {
@@ -159,7 +170,7 @@ TEST_F(HeroNetworkTest, DestroyCharacterFromNeitherOwnerNorMasterIsRefused) {
     EXPECT_THAT(log.Errors(), Contains(HasSubstr("Refused remote call \"DestroyCharacter\"")));
 
     App::Scope scope(*_master);
-    Move(*_master).DestroyCharacter();
+    Move(*_master).DestroyCharacter(RpcInfo{Actor(*_master)});
     EXPECT_FALSE(Move(*_master).IsEnabled());
 }
 
@@ -177,12 +188,13 @@ TEST_F(HeroNetworkTest, BothSetupCallsReachTheirOwnComponents) {
     ASSERT_NE(label, nullptr);
     ASSERT_TRUE(RunUntil([&] { return label->GetText() == "<b>Ann</b>"; }));
     EXPECT_TRUE(label->PlainText());
-    EXPECT_EQ(label->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(label->GetColor(), SeatColors::Team(2));
 }
 
 TEST(TeamColor, ByTeam) {
-    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(1), (Color{0, 0, 1, 1}));
-    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(2), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(1), SeatColors::Team(1));
+    EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(2), SeatColors::Team(2));
+    EXPECT_NE(SeatColors::Team(1), SeatColors::Team(2));
     EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(0), Color::White());
     EXPECT_EQ(InGamePlayerNicknameController::GetTeamColor(7), Color::White());
 }

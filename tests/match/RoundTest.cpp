@@ -1,3 +1,4 @@
+#include "heroes/CharacterAttackController.h"
 #include "heroes/CharacterMoveController.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "match/OnlinePlayerIdentificator.h"
@@ -277,6 +278,122 @@ TEST_F(RoundTest, PickupsAfterTheStopScoreNothing) {
                   (std::array<int, 4>{0, 1, 1, 0}));
         EXPECT_EQ(Scores(*app, &GameServerSystem::GetPlayerGlobalScore),
                   (std::array<int, 4>{0, 1, 1, 0}));
+    }
+}
+
+// A member's client may set up and eliminate its own hero only as far as its own play needs:
+// its seat is the one the master gave it, and it decides an elimination only where the scene
+// has hazards that only the owner detects ("BombLocal"), never a finish of a race.
+TEST_F(RoundTest, AnOwnersCallsCannotTakeASeatOrFinishARace) {
+    struct Case {
+        const char* Name;
+        GameMode Mode;
+        int Seat;           // the seat that the owner's "ChangeID" names
+        bool OwnerHazards;  // a "BombLocal" hazard is in the scene on both clients
+        bool Eliminated;    // the owner's "DestroyCharacter" takes effect
+    };
+    const Case cases[] = {
+        {"destroyed at the start of a race", GameMode::Race, 2, false, false},
+        {"the master's seat, then destroyed", GameMode::Race, 1, false, false},
+        {"no owner-detected hazards", GameMode::LastStanding, 2, false, false},
+        {"with owner-detected hazards", GameMode::LastStanding, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadRound(c.Mode, TeamMode::FreeForAll);
+        StartRound();
+        if (c.OwnerHazards) {
+            for (App* app : {_master, _other}) {
+                App::Scope scope(*app);
+                app->GetScene().CreateObject("Hazard").SetTag("BombLocal");
+            }
+        }
+        NetworkIdentity* identity = nullptr;
+        {
+            App::Scope scope(*_other);
+            GameObject* hero = Client(*_other).Instantiate("Hero", {0, 0, 0}, {});
+            identity = hero->GetComponent<NetworkIdentity>();
+            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(2);
+        }
+        _game.Sim().Run(0.3f);
+        {
+            App::Scope scope(*_other);
+            identity->RPC("ChangeID", RpcTarget::All, int32_t{c.Seat});
+            identity->RPC("DestroyCharacter", RpcTarget::All);
+        }
+        _game.Sim().Run(0.5f);
+        for (App* app : {_master, _other}) {
+            SCOPED_TRACE(app->Name());
+            App::Scope scope(*app);
+            GameObject* hero = nullptr;
+            for (auto* view : app->GetScene().FindObjectsOfType<NetworkIdentity>()) {
+                if (view->ViewId() == identity->ViewId()) {
+                    hero = &view->GetGameObject();
+                }
+            }
+            ASSERT_NE(hero, nullptr);
+            EXPECT_EQ(hero->GetComponent<OnlinePlayerIdentificator>()->ID(), 2);
+            EXPECT_EQ(hero->GetComponent<CharacterMoveController>()->IsEnabled(), !c.Eliminated);
+        }
+        EXPECT_EQ(Scores(*_master, &GameServerSystem::GetPlayerLocalScore)[1],
+                  c.Eliminated ? 1 : 0);
+        {
+            App::Scope scope(*_other);
+            Client(*_other).Destroy(identity->GetGameObject());
+        }
+        _game.Sim().Run(0.2f);
+    }
+}
+
+// Only the seat that the master put alone on team 2 of a one-against-all round holds the
+// weapon: an owner's own "GrabWeapon" counts for that seat and no other.
+TEST_F(RoundTest, AnOwnerArmsItsHeroOnlyInTheSeatGivenTheWeapon) {
+    struct Case {
+        const char* Name;
+        TeamMode Team;
+        bool Armed;  // seat 2 alone on team 2, as the master decides
+    };
+    const Case cases[] = {
+        {"free for all", TeamMode::FreeForAll, false},
+        {"one against all, seat 2 runs", TeamMode::OneAgainstAll, false},
+        {"one against all, seat 2 holds the weapon", TeamMode::OneAgainstAll, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadRound(GameMode::TimeLimit, c.Team);
+        if (c.Armed) {
+            App::Scope scope(*_master);
+            GameServerSystem::SetTeam(2, 2);
+            GameServerSystem::SetTeam(4, 1);
+        }
+        _game.Sim().Run(0.2f);
+        NetworkIdentity* identity = nullptr;
+        {
+            App::Scope scope(*_other);
+            GameObject* hero = Client(*_other).Instantiate("Hero", {0, 0, 0}, {});
+            identity = hero->GetComponent<NetworkIdentity>();
+            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(2);
+        }
+        _game.Sim().Run(0.3f);
+        {
+            App::Scope scope(*_other);
+            identity->RPC("GrabWeapon", RpcTarget::All);
+        }
+        _game.Sim().Run(0.3f);
+        for (App* app : {_master, _other}) {
+            SCOPED_TRACE(app->Name());
+            for (auto* view : app->GetScene().FindObjectsOfType<NetworkIdentity>()) {
+                if (view->ViewId() == identity->ViewId()) {
+                    EXPECT_EQ(view->GetComponent<CharacterAttackController>()->IsGrabbed(),
+                              c.Armed);
+                }
+            }
+        }
+        {
+            App::Scope scope(*_other);
+            Client(*_other).Destroy(identity->GetGameObject());
+        }
+        _game.Sim().Run(0.2f);
     }
 }
 

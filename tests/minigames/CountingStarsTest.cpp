@@ -94,13 +94,7 @@ TEST(CountingStarsSimulation, OneQuestionThenTheRoundEndsAlikeOnEveryClient) {
     GameSimulation game;
     std::vector<App*> humans{&game.AddClient("human1"), &game.AddClient("human2")};
     ASSERT_TRUE(game.GatherInRoom(humans, "1234"));
-    for (int seat = 1; seat <= 2; ++seat) {
-        App::Scope scope(*humans[seat - 1]);
-        OnlinePlayer::Register();
-        GameSimulation::ClientOf(*humans[seat - 1])
-            .LocalPlayer()
-            .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
-    }
+    AssignTestSeats(humans);
     auto quiz = [](App& app) {
         return app.GetScene().FindObjectOfType<GameController_CountingStars>();
     };
@@ -138,7 +132,7 @@ TEST(CountingStarsSimulation, OneQuestionThenTheRoundEndsAlikeOnEveryClient) {
     game.Sim().Run(0.2f);
     for (int seat = 1; seat <= 2; ++seat) {
         App& app = *humans[seat - 1];
-        const int right = quiz(app)->CurrentTask()->correct_answer;
+        const int right = quiz(*humans[0])->CurrentTask()->correct_answer;
         EXPECT_EQ(quiz(app)->CurrentTask()->answers[static_cast<size_t>(right - 1)],
                   std::to_string(count));
         App::Scope scope(app);

@@ -19,6 +19,7 @@
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "minigames/GameController_MathClass.h"
+#include "minigames/InterfaceController_MathClass.h"
 #include "minigames/InterfaceController_Quiz.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -121,10 +122,8 @@ protected:
             GameObject& sound = _humans[seat - 1]->GetScene().CreateObject("SoundController");
             sound.AddComponent<AudioSource>();
             SetFields(sound.AddComponent<SoundController>(), {{"_score", {{"Name", "score"}}}});
-            GameSimulation::ClientOf(*_humans[seat - 1])
-                .LocalPlayer()
-                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
         }
+        AssignTestSeats(_humans);
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
         GameSimulation::ClientOf(Master()).CurrentRoom()->SetCustomProperties(
@@ -154,6 +153,8 @@ protected:
     }
     App& Master() { return *_humans.front(); }
     App& Second() { return *_humans[1]; }
+    // The right answer of the task in play: only the master knows it until the check.
+    int RightAnswer() { return Quiz(Master())->CurrentTask()->correct_answer; }
     // Clicks answer button `variant` on `app`'s board through the UI.
     static bool Press(App& app, int variant) {
         App::Scope scope(app);
@@ -211,11 +212,11 @@ TEST_F(MathClassSimulation, WrongHumanIsOutAndTheRoundEndsAlikeOnEveryClient) {
         _game.Sim().Run(0.3f);
         if (Quiz(Second())->TaskNumber() == task) {
             secondTasks.insert(task);
-            const int right = Quiz(Second())->CurrentTask()->correct_answer;
+            const int right = RightAnswer();
             EXPECT_TRUE(Press(Second(), right % 4 + 1));
         }
         if (InPlay(Master(), 1)) {
-            EXPECT_TRUE(Press(Master(), Quiz(Master())->CurrentTask()->correct_answer));
+            EXPECT_TRUE(Press(Master(), RightAnswer()));
         }
         _game.Sim().RunUntil(
             [&] { return !Quiz(Master())->CurrentTask() || !Quiz(Master())->IsGameActive(); },
@@ -256,7 +257,7 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     const int task = NextTask(Second(), 0);
     ASSERT_EQ(task, 1);
     _game.Sim().Run(0.2f);
-    const int right = Quiz(Second())->CurrentTask()->correct_answer;
+    const int right = RightAnswer();
     const int wrong = right % 4 + 1;
     // Seat 2's client answers for seat 1: refused.
     SendAnswer(Second(), 1, right, task);
@@ -271,13 +272,13 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     SendAnswer(Second(), 2, wrong, task);
     _game.Sim().Run(0.3f);
     EXPECT_EQ(AnswerOf(Master(), 2), right);
-    ASSERT_TRUE(Press(Master(), Quiz(Master())->CurrentTask()->correct_answer));
+    ASSERT_TRUE(Press(Master(), RightAnswer()));
     // After the check, a late answer to the checked task neither checks again nor counts for
     // the next one. Both humans stay in, so the round goes on.
     App::Scope scope(Master());
     ASSERT_TRUE(
         _game.Sim().RunUntil([&] { return GameServerSystem::GetPlayerLocalScore(1) == 1; }, 3.0f));
-    SendAnswer(Master(), 1, Quiz(Master())->CurrentTask()->correct_answer, task);
+    SendAnswer(Master(), 1, RightAnswer(), task);
     SendAnswer(Second(), 2, right, task);
     _game.Sim().Run(1.5f);
     EXPECT_EQ(GameServerSystem::GetPlayerLocalScore(1), 1);
@@ -285,9 +286,19 @@ TEST_F(MathClassSimulation, ForeignRepeatedAndLateAnswersChangeNothing) {
     EXPECT_TRUE(InPlay(Master(), 2));
     const int next = NextTask(Master(), task);
     ASSERT_EQ(next, task + 1);
-    SendAnswer(Master(), 1, Quiz(Master())->CurrentTask()->correct_answer, task);
+    SendAnswer(Master(), 1, RightAnswer(), task);
     _game.Sim().Run(0.1f);
     EXPECT_EQ(AnswerOf(Master(), 1), 0);
+}
+
+// The task reaches a client that is not the master without its right answer: a modified
+// client cannot read it off the call.
+TEST_F(MathClassSimulation, TaskCallCarriesNoRightAnswer) {
+    ASSERT_EQ(NextTask(Second(), 0), 1);
+    _game.Sim().Run(0.3f);
+    EXPECT_EQ(Quiz(Second())->CurrentTask()->correct_answer, 0);
+    const int right = RightAnswer();
+    EXPECT_TRUE(right >= 1 && right <= 4) << right;
 }
 
 TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameNumber) {
@@ -295,7 +306,7 @@ TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameN
     _game.Sim().Run(0.3f);
     App::Scope scope(Second());
     const QuizTask task = *Quiz(Second())->CurrentTask();
-    const int right = task.correct_answer;
+    const int right = RightAnswer();
     const int other = right % 4 + 1;
     // Show the right value on another button too, as a drawn task may; press that one.
     std::vector<Text*> labels;
@@ -308,7 +319,7 @@ TEST_F(MathClassSimulation, OnlyTheRightButtonCountsEvenWhenAnotherShowsTheSameN
         }
     }
     ASSERT_TRUE(Press(Second(), other));
-    ASSERT_TRUE(Press(Master(), Quiz(Master())->CurrentTask()->correct_answer));
+    ASSERT_TRUE(Press(Master(), RightAnswer()));
     ASSERT_TRUE(_game.Sim().RunUntil([&] { return !InPlay(Second(), 2); }, 3.0f));
     EXPECT_EQ(GameServerSystem::GetPlayerLocalScore(2), 0);
     EXPECT_TRUE(InPlay(Second(), 1));
@@ -338,7 +349,7 @@ TEST_P(MathClassBoundTest, HumansWhoAlwaysAnswerRightStillEndTheRoundWithinAMinu
                 if (quiz->CurrentTask() && quiz->TaskTimer() > 0.0f &&
                     quiz->TaskTimer() <= GetParam().WhenLeft &&
                     answered.insert({quiz->TaskNumber(), app}).second) {
-                    Press(*app, quiz->CurrentTask()->correct_answer);
+                    Press(*app, RightAnswer());
                 }
             }
             return !Quiz(Master())->IsGameActive();
@@ -363,8 +374,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, MathClassBoundTest,
 TEST_F(MathClassSimulation, OwnRightAnswerPlaysTheScoreSound) {
     ASSERT_EQ(NextTask(Second(), 0), 1);
     _game.Sim().Run(0.3f);
-    ASSERT_TRUE(Press(Master(), Quiz(Master())->CurrentTask()->correct_answer));
-    ASSERT_TRUE(Press(Second(), Quiz(Second())->CurrentTask()->correct_answer % 4 + 1));
+    ASSERT_TRUE(Press(Master(), RightAnswer()));
+    ASSERT_TRUE(Press(Second(), RightAnswer() % 4 + 1));
     ASSERT_TRUE(_game.Sim().RunUntil([&] { return !InPlay(Second(), 2); }, 3.0f));
     _game.Sim().Run(0.5f);
     EXPECT_EQ(ScoreSounds(Master()), 1);
@@ -372,3 +383,41 @@ TEST_F(MathClassSimulation, OwnRightAnswerPlaysTheScoreSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text of the label at `path` in `app`'s scene.
+std::string LabelAt(App& app, const std::string& path) {
+    GameObject* object = app.GetScene().Find(path);
+    const Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<no label at " + path + ">";
+}
+
+}  // namespace
+
+// Every client shows the sum with its "=" on the player's board and on the classroom's
+// blackboard, and the blackboard keeps it after the player has answered.
+TEST_F(MathClassSimulation, BoardAndBlackboardShowTheWholeSum) {
+    ASSERT_GT(NextTask(Second(), 0), 0);
+    _game.Sim().Run(0.3f);
+    for (App* app : _humans) {
+        const QuizTask& task = *Quiz(*app)->CurrentTask();
+        const std::string line = InterfaceController_MathClass::TaskLine(task);
+        EXPECT_EQ(line,
+                  task.data[0] + " " + task.data[1] + " " + task.data[2] + " = " + task.data[3]);
+        EXPECT_EQ(LabelAt(*app, "QuizBoard/Board/Equals"), "=");
+        EXPECT_EQ(LabelAt(*app, "Classroom/Blackboard/Task"), line);
+    }
+    const std::string line = LabelAt(Second(), "Classroom/Blackboard/Task");
+    EXPECT_TRUE(Press(Second(), RightAnswer()));
+    _game.Sim().Run(0.1f);
+    EXPECT_EQ(LabelAt(Second(), "Classroom/Blackboard/Task"), line);
+}
+
+TEST(MathTaskTest, TaskLineJoinsThePartsWithAnEqualsSign) {
+    QuizTask task;
+    task.data = {"11", "+", "?", "20"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "11 + ? = 20");
+    task.data = {"11", "+"};
+    EXPECT_EQ(InterfaceController_MathClass::TaskLine(task), "");
+}

@@ -158,13 +158,7 @@ protected:
             _pilots.push_back(std::make_unique<Autopilot>(*_humans.back()));
         }
         ASSERT_TRUE(_game.GatherInRoom(_humans, "1234"));
-        for (int seat = 1; seat <= humans; ++seat) {
-            App::Scope scope(*_humans[seat - 1]);
-            OnlinePlayer::Register();
-            Client(*_humans[seat - 1])
-                .LocalPlayer()
-                .SetCustomProperties({{Constants::OnlinePlayerID, int32_t{seat}}});
-        }
+        AssignTestSeats(_humans);
         App::Scope scope(Master());
         GameController::ResetAllPlayersValuesPerWholeGame();
         Client(Master()).CurrentRoom()->SetCustomProperties(

@@ -94,7 +94,7 @@ int Count(const Frame& f, Rgb colour, int x0, int y0, int x1, int y1) {
 
 bool MainMenu(const Frame& f) {
     const int w = f.Width, h = f.Height;
-    const Rgb green{0x30, 0xA4, 0x6C};
+    const Rgb green{0x1F, 0x7A, 0x4D};
     const int y0 = h * 34 / 100, y1 = h * 42 / 100;
     const int left = Count(f, green, w * 22 / 100, y0, w * 46 / 100, y1);
     const int right = Count(f, green, w * 54 / 100, y0, w * 78 / 100, y1);
@@ -104,15 +104,15 @@ bool MainMenu(const Frame& f) {
 bool HintPanel(const Frame& f) {
     const int w = f.Width, h = f.Height;
     // The ready button's green under the panel's middle, white text above it.
-    const int green = Count(f, {0x33, 0xB3, 0x4D}, w * 2 / 5, h * 2 / 3, w * 3 / 5, h * 3 / 4);
+    const int green = Count(f, {0x1F, 0x7A, 0x4D}, w * 2 / 5, h * 2 / 3, w * 3 / 5, h * 3 / 4);
     const int white = Count(f, {0xFF, 0xFF, 0xFF}, w / 5, h / 4, w * 4 / 5, h / 2);
     return green > w * h / 200 && white > 200;
 }
 
 bool Leaderboard(const Frame& f) {
     const int rows = f.Width * f.Height / 40;
-    return Count(f, {0xBF, 0xC7, 0xD1}, 0, 0, f.Width, f.Height) > rows &&
-           Count(f, {0xCC, 0x80, 0x4D}, 0, 0, f.Width, f.Height) > rows;
+    return Count(f, {0xC9, 0xD1, 0xDC}, 0, 0, f.Width, f.Height) > rows &&
+           Count(f, {0xD3, 0x8B, 0x5D}, 0, 0, f.Width, f.Height) > rows;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/HeroArt.h"
+#include "platform/sdl/Painter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -194,3 +195,89 @@ TEST_F(SceneRendererTest, FourByThreeOutputIsLetterboxed) {
 }
 
 }  // namespace
+
+namespace {
+
+bool AnyPixelNear(const OffscreenFixture& f, Vector2 centre, float radius, Color colour) {
+    for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius);
+         y += 2) {
+        for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius);
+             x += 2) {
+            if (x >= 0 && y >= 0 && x < 1280 && y < 720 && Near(f.Pixel(x, y), colour, 0.06f)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Where a bomb or the ball vanishes it leaves its effect for a moment, and an eliminated hero
+// puffs: drawn the frame after, gone once the effect is over.
+TEST_F(SceneRendererTest, VanishingThingsLeaveTheirEffectForAMoment) {
+    struct Case {
+        const char* What;
+        Color Mark;  // a colour of the effect
+    };
+    const Case cases[] = {
+        {"bomb", Hex(0xFFD23F)}, {"ball", Hex(0xFFFFFF)}, {"hero", Hex(0xE8ECF2)}};
+    for (const Case& c : cases) {
+        const std::string what = c.What;
+        SpriteRenderer& sprite =
+            what == "hero" ? Hero({0, 0}, "sky")
+                           : Sprite(c.What, {0, 0}, SpriteShape::Sprite, {1, 1}, Color::White());
+        if (what != "hero") {
+            sprite.SetSprite(c.What);
+        }
+        Draw();
+        {
+            App::Scope scope(app);
+            if (what == "hero") {
+                sprite.SetColor({1, 1, 1, 0.2f});
+            } else {
+                sprite.GetGameObject().Destroy();
+            }
+            app.Step(0.05f);
+        }
+        Draw();
+        const Vector2 at = Project({0, what == "hero" ? 0.5f : 0.0f});
+        EXPECT_TRUE(AnyPixelNear(*this, at, 90.0f, c.Mark)) << c.What << " left no effect";
+        {
+            App::Scope scope(app);
+            app.Step(1.0f);
+            if (what == "hero") {
+                sprite.GetGameObject().Destroy();
+                app.Step(0.02f);
+            }
+        }
+        Draw();
+        EXPECT_FALSE(AnyPixelNear(*this, at, 90.0f, c.Mark)) << c.What << "'s effect lingers";
+    }
+}
+
+// A jump stretches the hero about its feet; a weapon in its attack state swings over.
+TEST_F(SceneRendererTest, StretchAndSwingMoveTheArt) {
+    SpriteRenderer& tall = Hero({-3, 0}, "berry");
+    Hero({3, 0}, "berry");
+    tall.SetSquash({0.9f, 1.2f});
+    SpriteRenderer& hammer =
+        Sprite("Hammer", {0, -3}, SpriteShape::Sprite, {0.7f, 0.9f}, Color::White());
+    hammer.SetSprite("hammer");
+    {
+        App::Scope scope(app);
+        auto& animator = hammer.GetGameObject().AddComponent<Animator>();
+        AnimatorController controller;
+        controller.States.push_back({"weapon_hammer_up", "hammer_up", 0.4f, false});
+        animator.SetController(controller);
+        animator.Advance(0.2f);  // half way: the swing at its widest
+    }
+    Draw();
+    const Color berry = *HeroArt::SkinColor("berry");
+    EXPECT_TRUE(Near(Pixel(Project({-3, 1.1f})), berry, 0.05f)) << Pixel(Project({-3, 1.1f}));
+    EXPECT_TRUE(Near(Pixel(Project({3, 1.1f})), Background)) << Pixel(Project({3, 1.1f}));
+    // The hammer's head, above its grip at rest, lies to the right of it mid-swing.
+    EXPECT_TRUE(Near(Pixel(Project({0, -3 + 0.29f})), Background));
+    EXPECT_TRUE(Near(Pixel(Project({0.27f, -3 - 0.1f})), Hex(0xA8B0C3), 0.05f))
+        << Pixel(Project({0.27f, -3 - 0.1f}));
+}

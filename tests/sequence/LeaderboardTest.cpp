@@ -6,6 +6,7 @@
 #include "match/Leaderboard.h"
 #include "match/LeaderboardCellController.h"
 #include "match/OnlinePlayer.h"
+#include "match/SeatColors.h"
 #include "platform/engine/App.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
@@ -116,20 +117,57 @@ TEST_F(LeaderboardTest, FinalStandingsPlaceEqualScoresApartAndColourByPlace) {
     ASSERT_NE(board, nullptr);
     const std::vector<Transform*>& rows = board->GetTransform().Children();
     ASSERT_EQ(rows.size(), 4u);
-    // Stable ascending sort then reverse: of the two 9s the later seat (C) comes first.
-    const char* nicknames[] = {"C", "A", "B", "D"};
+    // Equal scores stand in seat order: of the two 9s seat 1 (A) comes first.
+    const char* nicknames[] = {"A", "C", "B", "D"};
     const char* scores[] = {"9", "9", "4", "1"};
-    const Color colours[] = {{0.95f, 0.75f, 0.2f, 1.0f},
-                             {0.75f, 0.78f, 0.82f, 1.0f},
-                             {0.8f, 0.5f, 0.3f, 1.0f},
-                             {0.22f, 0.24f, 0.3f, 1.0f}};
+    const Color colours[] = {{1.0f, 0.824f, 0.247f, 1.0f},
+                             {0.788f, 0.82f, 0.863f, 1.0f},
+                             {0.827f, 0.545f, 0.365f, 1.0f},
+                             {0.227f, 0.267f, 0.376f, 1.0f}};
+    const int seats[] = {1, 3, 2, 4};
     for (size_t i = 0; i < rows.size(); ++i) {
         GameObject& row = rows[i]->GetGameObject();
+        EXPECT_EQ(ChildText(row, "Place"), std::to_string(i + 1) + ".");
         EXPECT_EQ(ChildText(row, "Nickname"), nicknames[i]);
         EXPECT_EQ(ChildText(row, "Score"), scores[i]);
         Color colour = row.GetComponent<Image>()->GetColor();
         EXPECT_FLOAT_EQ(colour.r, colours[i].r) << "row " << i;
         EXPECT_FLOAT_EQ(colour.g, colours[i].g) << "row " << i;
+        const auto* mark = row.GetTransform().Find("Seat")->GetGameObject().GetComponent<Image>();
+        EXPECT_EQ(mark->GetColor(), SeatColors::Seat(seats[i])) << "row " << i;
+        const auto* icon = row.GetTransform().Find("Icon")->GetGameObject().GetComponent<Image>();
+        EXPECT_EQ(icon->Sprite().rfind("skin_", 0), 0u) << "row " << i;
+    }
+}
+
+// Tied players stand in one order whichever view sorted the roster before: the round's view,
+// the match view of the round's leaderboard and the final standings.
+TEST_F(LeaderboardTest, TiesKeepOneOrderAcrossViews) {
+    App::Scope scope(*_app);
+    struct Case {
+        const char* Name;
+        std::vector<bool> Views;  // true: the round's view
+    };
+    const Case cases[] = {{"final only", {false}},
+                          {"match view, then final", {false, false}},
+                          {"round, match, final", {true, false, false}},
+                          {"twice each", {true, true, false, false, false}}};
+    for (const Case& c : cases) {
+        OnlinePlayerList players;
+        for (int seat : {3, 1, 4, 2}) {
+            auto entry = std::make_shared<OnlinePlayer>();
+            entry->ID = static_cast<int16_t>(seat);
+            players.push_back(entry);
+        }
+        // The room holds no scores: every seat ties at 0.
+        for (bool local : c.Views) {
+            Leaderboard::SortForView(players, local);
+        }
+        std::vector<int> order;
+        for (const auto& player : players) {
+            order.push_back(player->ID);
+        }
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4})) << c.Name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "match/GameScenesController.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
+#include "match/RoomWriteRules.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
@@ -85,8 +86,8 @@ const std::string& MatchFixture::SceneOf(App& app) {
     return app.GetScene().Name();
 }
 
-App& MatchFixture::AddPlayer(const std::string& name) {
-    App& app = _sim.AddClient(name);
+App& MatchFixture::AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport) {
+    App& app = transport ? _sim.AddClient(name, std::move(transport)) : _sim.AddClient(name);
     NetworkClient& client = ClientOf(app);
     {
         App::Scope scope(app);
@@ -105,6 +106,7 @@ void MatchFixture::CreateRoom(App& app) {
     RoomOptions options;
     options.MaxPlayers = 4;
     options.PublishUserId = true;
+    RoomWriteRules::Declare(options);
     {
         App::Scope scope(app);
         client.CreateRoom("1234", options);

@@ -21,8 +21,8 @@ class MatchFixture {
 public:
     explicit MatchFixture(uint64_t seed = 1, float delay = 0.0f);
 
-    // A connected client with nickname `name` (ready for rooms).
-    App& AddPlayer(const std::string& name);
+    // A connected client with nickname `name` (ready for rooms), on `transport` when given.
+    App& AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr);
     // `app` creates room "1234" (four seats, user ids published).
     void CreateRoom(App& app);
     // `app` joins room "1234".

@@ -101,7 +101,7 @@ TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
     const HeadlessRunner::Report report = GhostRun(1);
     ASSERT_EQ(report.End, "ResultScene");
     const std::string actual = StateHash::ToHex(report.Hash);
-    EXPECT_EQ(actual, "a129b161f0b9dfa9")
+    EXPECT_EQ(actual, "050e1c98095dfc3a")
         << "the seeded ghost run now hashes to " << actual
         << "; if the change of behaviour is meant, pin that value";
     const HeadlessRunner::Report other = GhostRun(2);

@@ -64,10 +64,12 @@ protected:
     RpcProbe& Board(size_t i) { return *AppAt(i).GetScene().FindObjectOfType<RpcProbe>(); }
     NetworkIdentity& BoardIdentity(size_t i) { return *Board(i).GetComponent<NetworkIdentity>(); }
 
-    // "a" creates room "1234", then the first `count` apps join it in order.
+    // "a" creates room "1234", then the first `count` apps join it in order. Every member may
+    // write the room keys "k" and "score".
     void JoinRoom(size_t count, uint8_t maxPlayers = 4) {
         RoomOptions options;
         options.MaxPlayers = maxPlayers;
+        options.MemberRoomKeys = {{"k", "", 0}, {"score", "", 0}};
         ASSERT_TRUE(Client(0).CreateRoom("1234", options));
         ASSERT_TRUE(RunUntil([&] { return Client(0).InRoom(); }));
         for (size_t i = 1; i < count; ++i) {

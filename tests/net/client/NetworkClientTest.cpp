@@ -64,12 +64,13 @@ protected:
         ASSERT_TRUE(_client->IsConnectedAndReady());
     }
 
-    // Joins room "1234" as `local`, with `master` as its master and members 1..3.
-    void Join(int local, int master) {
+    // Joins room "1234" of `options` as `local`, with `master` as its master and members 1..3.
+    void Join(int local, int master, protocol::RoomOptions options = {}) {
         Connect();
         ASSERT_TRUE(_client->JoinRoom("1234"));
         protocol::JoinedRoom joined;
         joined.Name = "1234";
+        joined.Options = std::move(options);
         joined.LocalActor = local;
         joined.MasterActor = master;
         for (int actor = 1; actor <= 3; ++actor) {
@@ -105,7 +106,9 @@ TEST_F(NetworkClientTest, OwnRoomWriteAppliesAtOnceAndIsNotifiedWhenItComesBack)
 
 // Changes the room made before an own write do not replace it; a refused write stops holding.
 TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
-    Join(1, 1);
+    protocol::RoomOptions options;
+    options.MemberRoomKeys = {{"score", "", 0}, {"free", "", 0}};
+    Join(1, 1, options);
     NetworkRoom& room = *_client->CurrentRoom();
     const auto score = [&] { return *room.CustomProperties().Find("score"); };
     room.SetCustomProperties({{"score", int32_t{1}}});
@@ -125,6 +128,106 @@ TEST_F(NetworkClientTest, PendingOwnWritesHoldTheirKeysUntilAnsweredOrRefused) {
     _transport->Push(protocol::RoomPropertiesChanged{2, {{"score", int32_t{7}}}});
     Step();
     EXPECT_EQ(score(), Value(int32_t{7}));
+}
+
+// The copy of the room applies only what the room's write rules allow its sender, as the
+// service does: the master everything, a member the open keys (a seat's key only from the
+// member in that seat) and its own player keys but those only the master writes.
+TEST_F(NetworkClientTest, ChangesThatTheWriteRulesForbidTheirSenderAreIgnored) {
+    protocol::RoomOptions options;
+    options.MemberRoomKeys = {{"open", "", 0}, {"score-2", "seat", 2}};
+    options.MasterPlayerKeys = {"seat"};
+    Join(3, 1, options);
+    _transport->Push(protocol::PlayerPropertiesChanged{1, 2, {{"seat", int32_t{2}}}});
+    NetworkRoom& room = *_client->CurrentRoom();
+    struct Case {
+        const char* Name;
+        protocol::Message Notice;
+        const Hashtable* Table;
+        const char* Key;
+        Value Expected;  // null: absent
+    };
+    const Hashtable& roomTable = room.CustomProperties();
+    const Hashtable& member = room.GetPlayer(2)->CustomProperties();
+    const Case cases[] = {
+        {"master, any key", protocol::RoomPropertiesChanged{1, {{"closed", 1}}}, &roomTable,
+         "closed", Value(1)},
+        {"member, a closed key", protocol::RoomPropertiesChanged{2, {{"round", 3}}}, &roomTable,
+         "round", Value()},
+        {"member, an open key", protocol::RoomPropertiesChanged{2, {{"open", 1}}}, &roomTable,
+         "open", Value(1)},
+        {"member, its seat's key", protocol::RoomPropertiesChanged{2, {{"score-2", 1}}}, &roomTable,
+         "score-2", Value(1)},
+        {"member, a seat not its own", protocol::RoomPropertiesChanged{3, {{"score-2", 9}}},
+         &roomTable, "score-2", Value(1)},
+        {"member, its own master-only key",
+         protocol::PlayerPropertiesChanged{2, 2, {{"seat", int32_t{1}}}}, &member, "seat",
+         Value(int32_t{2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        _transport->Push(c.Notice);
+        Step();
+        const Value* held = c.Table->Find(c.Key);
+        EXPECT_EQ(held != nullptr ? *held : Value(), c.Expected);
+    }
+    // Its own writes that the service would refuse are not sent.
+    EXPECT_FALSE(room.SetCustomProperties({{"round", 1}}));
+    EXPECT_FALSE(room.SetCustomProperties({{"score-2", 5}}));
+    EXPECT_FALSE(_client->LocalPlayer().SetCustomProperties({{"seat", int32_t{3}}}));
+    EXPECT_TRUE(_transport->SentOf<protocol::SetRoomProperties>().empty());
+    EXPECT_TRUE(_transport->SentOf<protocol::SetPlayerProperties>().empty());
+}
+
+// A record that this client cannot read costs only its own value: the join and the change
+// notices that carry one are applied without it, with one error line for each value dropped.
+TEST_F(NetworkClientTest, UnreadableRecordsAreDroppedAndTheRestKept) {
+    struct Flag {
+        uint8_t Bit = 0;
+    };
+    _client->Types().Register<Flag>(
+        9,
+        [](ByteWriter& stream, const Flag& flag) {
+            stream.WriteU8(flag.Bit);
+            return int16_t{1};
+        },
+        [](ByteReader& stream, int16_t length) {
+            uint8_t bit = 0;
+            return length == 1 && stream.ReadU8(bit) && bit <= 1 ? std::make_shared<Flag>(Flag{bit})
+                                                                 : nullptr;
+        });
+    auto record = [](std::vector<uint8_t> payload) {
+        return Value(CustomValue{9, nullptr, typeid(void),
+                                 std::make_shared<const std::vector<uint8_t>>(std::move(payload))});
+    };
+    Connect();
+    ASSERT_TRUE(_client->JoinRoom("1234"));
+    protocol::JoinedRoom joined;
+    joined.Name = "1234";
+    joined.LocalActor = 2;
+    joined.MasterActor = 1;
+    joined.Options.CustomProperties = {
+        {"good", record({1})}, {"bad", record({7})}, {"list", ValueArray{record({1, 1})}}};
+    joined.Players = {{1, "", "p1", {{"skin", int16_t{3}}, {"flag", record({})}}},
+                      {2, "", "p2", {}}};
+    _transport->Push(joined);
+    _transport->Push(protocol::PlayerEntered{{3, "", "p3", {{"flag", record({2})}, {"n", 1}}}});
+    _transport->Push(protocol::RoomPropertiesChanged{1, {{"good", record({9})}, {"m", 1}}});
+    _transport->Push(protocol::PlayerPropertiesChanged{3, 3, {{"flag", record({0})}}});
+    LogCapture log;
+    Step();
+    ASSERT_TRUE(_client->InRoom());
+    NetworkRoom& room = *_client->CurrentRoom();
+    EXPECT_EQ(room.CustomProperties().Find("good")->CustomObject<Flag>()->Bit, 1);
+    EXPECT_TRUE(room.CustomProperties().Contains("m"));
+    EXPECT_FALSE(room.CustomProperties().Contains("bad"));
+    EXPECT_FALSE(room.CustomProperties().Contains("list"));
+    EXPECT_EQ(room.GetPlayer(1)->CustomProperties(), (Hashtable{{"skin", int16_t{3}}}));
+    EXPECT_TRUE(room.GetPlayer(3)->CustomProperties().Contains("n"));
+    EXPECT_EQ(room.GetPlayer(3)->CustomProperties().Find("flag")->CustomObject<Flag>()->Bit, 0);
+    EXPECT_THAT(log.Errors(), ErrorsAre({"Dropped 'bad' of the room", "Dropped 'list' of the room",
+                                         "Dropped 'flag' of actor 1", "Dropped 'flag' of actor 3",
+                                         "Dropped 'good' of the room (from actor 1)"}));
 }
 
 TEST_F(NetworkClientTest, AMemberWhoIsNotMasterCannotWriteAnotherPlayersProperties) {

@@ -90,21 +90,20 @@ TEST_F(CustomTypesTest, UnknownCodeIsRelayedVerbatim) {
 }
 
 // A deserialiser gets a stream bounded to its payload: reading past it, refusing the bytes or
-// throwing makes the value bad data, and the bytes after the payload are never consumed by it.
-TEST_F(CustomTypesTest, FaultyDeserialisersFailCleanly) {
+// throwing leaves the value undecoded with its payload, and the bytes after the payload are
+// never consumed by it, so the rest of the message reads on.
+TEST_F(CustomTypesTest, FaultyDeserialisersLeaveTheValueUndecoded) {
     std::vector<uint8_t> bytes = Write(Record({1, "Ann", 0, 0}), &_types);
     struct Case {
         const char* Name;
         CustomTypes::Deserializer<TestRecord> Deserialize;
-        const char* Reason;
     };
     const Case cases[] = {
         {"reads past the payload",
          [](ByteReader& stream, int16_t length) {
              std::vector<uint8_t> buffer(static_cast<size_t>(length) + 5);
              return stream.Read(buffer) ? std::make_shared<TestRecord>() : nullptr;
-         },
-         "read beyond the payload"},
+         }},
         {"reads past and ignores the failure",
          [](ByteReader& stream, int16_t) {
              int64_t ignored = 0;
@@ -112,21 +111,24 @@ TEST_F(CustomTypesTest, FaultyDeserialisersFailCleanly) {
                  stream.ReadI64(ignored);
              }
              return std::make_shared<TestRecord>();
-         },
-         "read beyond the payload"},
-        {"refuses", [](ByteReader&, int16_t) { return std::shared_ptr<TestRecord>(); }, "refused"},
+         }},
+        {"refuses", [](ByteReader&, int16_t) { return std::shared_ptr<TestRecord>(); }},
         {"throws",
          [](ByteReader&, int16_t) -> std::shared_ptr<TestRecord> {
              throw std::runtime_error("broken record");
-         },
-         "threw: broken record"},
+         }},
     };
     for (const Case& c : cases) {
         CustomTypes types;
         types.Register<TestRecord>(TestRecord::Code, &TestRecord::Serialize, c.Deserialize);
+        SCOPED_TRACE(c.Name);
         Value back;
-        std::string error = ReadThenSentinel(bytes, &types, back);
-        EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
+        EXPECT_EQ(ReadThenSentinel(bytes, &types, back), "");
+        EXPECT_TRUE(types.HoldsUndecodable(back));
+        EXPECT_TRUE(types.HoldsUndecodable(Value(ValueArray{int32_t{1}, back})));
+        EXPECT_FALSE(types.HoldsUndecodable(Record({1, "Ann", 0, 0})));
+        EXPECT_EQ(back.TryGet<CustomValue>()->Payload->size(), bytes.size() - 4)
+            << "tag, code and length precede the payload";
     }
 }
 

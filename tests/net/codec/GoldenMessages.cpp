@@ -29,7 +29,13 @@ Hashtable EveryValueType() {
 }
 
 RoomOptions Options() {
-    return RoomOptions{4, true, false, true, Hashtable{{"max-game-number", int32_t{10}}}};
+    return RoomOptions{4,
+                       true,
+                       false,
+                       true,
+                       Hashtable{{"max-game-number", int32_t{10}}},
+                       {MemberRoomKey{"local-score-1", "online-player-id", 1}},
+                       {"online-player-id"}};
 }
 
 Instantiation Object() {

@@ -215,6 +215,31 @@ TEST_F(EnetTransportTest, APacketOverTheMessageLimitDropsItsSenderAtOnce) {
     EXPECT_EQ(_handler.Disconnected.size(), 1u) << "the drop is reported once";
 }
 
+// The close of an oversized sender goes out in the service call that met the packet, whether
+// the packet was reliable or not: nothing waits for the server's next pass.
+TEST_F(EnetTransportTest, AnOversizedSendersCloseLeavesWithTheServiceCallThatMetIt) {
+    for (uint32_t flags :
+         {uint32_t{ENET_PACKET_FLAG_RELIABLE}, uint32_t{ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT}}) {
+        SCOPED_TRACE(flags);
+        _handler = {};
+        StartServer({});
+        RawEnetClient raw(_server->Port());
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return raw.Connected && _handler.Connected.size() == 1; }, 3s,
+            [&] {
+                _server->Service(1);
+                raw.Poll();
+            }));
+        raw.Send(protocol::MaxMessageBytes + 1, flags);
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return !_handler.Disconnected.empty(); }, 3s, [&] { _server->Service(50); }));
+        // No more service of the server: the close must be on its way already.
+        ASSERT_TRUE(PumpUntil(
+            {}, [&] { return raw.DisconnectData.has_value(); }, 1s, [&] { raw.Poll(); }));
+        EXPECT_EQ(*raw.DisconnectData, static_cast<uint32_t>(DisconnectCause::BadData));
+    }
+}
+
 TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
     StartServer({});
     RawEnetClient raw(_server->Port(), 1);
@@ -275,4 +300,93 @@ TEST(EnetClientTransport, UnansweredConnectFailsWhenItsTimeIsUp) {
     client.Advance(1);
     client.Poll();
     EXPECT_EQ(client.Disconnected(), DisconnectCause::ConnectFailed);
+}
+
+namespace {
+
+// A plain UDP socket that sends ENet connect commands and never answers what comes back: each
+// connect the server takes stays half-open until the server gives it up.
+class HalfOpenConnector {
+public:
+    HalfOpenConnector() : _socket(enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM)) {}
+    ~HalfOpenConnector() { enet_socket_destroy(_socket); }
+    HalfOpenConnector(const HalfOpenConnector&) = delete;
+    HalfOpenConnector& operator=(const HalfOpenConnector&) = delete;
+
+    // One connect command for two channels to 127.0.0.1:`port`, as a client's first datagram.
+    void SendConnect(uint16_t port, uint32_t connectId) {
+        struct {
+            ENetProtocolHeader Header;
+            ENetProtocolConnect Connect;
+        } ENET_PACKED datagram{};
+        datagram.Header.peerID =
+            ENET_HOST_TO_NET_16(static_cast<uint16_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID) |
+                                static_cast<uint16_t>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
+        datagram.Connect.header.command =
+            static_cast<uint8_t>(static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_CONNECT) |
+                                 static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
+        datagram.Connect.header.channelID = 0xFF;
+        datagram.Connect.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+        datagram.Connect.incomingSessionID = 0xFF;
+        datagram.Connect.outgoingSessionID = 0xFF;
+        datagram.Connect.mtu = ENET_HOST_TO_NET_32(ENET_HOST_DEFAULT_MTU);
+        datagram.Connect.windowSize = ENET_HOST_TO_NET_32(ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
+        datagram.Connect.channelCount = ENET_HOST_TO_NET_32(EnetSupport::ChannelCount);
+        datagram.Connect.packetThrottleInterval =
+            ENET_HOST_TO_NET_32(ENET_PEER_PACKET_THROTTLE_INTERVAL);
+        datagram.Connect.packetThrottleAcceleration = ENET_HOST_TO_NET_32(2);
+        datagram.Connect.packetThrottleDeceleration = ENET_HOST_TO_NET_32(2);
+        datagram.Connect.connectID = connectId;
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        ENetBuffer buffer{};
+        buffer.data = &datagram;
+        buffer.dataLength = sizeof(datagram);
+        enet_socket_send(_socket, &address, &buffer, 1);
+    }
+
+private:
+    ENetSocket _socket;
+};
+
+}  // namespace
+
+// Connects that never complete hold at most MaxHalfOpenPeers slots, so the others stay free
+// for completed connections, and each frees its slot within the silent-peer bound, well before
+// ENet's own connect timeout of about 30 s: a newcomer whose connect finds the half-open slots
+// all taken gets in within that bound.
+TEST_F(EnetTransportTest, HalfOpenConnectsAreCappedAndFreedWithinTheSilentPeerBound) {
+    EnetServerOptions options;
+    options.MaxPeers = 8;
+    options.MaxHalfOpenPeers = 4;
+    options.ConnectsPerSecond = 0;  // the cap alone, not the rate per address
+    StartServer(options);
+    TestClient established;
+    established.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&established}, [&] { return _handler.Connected.size() == 1; }, 3s, Service()));
+    std::vector<std::unique_ptr<HalfOpenConnector>> connectors;
+    for (uint32_t i = 0; i < 12; ++i) {  // more than every slot of the server
+        connectors.push_back(std::make_unique<HalfOpenConnector>());
+        connectors.back()->SendConnect(_server->Port(), 0x1000 + i);
+    }
+    ASSERT_TRUE(PumpUntil(
+        {&established}, [&] { return _server->HalfOpenPeers() == 4; }, 3s, Service()));
+    const auto start = std::chrono::steady_clock::now();
+    TestClient newcomer(10000);
+    newcomer.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&established, &newcomer}, [&] { return _handler.Connected.size() == 2; }, 10s,
+        [&] {
+            _server->Service(1);
+            EXPECT_LE(_server->HalfOpenPeers(), 4u);
+        }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 7s)
+        << "the half-open slots were held past the silent-peer bound";
+    ASSERT_TRUE(PumpUntil(
+        {&established, &newcomer}, [&] { return _server->HalfOpenPeers() == 0; }, 7s, Service()));
+    EXPECT_TRUE(established.Connected());
+    EXPECT_TRUE(newcomer.Connected());
+    EXPECT_TRUE(_handler.Disconnected.empty()) << "half-open connects never reach the handler";
 }

@@ -91,13 +91,66 @@ TEST_F(RoomServiceErrorsTest, PropertiesPastTheLimitsAreRefusedWhole) {
     for (int i = 0; i <= 64; ++i) {
         many.Set("k" + std::to_string(i), i);
     }
-    Send(2, SetRoomProperties{many});
+    Send(1, SetRoomProperties{many});
     Send(2, SetPlayerProperties{2, Hashtable{{"big", std::string(40 * 1024, 'x')}}});
-    EXPECT_EQ(Codes(2),
-              (std::vector<ErrorCode>{ErrorCode::InvalidArguments, ErrorCode::InvalidArguments}));
+    EXPECT_EQ(Codes(1), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
+    EXPECT_EQ(Codes(2), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
     EXPECT_TRUE(out.To<RoomPropertiesChanged>(1).empty());
     EXPECT_TRUE(out.To<PlayerPropertiesChanged>(1).empty());
     EXPECT_TRUE(service.FindRoom("r")->Options().CustomProperties.Empty());
+}
+
+// A roster entry (custom type 79) whose payload breaks its layout is refused wherever it would
+// be stored, with BadData; nothing is applied and nobody else hears of it.
+TEST_F(RoomServiceErrorsTest, MalformedRosterRecordsAreRefusedWhereStored) {
+    auto record = [](std::vector<uint8_t> payload) {
+        return Value(CustomValue{79, nullptr, typeid(void),
+                                 std::make_shared<const std::vector<uint8_t>>(std::move(payload))});
+    };
+    // The bot of seat 3: 03 00, "Bot #3" with its length, skin 0, bot 1.
+    const std::vector<uint8_t> bot = {3, 0, 6, 'B', 'o', 't', ' ', '#', '3', 0, 0, 1, 0};
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Payload;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"the bot of seat 3", bot, true},
+        {"an empty nickname", {1, 0, 0, 0, 0, 0, 0}, true},
+        {"empty", {}, false},
+        {"cut in the seat", {3}, false},
+        {"cut in the flags", {3, 0, 0, 0, 0, 1}, false},
+        {"a nickname past the end", {3, 0, 9, 'B', 'o', 't', 0, 0, 1, 0}, false},
+        {"a length not in its shortest form", {3, 0, 0x80, 0x00, 0, 0, 1, 0}, false},
+        {"a nickname that is not UTF-8", {3, 0, 2, 0xC3, 0x28, 0, 0, 1, 0}, false},
+        {"a byte after the record", {3, 0, 0, 0, 0, 1, 0, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomServiceHarness t;
+        t.Create(1, "r");
+        t.Join(2, "r");
+        t.out.Clear();
+        const Value entry = record(c.Payload);
+        t.Send(1, SetRoomProperties{Hashtable{{"players-list", ValueArray{entry}}}});
+        t.Send(2, SetPlayerProperties{0, Hashtable{{"a", int32_t{1}}, {"entry", entry}}});
+        t.Send(2, Instantiate{Instantiation{0, "Probe", {}, {}, {2001}, ValueArray{entry}}});
+        RoomOptions options;
+        options.CustomProperties = Hashtable{{"entry", entry}};
+        t.Connect(3);
+        t.Send(3, CreateRoom{"s", options});
+        const std::vector<ErrorCode> refused(2, ErrorCode::BadData);
+        EXPECT_EQ(t.Codes(1), c.Accepted ? std::vector<ErrorCode>{}
+                                         : std::vector<ErrorCode>{ErrorCode::BadData});
+        EXPECT_EQ(t.Codes(2), c.Accepted ? std::vector<ErrorCode>{} : refused);
+        EXPECT_EQ(t.Codes(3), c.Accepted ? std::vector<ErrorCode>{}
+                                         : std::vector<ErrorCode>{ErrorCode::BadData});
+        const Room& room = *t.service.FindRoom("r");
+        EXPECT_EQ(room.Options().CustomProperties.Contains("players-list"), c.Accepted);
+        EXPECT_EQ(room.Members()[1].Info.Properties.Contains("a"), c.Accepted);
+        EXPECT_EQ(room.Objects().size(), c.Accepted ? 1u : 0u);
+        EXPECT_EQ(t.service.FindRoom("s") != nullptr, c.Accepted);
+    }
 }
 
 TEST_F(RoomServiceErrorsTest, BadHandshakesAndServerKindsDropOnlyThatPeer) {
@@ -151,23 +204,25 @@ TEST_F(RoomServiceErrorsTest, PropertyChangesWhoseNoticeWouldPassTheMessageLimit
                                          : Message(SetRoomProperties{entries});
         ASSERT_EQ(Encode(request).size(), c.RequestBytes);
         const Hashtable keptValue{{entries.begin()->first, 1}};
-        t.Send(2, c.Player ? Message(SetPlayerProperties{2, keptValue})
-                           : Message(SetRoomProperties{keptValue}));
+        // The master writes the room's table, member 2 its own.
+        const PeerId writer = c.Player ? 2 : 1;
+        t.Send(writer, c.Player ? Message(SetPlayerProperties{2, keptValue})
+                                : Message(SetRoomProperties{keptValue}));
         t.out.Clear();
 
-        t.Send(2, request);
+        t.Send(writer, request);
         const Room& room = *t.service.FindRoom("r");
         const Hashtable& table =
             c.Player ? room.Members()[1].Info.Properties : room.Options().CustomProperties;
         EXPECT_EQ(table.Contains(entries.begin()->first), !c.Accepted);
         if (c.Accepted) {
-            EXPECT_TRUE(t.Codes(2).empty());
+            EXPECT_TRUE(t.Codes(writer).empty());
             for (const auto& sent : t.out.SentMessages) {
                 EXPECT_EQ(Encode(sent.Message).size(), MaxMessageBytes);
             }
             EXPECT_EQ(t.out.SentMessages.size(), 2u);
         } else {
-            EXPECT_EQ(t.Codes(2), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
+            EXPECT_EQ(t.Codes(writer), std::vector<ErrorCode>{ErrorCode::InvalidArguments});
             EXPECT_EQ(t.out.SentMessages.size(), 1u) << "only the answer goes out";
         }
     }

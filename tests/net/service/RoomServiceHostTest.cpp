@@ -89,7 +89,7 @@ TEST_F(RoomServiceHostTest, MalformedBytesDropOnlyTheirSender) {
     EXPECT_EQ(clients[2].Disconnects, std::vector<DisconnectCause>{DisconnectCause::BadData});
     EXPECT_EQ(clients[0].Count<PlayerLeft>(), 1u);
 
-    clients[1].Send(SetRoomProperties{Hashtable{{"k", 1}}});
+    clients[0].Send(SetRoomProperties{Hashtable{{"k", 1}}});
     Step();
     EXPECT_EQ(clients[0].Count<RoomPropertiesChanged>(), 1u);
     EXPECT_EQ(clients[1].Count<RoomPropertiesChanged>(), 1u);

@@ -48,7 +48,12 @@ TEST_F(RoomServiceTest, JoinersGetActorNumbersInOrderAndTheRoomAsItIs) {
 }
 
 TEST_F(RoomServiceTest, PropertyChangesReachEveryMemberInOrderWriterIncluded) {
-    ThreeInRoom();
+    protocol::RoomOptions options;
+    options.MemberRoomKeys = {MemberRoomKey{"local-score-1", "", 0}};
+    Create(1, "r", options);
+    Join(2, "r");
+    Join(3, "r");
+    out.Clear();
     Send(2, SetRoomProperties{Hashtable{{"local-score-1", 5}}});
     Send(3, SetRoomProperties{Hashtable{{"local-score-1", 5}}});        // unchanged value
     Send(1, SetRoomProperties{Hashtable{{"local-score-1", Value()}}});  // null removes
