@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/server/DirectoryRegistry.h"
 #include "app/server/MetricsEndpoint.h"
 #include "app/server/ServerMetrics.h"
+#include "app/server/ServerSettings.h"
 #include "app/server/TrafficCounters.h"
 #include "platform/directory/RedisRoomDirectory.h"
 #include "platform/engine/Log.h"
@@ -72,25 +74,27 @@ std::unique_ptr<RoomDirectory> OpenDirectory(const std::string& address,
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"fourfold-server: the Fourfold room service over ENet (UDP)"};
-    EnetServerOptions options;
-    options.MaxPeers = 1024;
+    CLI::App cli{
+        "fourfold-server: the Fourfold room service over ENet (UDP). Each setting comes from, "
+        "in the order later ones win: its default, the TOML file of --config (keys as the "
+        "option names: port = 27960), its environment variable, and the command line."};
+    cli.set_version_flag("--version", std::string("fourfold-server ") + FOURFOLD_VERSION);
+    std::string config;
+    cli.add_option("--config", config,
+                   "TOML file of settings (see docs/fourfold-server.toml); a bad key or value "
+                   "stops the server, naming the file, line and key");
+    std::map<std::string, std::string> given;
+    for (const ServerSettingsTable::Setting& setting : ServerSettingsTable::All()) {
+        cli.add_option_function<std::string>(
+               "--" + setting.Name,
+               [&given, name = setting.Name](const std::string& value) { given[name] = value; },
+               ServerSettingsTable::HelpOf(setting))
+            ->type_name(setting.Type == ServerSettingsTable::Kind::Integer ? "N"
+                        : setting.Type == ServerSettingsTable::Kind::Text  ? "ADDRESS"
+                                                                           : "LEVEL");
+    }
     bool quiet = false;
-    cli.add_option("--port", options.Port, "UDP port to listen on (0: any free port)")
-        ->capture_default_str();
-    cli.add_option("--bind", options.BindAddress, "IPv4 address to listen on")
-        ->capture_default_str();
-    cli.add_option("--max-peers", options.MaxPeers, "Connections served at once")
-        ->check(CLI::Range(1, 4095))
-        ->capture_default_str();
-    cli.add_option("--connect-rate", options.ConnectsPerSecond,
-                   "Connect attempts per second allowed from one address, after its burst "
-                   "(0: no limit)")
-        ->capture_default_str();
-    cli.add_option("--connect-burst", options.ConnectBurst,
-                   "Connect attempts one address may make at once before the rate applies")
-        ->check(CLI::Range(1u, 1000000u))
-        ->capture_default_str();
+    cli.add_flag("--quiet", quiet, "Log errors only (--log-level error)");
     std::string directoryAddress;
     std::string publicAddress;
     cli.add_option("--directory", directoryAddress,
@@ -98,7 +102,6 @@ int main(int argc, char** argv) {
                    "(password from FOURFOLD_DIRECTORY_PASSWORD; none: this server alone)");
     cli.add_option("--public-address", publicAddress,
                    "HOST:PORT that clients reach this server at, told to the directory");
-    cli.add_flag("--quiet", quiet, "Log errors only");
     std::string metricsAddress;
     cli.add_option("--metrics", metricsAddress,
                    "HOST:PORT to serve Prometheus metrics (/metrics) and a health check "
@@ -107,7 +110,34 @@ int main(int argc, char** argv) {
     std::string stallFile;
     cli.add_option("--stall-file", stallFile)->group("");
     CLI11_PARSE(cli, argc, argv);
-    Log::SetVerbose(!quiet);
+    if (quiet) {
+        given.emplace("log-level", "error");
+    }
+
+    ServerSettings settings;
+    std::string error;
+    if (!config.empty()) {
+        error = ServerSettingsTable::ApplyFile(config, settings);
+    }
+    if (error.empty()) {
+        error = ServerSettingsTable::ApplyEnvironment(
+            [](const std::string& name) -> std::optional<std::string> {
+                const char* value = std::getenv(name.c_str());
+                return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            },
+            settings);
+    }
+    if (error.empty()) {
+        error = ServerSettingsTable::ApplyOptions(given, settings);
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "fourfold-server: %s\n", error.c_str());
+        return 2;
+    }
+    Log::SetLevel(settings.LogLevel == "info"    ? Log::Level::Info
+                  : settings.LogLevel == "error" ? Log::Level::Error
+                                                 : Log::Level::Off);
+    const EnetServerOptions& options = settings.Transport;
     const std::optional<ServerAddress> metricsAt = ServerAddress::Parse(metricsAddress, true);
     if (!metricsAddress.empty() && !metricsAt) {
         std::fprintf(stderr, "fourfold-server: --metrics takes HOST:PORT, e.g. 127.0.0.1:9960\n");
@@ -183,6 +213,7 @@ int main(int argc, char** argv) {
     if (directory) {
         directory->Leave();
     }
+    Log::FlushRepeats();
     Log::Info("fourfold-server stopped");
     return 0;
 }

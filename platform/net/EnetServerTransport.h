@@ -7,6 +7,7 @@
 
 #include "platform/net/ConnectRateLimiter.h"
 #include "platform/net/EnetSupport.h"
+#include "platform/net/Protocol.h"
 #include "platform/net/Transport.h"
 
 typedef struct _ENetHost ENetHost;
@@ -15,10 +16,10 @@ typedef struct _ENetEvent ENetEvent;
 
 struct EnetServerOptions {
     std::string BindAddress = "0.0.0.0";
-    uint16_t Port = 27960;           // 0: any free port (see EnetServerTransport::Port)
-    size_t MaxPeers = 256;           // peer slots allocated up front; at most 4095
-    uint32_t ConnectsPerSecond = 5;  // per source address; 0: no limit
-    uint32_t ConnectBurst = 20;      // attempts an address may make at once
+    uint16_t Port = protocol::DefaultPort;  // 0: any free port (see EnetServerTransport::Port)
+    size_t MaxPeers = 256;                  // peer slots allocated up front; at most 4095
+    uint32_t ConnectsPerSecond = 5;         // per source address; 0: no limit
+    uint32_t ConnectBurst = 20;             // attempts an address may make at once
     // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
     // one); a connect over it is dropped unanswered, so completed connections keep the rest.
     size_t MaxHalfOpenPeers = 0;

@@ -31,7 +31,7 @@ class NetworkIdentity;
 // How a client connects and behaves in rooms.
 struct NetworkSettings {
     std::string Host = "127.0.0.1";
-    uint16_t Port = 27015;
+    uint16_t Port = protocol::DefaultPort;
     std::string UserId;
     std::string NickName;
     // Set before the handshake goes out (which is after Connect returns).
