@@ -1,21 +1,43 @@
 #include "heroes/BotController.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "heroes/BotJumpAreaSettings.h"
 #include "heroes/CharacterMoveController.h"
+#include "heroes/PlayersSpawner.h"
+#include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/net/Network.h"
 #include "platform/physics/Collider2D.h"
+
+namespace {
+
+// Lends a driver's own generator to the app for a scope (nothing without one).
+class OwnDraws {
+public:
+    explicit OwnDraws(std::optional<Random>& own) : _own(own) { Swap(); }
+    ~OwnDraws() { Swap(); }
+    OwnDraws(const OwnDraws&) = delete;
+    OwnDraws& operator=(const OwnDraws&) = delete;
+
+private:
+    void Swap() {
+        if (_own) {
+            std::swap(*_own, App::Require().GetRandom());
+        }
+    }
+    std::optional<Random>& _own;
+};
+
+}  // namespace
 
 void BotController::Start() {
     _moveController = GetComponent<CharacterMoveController>();
     _collider = GetComponent<Collider2D>();
     if (!_moveController || !_collider) {
         Log::Error(
-            "BotController on \"{}\": the bot hero needs a CharacterMoveController and a 2D "
-            "collider; the bot stays idle",
+            "BotController on \"{}\": the hero needs a CharacterMoveController and a 2D "
+            "collider; the driver stays idle",
             GetGameObject().Name());
     }
 }
@@ -24,74 +46,62 @@ void BotController::StartGame() {
     _isGameStarted = true;
 }
 
+void BotController::DriveThrough(std::unique_ptr<BotBody> body, const PlayersSpawner& spawner,
+                                 int team, BotLevel level, uint64_t seed) {
+    _body = std::move(body);
+    _random.emplace(seed);
+    OwnDraws draws(_random);
+    MoveLogic = spawner.CreateSeatMoveLogic(team, level);
+}
+
+BotBody* BotController::Body() {
+    if (_body) {
+        return _body.get();
+    }
+    return _moveController.Get();
+}
+
+BotLevel BotController::Level() const {
+    return MoveLogic ? MoveLogic->Level() : BotLevel::Normal;
+}
+
 void BotController::FixedUpdate() {
-    if (!_isGameStarted) {
+    BotBody* body = Body();
+    if (!_isGameStarted || body == nullptr) {
         return;
     }
-    CharacterMoveController* moveController = _moveController.Get();
-    // Areas are only ever entered on the master client (see OnTriggerEnter2D). A jump is asked
-    // for again only when the controller would take it.
-    if (_waitingJumps == 0 && !_jumpAreas.empty() && moveController != nullptr &&
-        moveController->CanJump()) {
-        if (const Collider2D* area = OverlappedJumpArea()) {
-            StartJump(*area);
-        }
-    }
+    OwnDraws draws(_random);
     Collider2D* collider = _collider.Get();
-    if (!MoveLogic || moveController == nullptr || collider == nullptr) {
+    StartJump(_jumpAreas.Again(collider, *body, Level()));
+    if (!MoveLogic || !_moveController || collider == nullptr) {
         return;
     }
-    MoveLogic->Step(Vector3(collider->Bounds().Center()), *moveController);
+    MoveLogic->Step(Vector3(collider->Bounds().Center()), *body);
 }
 
 void BotController::OnTriggerEnter2D(Collider2D& other) {
-    if (!other.GetGameObject().CompareTag("BotJumpArea") || !Network::IsMasterClient()) {
+    // A bot's areas count on the master client, which runs the bots; a driver given a body
+    // drives the local player's own hero.
+    if (!_body && !Network::IsMasterClient()) {
         return;
     }
-    const bool known =
-        std::any_of(_jumpAreas.begin(), _jumpAreas.end(),
-                    [&other](const Ref<Collider2D>& area) { return area.Get() == &other; });
-    if (!known) {
-        _jumpAreas.emplace_back(&other);
-    }
-    StartJump(other);
+    OwnDraws draws(_random);
+    StartJump(_jumpAreas.Enter(other, Level()));
 }
 
-const Collider2D* BotController::OverlappedJumpArea() {
-    const Collider2D* own = _collider.Get();
-    const Bounds2D bounds = own != nullptr ? own->Bounds() : Bounds2D{};
-    std::erase_if(_jumpAreas, [&](const Ref<Collider2D>& ref) {
-        const Collider2D* area = ref.Get();
-        if (own == nullptr || area == nullptr || !area->IsActiveAndEnabled()) {
-            return true;
-        }
-        const Bounds2D other = area->Bounds();
-        return other.Min.x > bounds.Max.x || other.Max.x < bounds.Min.x ||
-               other.Min.y > bounds.Max.y || other.Max.y < bounds.Min.y;
-    });
-    return _jumpAreas.empty() ? nullptr : _jumpAreas.front().Get();
-}
-
-void BotController::StartJump(const Collider2D& area) {
-    float multiplier = 1.0f;
-    float delay = 0.0f;
-    if (const auto* settings = area.GetComponent<BotJumpAreaSettings>()) {
-        multiplier = settings->JumpPowerMultipler;
-        // A hard bot jumps as early as the area allows, an easy one as late.
-        const BotLevel level = MoveLogic ? MoveLogic->Level() : BotLevel::Normal;
-        delay = level == BotLevel::Hard ? settings->DelayRange.x
-                : level == BotLevel::Easy
-                    ? settings->DelayRange.y
-                    : Random::Range(settings->DelayRange.x, settings->DelayRange.y);
+void BotController::StartJump(std::optional<BotJumpAreas::Jump> jump) {
+    if (jump) {
+        // A body that acts late asks early, by as much as it is late.
+        const BotBody* body = Body();
+        const float late = body != nullptr ? body->Latency() : 0.0f;
+        StartRoutine(JumpRoutine(jump->Multiplier, std::max(0.0f, jump->Delay - late)));
     }
-    ++_waitingJumps;
-    StartRoutine(JumpRoutine(multiplier, delay));
 }
 
 Routine BotController::JumpRoutine(float multiplier, float delay) {
     co_await WaitForSeconds{delay};
-    --_waitingJumps;
-    if (CharacterMoveController* moveController = _moveController.Get()) {
-        moveController->Jump(multiplier);
+    _jumpAreas.Made();
+    if (BotBody* body = Body()) {
+        body->Jump(multiplier);
     }
 }

@@ -1,53 +1,64 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <vector>
+#include <optional>
 
+#include "heroes/BotJumpAreas.h"
 #include "heroes/BotMoveLogic.h"
 #include "match/RoundParts.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/PhysicsCallbacks.h"
 
+class BotBody;
 class CharacterMoveController;
 class Collider2D;
+class PlayersSpawner;
 
-// A bot's driver, added at run time to the master client's copy of a bot hero. Idle until its
-// round starts; then, every physics step, it hands its strategy the centre of the bot's first
-// collider and the bot's move controller. Contacts with "BotJumpArea" triggers make the bot
-// jump after the area's delay with the area's multiplier; while the round runs the contact
-// lasts as long as the bot overlaps the area, so that a bot that entered it in the air, or
-// lands in it again, jumps once its controller allows.
+// A hero's driver by a movement strategy. The spawner adds one to the master client's copy of
+// each bot hero; the autopilot adds one to its own hero and drives it through the stick
+// (DriveThrough). Idle until its round starts; then, every physics step, it hands its strategy
+// the centre of the hero's first collider and the body it drives. The hero's jump areas
+// (BotJumpAreas) make it jump.
 class BotController : public Component, public RoundBot, public PhysicsCallbacks {
 public:
-    // Looks up the bot's move controller and first collider.
+    // Looks up the hero's move controller and first collider.
     void Start() override;
-    // Steps the strategy once the round runs, and asks again for the jump of a jump area that
-    // the bot still overlaps when no jump of its own is waiting and the bot could jump.
+    // Steps the strategy once the round runs, after asking again for the jump of a jump area
+    // that the hero still overlaps.
     void FixedUpdate() override;
-    // Starts a jump routine on contact with a "BotJumpArea" (master client only).
+    // Starts the jump of a "BotJumpArea" entered (a bot's on the master client only).
     void OnTriggerEnter2D(Collider2D& other) override;
 
     // Starts driving (the round controller calls this on the master when the round starts).
     void StartGame() override;
     bool IsGameStarted() const { return _isGameStarted; }
 
-    // The strategy; set by the spawner.
+    // Drives `body` instead of the hero's move controller, by the strategy that `spawner` makes
+    // for a seat of `team` at `level`. The strategy's chances, from its making on, come from a
+    // generator of the driver's own seeded with `seed`, so that the game's own draws stay as
+    // they would be without this driver.
+    void DriveThrough(std::unique_ptr<BotBody> body, const PlayersSpawner& spawner, int team,
+                      BotLevel level, uint64_t seed);
+
+    // The strategy; set by the spawner (or the autopilot).
     std::unique_ptr<BotMoveLogic> MoveLogic;
 
 private:
-    // Starts a jump routine with the settings of `area`'s object.
-    void StartJump(const Collider2D& area);
-    // Waits `delay` seconds, then asks the controller for one jump with `multiplier`.
+    // The body the strategy drives: the one given, else the hero's move controller.
+    BotBody* Body();
+    // Starts a routine that waits out `jump`'s delay and then asks the body for the jump.
+    void StartJump(std::optional<BotJumpAreas::Jump> jump);
     Routine JumpRoutine(float multiplier, float delay);
-    // The first jump area entered that the bot still overlaps; areas left or gone are dropped.
-    const Collider2D* OverlappedJumpArea();
+    BotLevel Level() const;
 
-    // Jump areas entered and not yet seen left.
-    std::vector<Ref<Collider2D>> _jumpAreas;
-    // Jump routines started and not yet finished.
-    int _waitingJumps = 0;
+    BotJumpAreas _jumpAreas;
     Ref<CharacterMoveController> _moveController;
+    std::unique_ptr<BotBody> _body;
+    // The driver's own generator (DriveThrough); none: the app's.
+    std::optional<Random> _random;
     bool _isGameStarted = false;
     Ref<Collider2D> _collider;
 };

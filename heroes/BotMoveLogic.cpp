@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -19,8 +19,8 @@ constexpr float ProbeMargin = 1.5f;
 constexpr float HardProbeMargin = 0.5f;
 constexpr float MinLength = 0.00001f;
 
-void Stop(CharacterMoveController& moveController) {
-    moveController.StopMove();
+void Stop(BotBody& body) {
+    body.StopMove();
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ bool BotProbe(Vector2 origin, Vector2 direction, float distance) {
 
 BotMoveLogic::BotMoveLogic() : Speed(Random::Range(0.6f, 0.8f)) {}
 
-void BotMoveLogic::Step(Vector3, CharacterMoveController&) {}
+void BotMoveLogic::Step(Vector3, BotBody&) {}
 
 void BotMoveLogic::SetLevel(BotLevel level) {
     _level = level;
@@ -53,15 +53,14 @@ Vector3 BotMoveLogic::DirectionTo(Vector3 from, Vector3 to) {
     return Normalized(to - from);
 }
 
-Scene& BotMoveLogic::SceneOf(CharacterMoveController& moveController) {
-    return moveController.GetScene();
+Scene& BotMoveLogic::SceneOf(BotBody& body) {
+    return body.GetScene();
 }
 
-void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
-                               CharacterMoveController& moveController) {
+void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint, BotBody& body) {
     const Vector3 c = currentPosition;
     if ((movePoint - c).Magnitude() == 0.0f) {
-        Stop(moveController);
+        Stop(body);
         return;
     }
     const Vector3 d = movePoint - c;
@@ -70,7 +69,7 @@ void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
         if (reason != nullptr) {
             Log::Info(reason);
         }
-        moveController.Jump(1.0f);
+        body.Jump(1.0f);
         jumped = true;
     };
 
@@ -88,12 +87,12 @@ void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
 
     const Vector3 m = Normalized(direction) * (Speed * Time::FixedDeltaTime());
     if (m.Magnitude() == 0.0f) {
-        Stop(moveController);
+        Stop(body);
         return;
     }
     const float probeLength = m.Magnitude() + ProbeMargin;
     if (!OnlySideMoving) {
-        DetourMove(c, m, probeLength, moveController);
+        DetourMove(c, m, probeLength, body);
         return;
     }
     if (BotProbe(c.XY(), m.XY(), probeLength) && !jumped) {
@@ -106,40 +105,41 @@ void BotMoveLogic::MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
             jump("Jump cliff ahead");
         }
     }
-    moveController.MovePhysics(m);
+    body.MovePhysics(m);
 }
 
-void BotMoveLogic::MoveVector(Vector3 currentPosition, Vector3 moveVector,
-                              CharacterMoveController& moveController) {
+void BotMoveLogic::MoveVector(Vector3 currentPosition, Vector3 moveVector, BotBody& body) {
     if (moveVector.Magnitude() == 0.0f) {
-        Stop(moveController);
+        Stop(body);
         return;
     }
     Vector3 v = moveVector;
     if (OnlySideMoving) {
         if (v.y > 0.0f) {
-            moveController.Jump(1.0f);
+            body.Jump(1.0f);
         }
         v = Normalized({v.x, 0.0f, v.z});
     }
     const Vector3 m = v * (Speed * Time::FixedDeltaTime());
     if (m.Magnitude() == 0.0f) {
-        Stop(moveController);
+        Stop(body);
         return;
     }
     // A hard bot looks only as far ahead as it needs to, so that it cuts close round corners
     // instead of turning away from a wall it would pass.
     const float margin = _level == BotLevel::Hard ? HardProbeMargin : ProbeMargin;
-    DetourMove(currentPosition, m, m.Magnitude() + margin, moveController);
+    DetourMove(currentPosition, m, m.Magnitude() + margin, body);
 }
 
 void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
-                              CharacterMoveController& moveController) {
+                              BotBody& body) {
     const Vector2 origin = currentPosition.XY();
     if (!BotProbe(origin, move.XY(), probeLength)) {
-        moveController.MovePhysics(move);
+        body.MovePhysics(move);
         return;
     }
+    // Every try starts here with the same length: the colliders around are found once.
+    const NearbyColliders nearby = Physics2D::Nearby(origin, probeLength, ProbeLayerMask);
     if (_level == BotLevel::Hard) {
         // A hard bot slides along what blocks it, as a person holding the stick does: the
         // larger free part of the move first, at the move's full length.
@@ -150,9 +150,9 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         }
         for (const Vector2& part : parts) {
             const float partLength = part.Magnitude();
-            if (partLength > MinLength && !BotProbe(origin, part, probeLength)) {
+            if (partLength > MinLength && !nearby.RayHitsAny(part, probeLength)) {
                 const Vector2 slide = part * (length / partLength);
-                moveController.MovePhysics({slide.x, slide.y, 0.0f});
+                body.MovePhysics({slide.x, slide.y, 0.0f});
                 return;
             }
         }
@@ -162,10 +162,10 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         const float a = 18.0f * static_cast<float>(r);
         const Vector2 turned{move.x * std::cos(a) - move.y * std::sin(a),
                              move.x * std::sin(a) + move.y * std::cos(a)};
-        if (!BotProbe(origin, turned, probeLength)) {
-            moveController.MovePhysics({turned.x, turned.y, 0.0f});
+        if (!nearby.RayHitsAny(turned, probeLength)) {
+            body.MovePhysics({turned.x, turned.y, 0.0f});
             return;
         }
     }
-    Stop(moveController);
+    Stop(body);
 }

@@ -4,7 +4,7 @@
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
-class CharacterMoveController;
+class BotBody;
 class Scene;
 
 // A bot's movement strategy: a plain object (not a component) stepped by its BotController
@@ -25,7 +25,7 @@ public:
     BotMoveLogic& operator=(const BotMoveLogic&) = delete;
 
     // One physics step of the bot at `currentPosition`; the base does nothing.
-    virtual void Step(Vector3 currentPosition, CharacterMoveController& moveController);
+    virtual void Step(Vector3 currentPosition, BotBody& body);
 
     // Plays at `level` from now on. Normal keeps the strategy as it was made; easy bots move at
     // three quarters of their speed, hard bots a quarter of a full stick faster (never beyond
@@ -47,26 +47,23 @@ protected:
 
     // Heads for `movePoint`: jumps where a side-moving bot needs to, then applies the force
     // (side-moving) or the first free direction of the detour search.
-    void MoveToPoint(Vector3 currentPosition, Vector3 movePoint,
-                     CharacterMoveController& moveController);
+    void MoveToPoint(Vector3 currentPosition, Vector3 movePoint, BotBody& body);
     // Moves along `moveVector` (any length) with the detour search.
-    void MoveVector(Vector3 currentPosition, Vector3 moveVector,
-                    CharacterMoveController& moveController);
+    void MoveVector(Vector3 currentPosition, Vector3 moveVector, BotBody& body);
 
     // (to - from) normalised; zero when its length is 0.00001 or less.
     static Vector3 DirectionTo(Vector3 from, Vector3 to);
     // `v` normalised; zero when its length is 0.00001 or less.
     static Vector3 Normalized(Vector3 v);
     // The scene the bot lives in (for tag searches).
-    static Scene& SceneOf(CharacterMoveController& moveController);
+    static Scene& SceneOf(BotBody& body);
 
 private:
     BotLevel _level = BotLevel::Normal;
 
     // Applies `move` when the probe along it is free, else the first free of ten rotated tries
     // (18·r radians, r = 1..10); stops when all are blocked.
-    void DetourMove(Vector3 currentPosition, Vector3 move, float probeLength,
-                    CharacterMoveController& moveController);
+    void DetourMove(Vector3 currentPosition, Vector3 move, float probeLength, BotBody& body);
 };
 
 // A probe ray of the bots: sees only colliders on physics layer 0.

@@ -1,6 +1,6 @@
 #include "heroes/BotMoveLogicAvoid.h"
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 
@@ -12,9 +12,9 @@ void BotMoveLogicAvoid::ApplyLevel(BotLevel level) {
     }
 }
 
-void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
+void BotMoveLogicAvoid::Step(Vector3 currentPosition, BotBody& body) {
     const Vector3 c = currentPosition;
-    Scene& scene = SceneOf(moveController);
+    Scene& scene = SceneOf(body);
     Vector3 away;
     for (const char* tag : ThreatTags) {
         scene.ForEachWithTag(tag, [&](const GameObject& threat) {
@@ -28,5 +28,5 @@ void BotMoveLogicAvoid::Step(Vector3 currentPosition, CharacterMoveController& m
             }
         });
     }
-    MoveVector(c, Normalized(away), moveController);
+    MoveVector(c, Normalized(away), body);
 }

@@ -13,7 +13,7 @@ public:
     BotMoveLogicAvoid();
 
     // Sums the flight vectors and moves along them with MoveVector.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 
     // The tags of what bots, and anything that plays like them, flee.
     static constexpr std::array<const char*, 3> ThreatTags{"Bomb", "BombLocal", "BotAvoidPoint"};

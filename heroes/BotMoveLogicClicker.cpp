@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
@@ -13,10 +13,10 @@ void BotMoveLogicClicker::ApplyLevel(BotLevel level) {
     _clickTimer = std::min(_clickTimer, _maxTime);
 }
 
-void BotMoveLogicClicker::Step(Vector3, CharacterMoveController& moveController) {
+void BotMoveLogicClicker::Step(Vector3, BotBody& body) {
     _clickTimer -= Time::FixedDeltaTime();
     if (_clickTimer <= 0.0f) {
         _clickTimer = Random::Range(MinTime, _maxTime);
-        moveController.Move(Vector2::Right());
+        body.Move(Vector2::Right());
     }
 }

@@ -13,7 +13,7 @@ public:
     BotMoveLogicClicker();
 
     // Counts the pause down and taps when it is over.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 
 protected:
     // Hard bots pause at most HardMaxTime, easy ones up to EasyMaxTime.

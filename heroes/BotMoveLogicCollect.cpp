@@ -1,6 +1,6 @@
 #include "heroes/BotMoveLogicCollect.h"
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "scenery/Lifetime.h"
@@ -11,9 +11,9 @@ void BotMoveLogicCollect::ApplyLevel(BotLevel level) {
     _reactionTime *= level == BotLevel::Hard ? 0.5f : 1.5f;
 }
 
-void BotMoveLogicCollect::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
+void BotMoveLogicCollect::Step(Vector3 currentPosition, BotBody& body) {
     const Vector3 c = currentPosition;
-    std::vector<GameObject*> found = SceneOf(moveController).FindGameObjectsWithTag(TagToCollect);
+    std::vector<GameObject*> found = SceneOf(body).FindGameObjectsWithTag(TagToCollect);
     Vector3 target = c;
     if (!found.empty()) {
         // The first object found is taken without tests; the others must beat it.
@@ -33,5 +33,5 @@ void BotMoveLogicCollect::Step(Vector3 currentPosition, CharacterMoveController&
             }
         }
     }
-    MoveToPoint(c, target, moveController);
+    MoveToPoint(c, target, body);
 }

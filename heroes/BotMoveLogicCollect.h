@@ -16,7 +16,7 @@ public:
     BotMoveLogicCollect();
 
     // Picks the target and moves towards it with MoveToPoint.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 
     // Tag of the objects to chase.
     std::string TagToCollect = "Bonus";

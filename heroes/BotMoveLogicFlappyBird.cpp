@@ -1,12 +1,10 @@
 #include "heroes/BotMoveLogicFlappyBird.h"
 
-#include "heroes/FlappyBirdMoveController.h"
-#include "platform/engine/Log.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 
-void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
-                                  CharacterMoveController& moveController) {
+void BotMoveLogicFlappyBird::Step(Vector3 currentPosition, BotBody& body) {
     if (_currentDelay > 0.0f) {
         _currentDelay -= Time::FixedDeltaTime();
         return;
@@ -14,7 +12,7 @@ void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
     const Vector3 c = currentPosition;
     float targetY = 0.0f;
     float best = 9999.0f;
-    SceneOf(moveController).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+    SceneOf(body).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
         const Vector3 q = point.GetTransform().Position();
         if (q.x - c.x <= -2.0f) {
             return;  // more than 2 units behind
@@ -30,16 +28,7 @@ void BotMoveLogicFlappyBird::Step(Vector3 currentPosition,
     if (targetY <= c.y) {
         return;
     }
-    auto* flappy = dynamic_cast<FlappyBirdMoveController*>(&moveController);
-    if (flappy == nullptr) {
-        if (!_reportedWrongController) {
-            Log::Error(
-                "BotMoveLogicFlappyBird: the bot hero has no FlappyBirdMoveController; give the "
-                "flappy scene's hero template one");
-            _reportedWrongController = true;
-        }
-        return;
-    }
-    flappy->Jump(1.0f);
+    // The body flaps: a flappy hero's jump works in mid-air.
+    body.Jump(1.0f);
     _currentDelay = _maxDelay;
 }

@@ -10,9 +10,8 @@ public:
     static constexpr float _maxDelay = 0.25f;
 
     // Waits out the pause, else flaps when the target height is above the bot.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 
 private:
     float _currentDelay = 0.0f;
-    bool _reportedWrongController = false;
 };

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "heroes/BotBody.h"
 #include "heroes/BotMovePointIndex.h"
-#include "heroes/CharacterMoveController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 
-void BotMoveLogicMoveThroughPoints::Step(Vector3 currentPosition,
-                                         CharacterMoveController& moveController) {
+void BotMoveLogicMoveThroughPoints::Step(Vector3 currentPosition, BotBody& body) {
     constexpr float Reached = 0.6f;
     const Vector3 c = currentPosition;
     struct Point {
@@ -16,7 +15,7 @@ void BotMoveLogicMoveThroughPoints::Step(Vector3 currentPosition,
         Vector3 Position;
     };
     std::vector<Point> points;
-    for (GameObject* object : SceneOf(moveController).FindGameObjectsWithTag("BotMovePoint")) {
+    for (GameObject* object : SceneOf(body).FindGameObjectsWithTag("BotMovePoint")) {
         const BotMovePointIndex* index = object->GetComponent<BotMovePointIndex>();
         if (index == nullptr) {
             Log::Error(
@@ -53,5 +52,5 @@ void BotMoveLogicMoveThroughPoints::Step(Vector3 currentPosition,
         best = distance;
         target = point.Position;
     }
-    MoveVector(c, DirectionTo(c, target), moveController);
+    MoveVector(c, DirectionTo(c, target), body);
 }

@@ -8,7 +8,7 @@
 class BotMoveLogicMoveThroughPoints : public BotMoveLogic {
 public:
     // Picks the next point (or marks it reached) and moves towards it with MoveVector.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 
     // The index of the last point reached (0: none yet in this lap).
     int CurrentPoint() const { return _currentPoint; }

@@ -1,11 +1,10 @@
 #include "heroes/BotMoveLogicMoveToNearlerst.h"
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 
-void BotMoveLogicMoveToNearlerst::Step(Vector3 currentPosition,
-                                       CharacterMoveController& moveController) {
+void BotMoveLogicMoveToNearlerst::Step(Vector3 currentPosition, BotBody& body) {
     constexpr float SlowDownPerSecond = 0.01f;
     constexpr float CloseEnough = 0.4f;
     Speed -= Time::FixedDeltaTime() * SlowDownPerSecond;
@@ -13,7 +12,7 @@ void BotMoveLogicMoveToNearlerst::Step(Vector3 currentPosition,
     const Vector3 c = currentPosition;
     Vector3 target = c;
     float best = 9999.0f;
-    SceneOf(moveController).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+    SceneOf(body).ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
         const Vector3 q = point.GetTransform().Position();
         const float distance = (q - c).Magnitude();
         if (distance < best) {
@@ -21,5 +20,5 @@ void BotMoveLogicMoveToNearlerst::Step(Vector3 currentPosition,
             target = distance >= CloseEnough ? q : c;
         }
     });
-    MoveVector(c, DirectionTo(c, target), moveController);
+    MoveVector(c, DirectionTo(c, target), body);
 }

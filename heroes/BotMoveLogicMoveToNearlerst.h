@@ -7,5 +7,5 @@
 class BotMoveLogicMoveToNearlerst : public BotMoveLogic {
 public:
     // Slows down, picks the target and moves towards it with MoveVector.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 };

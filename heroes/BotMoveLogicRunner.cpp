@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "heroes/CharacterMoveController.h"
+#include "heroes/BotBody.h"
 #include "platform/engine/Scene.h"
 #include "scenery/SceneMover.h"
 
@@ -29,9 +29,9 @@ bool Wins(float candidate, float best) {
 
 }  // namespace
 
-void BotMoveLogicRunner::Step(Vector3 currentPosition, CharacterMoveController& moveController) {
+void BotMoveLogicRunner::Step(Vector3 currentPosition, BotBody& body) {
     const Vector3 c = currentPosition;
-    Scene& scene = SceneOf(moveController);
+    Scene& scene = SceneOf(body);
     Vector3 scroll{1.0f, 0.0f, 0.0f};
     if (const SceneMover* mover = scene.FindObjectOfType<SceneMover>()) {
         scroll = mover->GetDirection();
@@ -66,5 +66,5 @@ void BotMoveLogicRunner::Step(Vector3 currentPosition, CharacterMoveController& 
             bestDistance = distance;
         }
     });
-    MoveVector(c, DirectionTo(c, target), moveController);
+    MoveVector(c, DirectionTo(c, target), body);
 }

@@ -7,5 +7,5 @@
 class BotMoveLogicRunner : public BotMoveLogic {
 public:
     // Picks the target and moves towards it with MoveVector.
-    void Step(Vector3 currentPosition, CharacterMoveController& moveController) override;
+    void Step(Vector3 currentPosition, BotBody& body) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heroes/BotBody.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Ref.h"
@@ -15,8 +16,8 @@ class Rigidbody2D;
 // Moves one hero: a collision-tested direct move that slides along walls, a force, a jump
 // with ground, rising and cool-down tests, pickups and hazards by the tag of what the hero
 // touches, elimination of a hero that leaves the play area (PlayArea), and elimination through
-// the remote call "DestroyCharacter".
-class CharacterMoveController : public Component, public PhysicsCallbacks {
+// the remote call "DestroyCharacter". A bot's strategy drives it as its body.
+class CharacterMoveController : public Component, public PhysicsCallbacks, public BotBody {
 public:
     // Jump impulse per unit of multiplier.
     static constexpr float DefaultJumpPower = 45.0f;
@@ -44,20 +45,22 @@ public:
     // Moves the hero by `moveVector` x Speed at once, trying the diagonal, then its horizontal
     // part, then its vertical part; solid colliders block, triggers never do. Refused once
     // the hero is eliminated.
-    void Move(Vector2 moveVector);
+    void Move(Vector2 moveVector) override;
     // Pushes the hero's body with a force of (x, y) x DefaultMovePower x Speed for the coming
     // step; z is ignored. Accepted also after elimination.
-    void MovePhysics(Vector3 moveVector);
+    void MovePhysics(Vector3 moveVector) override;
     // Jumps when grounded, not rising and cooled down; otherwise does nothing. Grounded: a ray
     // of GroundRayLength straight down from the hero's origin meets a collider, solid or
     // trigger, on any layer but the one that ray casts ignore; the hero's own colliders never
     // count (the ray starts inside them). Triggers that must not carry a hero (pickups,
     // hazards, finish lines, bot guides, the hammer's reach) live on that ignored layer.
-    virtual void Jump(float jumpPowerMultipler);
+    void Jump(float jumpPowerMultipler) override;
     // Whether Jump would jump now: grounded, not rising and cooled down.
-    bool CanJump() const;
+    bool CanJump() const override;
     // Stops the walk animation.
-    void StopMove();
+    void StopMove() override;
+    // The scene of the hero's object.
+    Scene& GetScene() const override { return Component::GetScene(); }
     // Whether the hero is still in play.
     bool IsEnabled() const { return _enabled; }
     // Receiver of "DestroyCharacter": eliminates the hero once (reported to the round controller

@@ -16,7 +16,6 @@
 #include "heroes/InGamePlayerNicknameController.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "lobby/SessionController.h"
-#include "match/BotLevel.h"
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayerIdentificator.h"
 #include "platform/engine/FieldVisitor.h"
@@ -114,6 +113,15 @@ std::unique_ptr<BotMoveLogic> PlayersSpawner::CreateMoveLogic(BotMoveLogicType t
     return nullptr;
 }
 
+std::unique_ptr<BotMoveLogic> PlayersSpawner::CreateSeatMoveLogic(int team, BotLevel level) const {
+    std::unique_ptr<BotMoveLogic> logic = CreateMoveLogic(_botMoveLogicType, team);
+    if (logic) {
+        logic->OnlySideMoving = _botOnlySideMoving;
+        logic->SetLevel(level);
+    }
+    return logic;
+}
+
 std::map<int, Vector3> PlayersSpawner::CalculatePlayerPositions(
     const SeatTeams& playerIDsAndTeams) {
     const bool teamsInPlay =
@@ -203,15 +211,11 @@ void PlayersSpawner::SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
             continue;
         }
         auto& driver = hero->AddComponent<BotController>();
-        driver.MoveLogic = CreateMoveLogic(_botMoveLogicType, team);
+        driver.MoveLogic = CreateSeatMoveLogic(team, level);
         if (_botMoveLogicType == BotMoveLogicType::TagGame && team == 2) {
             if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>()) {
                 heroIdentity->RPC("GrabWeapon", RpcTarget::All);
             }
-        }
-        if (driver.MoveLogic) {
-            driver.MoveLogic->OnlySideMoving = _botOnlySideMoving;
-            driver.MoveLogic->SetLevel(level);
         }
         SetUpHero(*hero, seat, player->Nickname, team, 0);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "heroes/BotMoveLogicType.h"
+#include "match/BotLevel.h"
 #include "match/RoundParts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -47,6 +48,9 @@ public:
 
     // A new strategy for a bot of `team` in a scene of `type` (null for an unknown type).
     static std::unique_ptr<BotMoveLogic> CreateMoveLogic(BotMoveLogicType type, int team);
+    // The strategy of this scene for a seat of `team` playing at `level`: the scene's type,
+    // side-moving as the scene says. What the bots get, and what the autopilot plays by.
+    std::unique_ptr<BotMoveLogic> CreateSeatMoveLogic(int team, BotLevel level) const;
 
 private:
     // Network-instantiates `prefabName` through the scene's SessionController; null (logged)

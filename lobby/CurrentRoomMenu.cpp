@@ -182,6 +182,6 @@ void CurrentRoomMenu::UpdateReadyButton() {
         image->SetColor(_isReady ? ReadyButtonReadyColor : ReadyButtonNotReadyColor);
     }
     if (auto* label = ready->GetComponentInChildren<Text>(true)) {
-        label->SetText(Localisation::Of(GetApp()).Get(_isReady ? "cancel" : "ready"));
+        label->SetText(Localisation::Of(GetApp()).Get(_isReady ? CancelKey : ReadyKey));
     }
 }

@@ -19,6 +19,9 @@ public:
     static constexpr Color ReadyButtonNotReadyColor{0.37f, 0.8f, 0.52f, 1.0f};
     static constexpr Color ReadyButtonReadyColor{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr const char* LoadingScene = "StartingGameLoadingScene";
+    // The ready button's label while not ready and while ready.
+    static constexpr const char* ReadyKey = "ready";
+    static constexpr const char* CancelKey = "cancel";
 
     void Fields(FieldVisitor& fields) override;
     void Bind(Operations& ops) override;

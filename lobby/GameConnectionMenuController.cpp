@@ -9,10 +9,10 @@
 #include "match/Constants.h"
 #include "match/RoomWriteRules.h"
 #include "platform/device/Preferences.h"
+#include "platform/engine/EntropySource.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
@@ -33,17 +33,20 @@ RoomOptions GameConnectionMenuController::GenerateRoomOptions(bool isVisible) {
 }
 
 std::string GameConnectionMenuController::GenerateRandomRoomName() {
-    return std::to_string(Random::Range(1000, 10000));
+    return std::to_string(
+        EntropySource::Of(App::Require())
+            .NextInt(RoomCodeSequence::First, RoomCodeSequence::First + RoomCodeSequence::Count));
 }
 
-bool GameConnectionMenuController::TryToCreateRoom(bool isVisible) {
+bool GameConnectionMenuController::TryToCreateRoom(bool isVisible, const std::string& name) {
     if (!Network::IsConnectedAndReady()) {
         Log::Error(
             "GameConnectionMenuController: not connected to the room service; connect "
             "before creating a room");
         return false;
     }
-    return Network::Client()->CreateRoom(GenerateRandomRoomName(), GenerateRoomOptions(isVisible));
+    return Network::Client()->CreateRoom(name.empty() ? GenerateRandomRoomName() : name,
+                                         GenerateRoomOptions(isVisible));
 }
 
 bool GameConnectionMenuController::OpenBotRoom() {
@@ -119,11 +122,9 @@ void GameConnectionMenuController::PlayRandomClicked() {
         return;
     }
     SetIsBotGame(false);
-    _nameRetries = 0;
     // A room made by random play is for strangers whatever the toggle says.
     _createVisible = true;
-    Network::Client()->JoinRandomOrCreateRoom(GenerateRandomRoomName(),
-                                              GenerateRoomOptions(_createVisible));
+    Network::Client()->JoinRandomOrCreateRoom(NewRoomCodes(), GenerateRoomOptions(_createVisible));
     SetBusy(_randomButton, _randomButtonText, "Connecting...");
 }
 
@@ -131,10 +132,9 @@ void GameConnectionMenuController::PlayWithBotsClicked() {
     if (!Network::IsConnectedAndReady()) {
         return;
     }
-    _nameRetries = 0;
     SetIsBotGame(true);
     _createVisible = RoomIsVisible();
-    TryToCreateRoom(_createVisible);
+    TryToCreateRoom(_createVisible, NewRoomCodes());
     SetBusy(_playWithBotsButton, _playWithBotsText, "Creating...");
 }
 
@@ -142,10 +142,9 @@ void GameConnectionMenuController::CreateFriendsClicked() {
     if (!Network::IsConnectedAndReady()) {
         return;
     }
-    _nameRetries = 0;
     SetIsBotGame(false);
     _createVisible = RoomIsVisible();
-    TryToCreateRoom(_createVisible);
+    TryToCreateRoom(_createVisible, NewRoomCodes());
     SetBusy(_createButton, _createButtonText, "Creating...");
 }
 
@@ -178,17 +177,20 @@ void GameConnectionMenuController::OnJoinedRoom() {
 
 void GameConnectionMenuController::OnCreateRoomFailed(ErrorCode code, const std::string& message) {
     Log::Info("Room creation failed: {}", message);
-    if (code == ErrorCode::GameIdAlreadyExists && _nameRetries < MaxNameRetries) {
-        ++_nameRetries;
+    if (code == ErrorCode::GameIdAlreadyExists && !_codes) {
+        // A room asked for from elsewhere (OpenBotRoom): its retries walk a sequence too.
+        NewRoomCodes();
+    }
+    if (code == ErrorCode::GameIdAlreadyExists && !_codes->Exhausted()) {
         Log::Info("Let's try one more time!");
-        TryToCreateRoom(_createVisible);
+        TryToCreateRoom(_createVisible, _codes->Next());
         return;
     }
     Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
     Restore(_createButton, _createButtonText, CreateButtonLocalizationKey);
     Restore(_playWithBotsButton, _playWithBotsText, BotButtonLocalizationKey);
     if (code == ErrorCode::GameIdAlreadyExists) {
-        Log::Error("Room creation failed: no free room name after {} tries", _nameRetries + 1);
+        Log::Error("Room creation failed: all {} room names are taken", RoomCodeSequence::Count);
         if (auto* popup = GetScene().FindObjectOfType<PopupMessageController>(true)) {
             popup->ShowMessage(PopupMessageType::RoomErrorNoFreeName);
         }
@@ -206,6 +208,11 @@ void GameConnectionMenuController::OnJoinRoomFailed(ErrorCode code, const std::s
 void GameConnectionMenuController::OnJoinRandomFailed(ErrorCode, const std::string& message) {
     Log::Info("Random matchmaking failed: {}", message);
     Restore(_randomButton, _randomButtonText, RandomButtonLocalizationKey);
+}
+
+std::string GameConnectionMenuController::NewRoomCodes() {
+    _codes.emplace(EntropySource::Of(GetApp()));
+    return _codes->Next();
 }
 
 bool GameConnectionMenuController::RoomIsVisible() const {

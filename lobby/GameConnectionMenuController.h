@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "lobby/RoomCodeSequence.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -30,8 +32,6 @@ public:
     // The preferences key of the "Open to strangers" toggle: 1 open, absent or 0 private, so
     // a room made for friends stays theirs unless its creator opens it.
     static constexpr const char* OpenToStrangersKey = "open-to-strangers";
-    // New names tried after name clashes before giving up with a message.
-    static constexpr int MaxNameRetries = 20;
 
     // Whether the player plays against bots.
     static bool IsBotGame() { return App::Require().State<Flags>().IsBotGame; }
@@ -41,11 +41,12 @@ public:
     // The options of every room made here: four players, user ids published, open, visible
     // to random matchmaking as given.
     static RoomOptions GenerateRoomOptions(bool isVisible = true);
-    // A room name: the decimal text of a random integer in [1000, 10000).
+    // A room name: the decimal text of a random integer in [1000, 10000), from the app's
+    // EntropySource, so that nobody can guess it and a seeded match is unchanged by it.
     static std::string GenerateRandomRoomName();
-    // Asks the room service for a new room with a random name and the room options; false
-    // (logged) when not connected.
-    static bool TryToCreateRoom(bool isVisible = true);
+    // Asks the room service for a new room named `name` (empty: a random name) with the room
+    // options; false (logged) when not connected.
+    static bool TryToCreateRoom(bool isVisible = true, const std::string& name = {});
     // A game against bots: sets IsBotGame and asks for a room; false when not connected.
     static bool OpenBotRoom();
     // Leaves the current room, if any; a game against bots ends with its room, so IsBotGame is
@@ -75,6 +76,9 @@ private:
         bool IsBotGame = false;
     };
 
+    // Starts a new walk over the room codes (see RoomCodeSequence) for a button press; its
+    // first code. A name clash retries with the walk's next code until every code was tried.
+    std::string NewRoomCodes();
     // Whether rooms made here are visible to random matchmaking (the toggle; visible without).
     bool RoomIsVisible() const;
     // Makes the button interactive with its localised label; an absent button is skipped.
@@ -91,7 +95,7 @@ private:
     Ref<Button> _playWithBotsButton;
     Ref<Text> _playWithBotsText;
     Ref<Toggle> _toogleRoomIsVisibleToRandom;
-    int _nameRetries = 0;
+    std::optional<RoomCodeSequence> _codes;
     // The visibility of the room asked for last, which a retry after a name clash keeps.
     bool _createVisible = false;
 };

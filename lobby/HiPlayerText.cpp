@@ -11,6 +11,6 @@ void HiPlayerText::Start() {
     }
     NetworkPlayer* local = Network::LocalPlayer();
     label->SetPlainText(true);
-    label->SetText(Localisation::Of(GetApp()).Get("hi") + ", " +
+    label->SetText(Localisation::Of(GetApp()).Get(GreetingKey) + ", " +
                    (local != nullptr ? local->NickName() : std::string()) + "!");
 }

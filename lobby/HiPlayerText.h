@@ -6,5 +6,7 @@
 // the localised "hi", ", ", the nickname as plain text, and "!".
 class HiPlayerText : public Component {
 public:
+    static constexpr const char* GreetingKey = "hi";
+
     void Start() override;
 };

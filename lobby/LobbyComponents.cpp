@@ -22,6 +22,7 @@
 #include "lobby/PopupMessageController.h"
 #include "lobby/RoomListingCell.h"
 #include "lobby/RoomListingsMenu.h"
+#include "lobby/ServerField.h"
 #include "lobby/SessionController.h"
 #include "lobby/SoundController.h"
 #include "lobby/TestAds.h"
@@ -37,6 +38,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<ConnectedRegionText>("ConnectedRegionText");
     registry.Register<HiPlayerText>("HiPlayerText");
     registry.Register<InputFieldHint>("InputFieldHint");
+    registry.Register<ServerField>("ServerField");
     registry.Register<GameConnectionMenuController>("GameConnectionMenuController");
     registry.Register<RoomListingsMenu>("RoomListingsMenu");
     registry.Register<RoomListingCell>("RoomListingCell");

@@ -3,6 +3,7 @@
 #include "lobby/FindFriendsScript.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PopupMessageController.h"
+#include "lobby/ServerField.h"
 #include "lobby/SessionController.h"
 #include "match/OnlinePlayer.h"
 #include "platform/device/Preferences.h"
@@ -88,6 +89,14 @@ void LoginMenu::LoginClicked() {
         case Verdict::Accepted:
             break;
     }
+    if (auto* server = GetScene().FindObjectOfType<ServerField>()) {
+        std::string why;
+        if (!server->Apply(why)) {
+            Log::Error("LoginMenu: {}", why);
+            ShowPopup(GetScene(), PopupMessageType::LoginErrorBadServer);
+            return;
+        }
+    }
     Preferences& preferences = Preferences::Of(GetApp());
     preferences.SetString(SavedNicknameKey, nickname);
     preferences.Save();
@@ -111,6 +120,8 @@ void LoginMenu::OnDisconnected(DisconnectCause cause) {
     SetControlsEnabled(true, "Ok");
     if (cause == DisconnectCause::HostNameLookupFailed) {
         ShowPopup(GetScene(), PopupMessageType::LoginErrorNoInternet);
+    } else if (cause == DisconnectCause::ConnectFailed) {
+        ShowPopup(GetScene(), PopupMessageType::LoginErrorNoServer);
     }
 }
 

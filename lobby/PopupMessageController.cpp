@@ -28,6 +28,10 @@ std::string_view PopupMessageController::KeyOf(PopupMessageType type) {
             return "room-error-not-found";
         case PopupMessageType::RoomErrorJoinFailed:
             return "room-error-join-failed";
+        case PopupMessageType::LoginErrorBadServer:
+            return "login-error-message-bad-server";
+        case PopupMessageType::LoginErrorNoServer:
+            return "login-error-message-no-server";
     }
     return "";
 }

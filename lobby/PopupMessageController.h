@@ -21,6 +21,8 @@ enum class PopupMessageType : int32_t {
     RoomErrorClosed = 7,
     RoomErrorNotFound = 8,
     RoomErrorJoinFailed = 9,
+    LoginErrorBadServer = 10,
+    LoginErrorNoServer = 11,
 };
 
 // The one pop-up message box of the main menu. A second message replaces the text of the first.

@@ -1,6 +1,6 @@
 #include "match/Timer.h"
 
-#include <spdlog/fmt/fmt.h>
+#include <fmt/core.h>
 
 #include <cmath>
 

@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 which=${1:-all}
 [ $# -gt 0 ] && shift
 jobs=$(nproc)
-[ "$jobs" -gt 4 ] && jobs=4
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURFOLD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"
 
@@ -27,6 +26,7 @@ run_bench heroes ./build/bench/bench/heroes/heroes_bench
 run_bench match ./build/bench/bench/match/match_bench
 run_bench minigames ./build/bench/bench/minigames/minigames_bench
 run_bench service ./build/bench/bench/service/service_bench
+run_bench directory ./build/bench/bench/directory/directory_bench
 run_bench window ./build/bench/bench/window/window_bench
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"

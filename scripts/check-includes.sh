@@ -6,8 +6,9 @@
 #   place in the order; match/ and lobby/ share one place (one library).
 # - platform/ never includes game code, app/, tests/ or bench/; no game folder includes app/,
 #   tests/ or bench/; app/ includes no tests/ or bench/.
-# - SDL, Box2D and ENet headers appear only in the platform module built on each
-#   (platform/sdl, platform/physics, platform/net) and in app/, tests/, bench/ and fuzz/.
+# - SDL, Box2D, ENet and hiredis headers appear only in the platform module built on each
+#   (platform/sdl, platform/physics, platform/net, platform/directory) and in app/, tests/,
+#   bench/ and fuzz/.
 # - The tests of a platform module (tests/<module>) include no game code and no app/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,7 @@ BEGIN {
     uses["audio"] = "engine"
     uses["device"] = "engine"
     uses["net"] = "engine physics"
+    uses["directory"] = "engine"
     uses["ui"] = "engine input render"
     uses["services"] = "engine device"
     uses["sdl"] = "engine input render audio ui device"
@@ -42,6 +44,7 @@ BEGIN {
     backend["SDL"] = "sdl"
     backend["Box2D"] = "physics"
     backend["ENet"] = "net"
+    backend["hiredis"] = "directory"
     failed = 0
 }
 
@@ -55,6 +58,7 @@ function backendOf(path) {
     if (path ~ /^SDL2?\// || path ~ /^SDL[A-Za-z0-9_]*\.h$/) return "SDL"
     if (path ~ /^box2d\//) return "Box2D"
     if (path ~ /^enet\//) return "ENet"
+    if (path ~ /^hiredis\//) return "hiredis"
     return ""
 }
 

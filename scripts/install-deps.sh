@@ -4,9 +4,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libenet-dev
-  nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
+  libhiredis-dev redis-server nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
+  libcpp-httplib-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   xvfb xauth
+  dpkg-dev desktop-file-utils appstream man-db
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The test suite: checks the include order (scripts/check-includes.sh), builds with warnings as
 # errors and runs every test twice, plainly and under AddressSanitizer + UndefinedBehaviorSanitizer;
-# then a bounded fuzz run of the decoders.
+# checks the installed tree and the Debian packages (scripts/check-install.sh); then a bounded
+# fuzz run of the decoders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-[ "$jobs" -gt 4 ] && jobs=4
 
 build_and_test() {
     local dir=$1
@@ -22,6 +22,8 @@ echo "== plain build and tests"
 build_and_test build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== asset check"
 ./build/ci/app/fourfold/fourfold --check-assets
+echo "== install and packages"
+bash scripts/check-install.sh build/ci
 echo "== ASan + UBSan build and tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DFOURFOLD_SANITIZE=ON -DFOURFOLD_BENCH=OFF

@@ -8,11 +8,20 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/net/EnetClientTransport.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/RoomServers.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/render/CameraView.h"
 #include "platform/ui/UiEvents.h"
+
+namespace {
+
+// How long a connect to a fourfold-server may go unanswered before the menu says so.
+constexpr uint32_t ConnectTimeoutMs = 4000;
+
+}  // namespace
 
 void SetUpClient(App& app, ClientSetup setup) {
     static const bool registered = [] {
@@ -32,6 +41,17 @@ void SetUpClient(App& app, ClientSetup setup) {
     UiEvents::Install(app);
     if (setup.Transport) {
         NetworkClient::Install(app, std::move(setup.Transport));
+        RoomServers::Install(
+            app,
+            [&app] {
+                EnetClientOptions options;
+                options.ConnectTimeoutMs = ConnectTimeoutMs;
+                options.Clock = [&app] {
+                    return static_cast<uint64_t>(app.GetTimeState().UnscaledNow * 1000.0);
+                };
+                return std::make_unique<EnetClientTransport>(options);
+            },
+            setup.Server);
     } else {
         Log::Error("SetUpClient: no transport given; the app stays offline");
     }

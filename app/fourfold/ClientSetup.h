@@ -15,11 +15,15 @@ struct ClientSetup {
     std::string AssetRoot;
     // How the client reaches the room service (loopback or ENet). Required.
     std::unique_ptr<ClientTransport> Transport;
+    // The server "HOST:PORT" that Transport reaches; empty: Transport is the in-process service.
+    std::string Server;
     // The preferences store; null: an in-memory store (tests, the headless runner).
     std::unique_ptr<Preferences> Prefs;
 };
 
 // Installs scene loading (falling back to "MainMenuScene" when a scene fails), physics with the
 // project's layer settings, the network client, scripted input with UI events, and the
-// preferences store; registers every component type once per process.
+// preferences store, and the room servers (RoomServers: the in-process service and ENet to a
+// fourfold-server by address, the connect timed by the app's clock); registers every component
+// type once per process.
 void SetUpClient(App& app, ClientSetup setup);

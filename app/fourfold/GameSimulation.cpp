@@ -3,6 +3,7 @@
 #include "app/fourfold/ClientSetup.h"
 #include "match/RoomWriteRules.h"
 #include "platform/engine/App.h"
+#include "platform/engine/EntropySource.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -27,6 +28,9 @@ App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> pr
 App& GameSimulation::AddClient(std::string name, std::unique_ptr<ClientTransport> transport,
                                std::unique_ptr<Preferences> prefs) {
     App& app = _simulation.AddApp(std::move(name));
+    // The in-process service is the simulation's own, so its room codes may repeat with the
+    // seed, as everything else in it does.
+    app.Install(std::make_unique<EntropySource>(app.Seed() ^ 0x5EC2E7C0DE5ull));
     ClientSetup setup;
     setup.AssetRoot = _options.AssetRoot;
     setup.Transport = std::move(transport);

@@ -13,7 +13,8 @@ class NetworkClient;
 class ScriptedInput;
 
 // Several client apps and one in-process room service, stepped in lockstep: the offline game
-// (one app) and the multi-client tests. Every client is set up as the game sets up a client.
+// (one app) and the multi-client tests. Every client is set up as the game sets up a client,
+// with a seeded EntropySource, so that its room codes repeat with the seed.
 class GameSimulation {
 public:
     struct Options {

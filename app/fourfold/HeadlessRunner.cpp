@@ -98,6 +98,7 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         ClientSetup setup;
         setup.AssetRoot = _options.AssetRoot;
         setup.Transport = std::make_unique<EnetClientTransport>();
+        setup.Server = _options.Server;
         setup.Prefs = MakePreferences(_options);
         SetUpClient(*_app, std::move(setup));
         const auto server = ParseServer(_options.Server);
@@ -410,7 +411,11 @@ bool HeadlessRunner::Advance() {
 std::optional<std::pair<std::string, uint16_t>> HeadlessRunner::ParseServer(
     const std::string& text) {
     const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
+    if (colon == std::string::npos) {
+        return text.empty() ? std::nullopt
+                            : std::optional(std::make_pair(text, protocol::DefaultPort));
+    }
+    if (colon == 0 || colon + 1 >= text.size()) {
         return std::nullopt;
     }
     const std::string digits = text.substr(colon + 1);

@@ -14,6 +14,7 @@
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
+#include "platform/net/Protocol.h"
 
 namespace {
 
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool bots = false;
     std::string assets;
-    cli.add_flag("--check-assets", checkAssets,
-                 "Load every scene and template, print each error; exit non-zero on any");
+    cli.add_flag(
+        "--check-assets", checkAssets,
+        "Load every scene and template, check the localisation tables (every key a scene uses, in "
+        "every language) and physics.json, print each error; exit non-zero on any");
     cli.add_option("--assets", assets,
                    "Asset folder (default: $FOURFOLD_ASSETS, else the assets folder beside the "
                    "executable or one of its parents)");
@@ -110,9 +113,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4));
     cli.add_option("--nickname", match.Nickname, "Nickname typed at the login (default Player)");
     cli.add_option("--server", match.Server,
-                   "HOST:PORT of a fourfold-server to play over, so that friends on other "
-                   "machines join your rooms (default: the in-process room service, with bots "
-                   "and this process's players only)");
+                   "HOST[:PORT] of a fourfold-server to play over (port " +
+                       std::to_string(protocol::DefaultPort) +
+                       " unless given), so that friends on other machines join your rooms "
+                       "(default: the in-process room service, with bots and this process's "
+                       "players only)");
     cli.add_option("--pace", match.Pace,
                    "Over a server: simulated seconds played per second of the wall clock "
                    "(default 1); every client of the room must use the same pace, and tests "

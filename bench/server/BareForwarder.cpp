@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/net/EnetServerTransport.h"
 #include "platform/net/EnetSupport.h"
 
 namespace {
@@ -90,12 +89,9 @@ int main(int argc, char** argv) {
     std::string bind = "127.0.0.1";
     uint16_t port = 0;
     size_t maxPeers = 4095;
-    uint32_t gatherMicros = EnetServerOptions{}.GatherMicros;
     cli.add_option("--port", port, "UDP port (0: any free port)");
     cli.add_option("--bind", bind, "IPv4 address to listen on");
     cli.add_option("--max-peers", maxPeers, "Peer slots")->check(CLI::Range(1, 4095));
-    cli.add_option("--gather-us", gatherMicros,
-                   "Wait for more traffic after a pass's first datagram");
     CLI11_PARSE(cli, argc, argv);
 
     struct sigaction action = {};
@@ -125,7 +121,7 @@ int main(int argc, char** argv) {
         forwarder.Handle(event);
     };
     while (g_stopRequested == 0) {
-        EnetSupport::ServicePass(host, 100, gatherMicros, 8192, dispatch);
+        EnetSupport::ServicePass(host, 100, 8192, dispatch);
     }
     enet_host_destroy(host);
     return 0;

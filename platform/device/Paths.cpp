@@ -1,6 +1,8 @@
 #include "platform/device/Paths.h"
 
+#include "platform/engine/App.h"
 #include "platform/engine/AssetDatabase.h"
+#include "platform/engine/SceneLoader.h"
 
 #include <cstdlib>
 
@@ -22,6 +24,13 @@ std::filesystem::path UserFolder(const char* variable, const char* homeRelative)
 
 std::filesystem::path Paths::AssetsFolder() {
     return AssetDatabase::FindRoot();
+}
+
+std::filesystem::path Paths::AssetsFolder(App& app) {
+    if (SceneLoader* loader = app.Find<SceneLoader>()) {
+        return loader->Assets().Root();
+    }
+    return AssetsFolder();
 }
 
 std::filesystem::path Paths::ConfigFolder() {

@@ -42,15 +42,21 @@ std::string AssetDatabase::FindRoot(const char* environment, const fs::path& exe
     if (environment != nullptr && *environment != '\0') {
         return environment;
     }
-    if (!executable.empty()) {
-        for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (IsDirectory(dir / "assets" / "scenes")) {
-                return (dir / "assets").string();
-            }
-            if (dir == dir.root_path()) {
-                break;
-            }
+    if (executable.empty()) {
+        return "assets";
+    }
+    for (fs::path dir = executable.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (IsDirectory(dir / "assets" / "scenes")) {
+            return (dir / "assets").string();
         }
+        if (dir == dir.root_path()) {
+            break;
+        }
+    }
+    // The installed layout: <prefix>/bin/fourfold beside <prefix>/share/fourfold.
+    const fs::path installed = executable.parent_path().parent_path() / "share" / "fourfold";
+    if (IsDirectory(installed / "scenes")) {
+        return installed.lexically_normal().string();
     }
     return "assets";
 }

@@ -16,7 +16,8 @@ public:
     explicit AssetDatabase(std::string root);
 
     // The asset root of this process: $FOURFOLD_ASSETS, else an `assets` folder (one holding
-    // `scenes/`) beside the executable or in one of its parents, else "./assets".
+    // `scenes/`) beside the executable or in one of its parents, else the installed layout
+    // `<executable's folder>/../share/fourfold`, else "./assets".
     static std::string FindRoot();
     // The same search for a given value of $FOURFOLD_ASSETS (nullptr: unset) and executable.
     static std::string FindRoot(const char* environment, const std::filesystem::path& executable);

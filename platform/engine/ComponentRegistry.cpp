@@ -24,8 +24,13 @@ void ComponentRegistry::Add(std::string name, std::type_index type, Factory fact
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+    const Factory* make = FactoryOf(name);
+    return make == nullptr ? nullptr : (*make)();
+}
+
+const ComponentRegistry::Factory* ComponentRegistry::FactoryOf(std::string_view name) const {
     auto it = _byName.find(std::string(name));
-    return it == _byName.end() ? nullptr : it->second.Make();
+    return it == _byName.end() ? nullptr : &it->second.Make;
 }
 
 bool ComponentRegistry::Contains(std::string_view name) const {

@@ -27,6 +27,8 @@ public:
 
     // A new component of the named type, or nullptr for an unknown name.
     std::unique_ptr<Component> Create(std::string_view name) const;
+    // The factory of the named type, or nullptr for an unknown name; it stays valid.
+    const Factory* FactoryOf(std::string_view name) const;
     bool Contains(std::string_view name) const;
     // The registered name of a component's class ("" when unregistered).
     std::string NameOf(const Component& component) const;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <spdlog/fmt/fmt.h>
+#include <fmt/core.h>
 
 #include <string_view>
+#include <utility>
 
 // The contracts of the engine and platform with the program that uses them. A broken contract
 // is a fault of the calling code itself (a component used without its app, an operation bound

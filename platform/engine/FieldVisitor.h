@@ -38,15 +38,42 @@ public:
 // field an Access that reads it from JSON, writes it to JSON and resolves references.
 class FieldVisitor {
 public:
-    struct Access {
+    // One field of one object: reads it from JSON, writes it to JSON and resolves the
+    // references it holds. A small value (the field's address and its type's operations), cheap
+    // to make for every field a visitor passes over; valid while the field's object lives.
+    class Access {
+    public:
+        template <class T>
+        explicit Access(T& field) : _ops(&OpsOf<T>()), _field(&field) {}
+
         // The field's type in words, for error messages ("integer", "list of Vector2").
-        std::string TypeName;
+        std::string TypeName() const { return _ops->TypeName(); }
         // Sets the field from JSON; returns the reason when the JSON does not fit.
-        std::function<std::optional<std::string>(const nlohmann::json&)> Read;
-        std::function<nlohmann::json()> Write;
+        std::optional<std::string> Read(const nlohmann::json& json) const {
+            return _ops->Read(json, _field);
+        }
+        nlohmann::json Write() const { return _ops->Write(_field); }
         // For fields holding references (or lists of them): points them at their targets after
         // every object of the data exists; returns the reason for a dangling one.
-        std::function<std::optional<std::string>(RefResolver&)> Resolve;
+        std::optional<std::string> Resolve(RefResolver& resolver) const {
+            return _ops->Resolve(resolver, _field);
+        }
+        // Whether Resolve can do anything: false for types that hold no reference.
+        bool HoldsReferences() const { return _ops->HoldsReferences; }
+
+    private:
+        struct Ops {
+            std::string (*TypeName)();
+            std::optional<std::string> (*Read)(const nlohmann::json&, void*);
+            nlohmann::json (*Write)(const void*);
+            std::optional<std::string> (*Resolve)(RefResolver&, void*);
+            bool HoldsReferences;
+        };
+        template <class T>
+        static const Ops& OpsOf();
+
+        const Ops* _ops;
+        void* _field;
     };
 
     virtual ~FieldVisitor() = default;
@@ -225,6 +252,18 @@ Json Write(const T& field) {
     }
 }
 
+// Whether a field of type T can hold a reference that Resolve points at its target.
+template <class T>
+constexpr bool HoldsReferences() {
+    if constexpr (std::is_same_v<T, TemplateRef> || IsRef<T>::value || HasFields<T>) {
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        return HoldsReferences<typename T::value_type>();
+    } else {
+        return false;
+    }
+}
+
 template <class T>
 Result Resolve(RefResolver& resolver, T& field) {
     if constexpr (std::is_same_v<T, TemplateRef>) {
@@ -258,11 +297,22 @@ Result Resolve(RefResolver& resolver, T& field) {
 }  // namespace fields
 
 template <class T>
+const FieldVisitor::Access::Ops& FieldVisitor::Access::OpsOf() {
+    static constexpr Ops ops{
+        [] { return fields::TypeName<T>(); },
+        [](const nlohmann::json& json, void* field) {
+            return fields::Read(json, *static_cast<T*>(field));
+        },
+        [](const void* field) { return fields::Write(*static_cast<const T*>(field)); },
+        [](RefResolver& resolver, void* field) {
+            return fields::Resolve(resolver, *static_cast<T*>(field));
+        },
+        fields::HoldsReferences<T>(),
+    };
+    return ops;
+}
+
+template <class T>
 FieldVisitor::Access FieldVisitor::MakeAccess(T& field) {
-    Access access;
-    access.TypeName = fields::TypeName<T>();
-    access.Read = [&field](const nlohmann::json& json) { return fields::Read(json, field); };
-    access.Write = [&field]() { return fields::Write(field); };
-    access.Resolve = [&field](RefResolver& resolver) { return fields::Resolve(resolver, field); };
-    return access;
+    return Access(field);
 }

@@ -37,17 +37,7 @@ uint64_t Random::NextBits() {
 }
 
 int32_t Random::NextInt(int32_t minInclusive, int32_t maxExclusive) {
-    if (maxExclusive <= minInclusive) {
-        return minInclusive;
-    }
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    // Rejection sampling removes the modulo bias.
-    uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
-    uint64_t bits = NextBits();
-    while (bits >= limit) {
-        bits = NextBits();
-    }
-    return static_cast<int32_t>(minInclusive + static_cast<int64_t>(bits % span));
+    return IntFromBits(minInclusive, maxExclusive, [this] { return NextBits(); });
 }
 
 float Random::NextValue() {

@@ -17,6 +17,23 @@ public:
     float NextValue();
     uint64_t NextBits();
 
+    // Integer in [minInclusive, maxExclusive) from a source of uniform 64-bit words (rejection
+    // keeps every value equally likely); minInclusive when the range is empty.
+    template <class Bits>
+    static int32_t IntFromBits(int32_t minInclusive, int32_t maxExclusive, Bits&& nextBits) {
+        if (maxExclusive <= minInclusive) {
+            return minInclusive;
+        }
+        const uint64_t span =
+            static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+        const uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+        uint64_t bits = nextBits();
+        while (bits >= limit) {
+            bits = nextBits();
+        }
+        return static_cast<int32_t>(minInclusive + static_cast<int64_t>(bits % span));
+    }
+
     // Integer in [a, b) from the running app's generator.
     static int32_t Range(int32_t a, int32_t b);
     // Float in [a, b] (inclusive) from the running app's generator.

@@ -12,6 +12,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PreparedTemplate.h"
 #include "platform/engine/Scene.h"
 
 namespace {
@@ -68,8 +69,10 @@ struct PendingField {
 // destroys what it built.
 class Builder : public RefResolver {
 public:
-    Builder(AssetDatabase& assets, Scene& scene, std::vector<LoadError>& errors)
-        : _assets(assets), _scene(scene), _errors(errors) {}
+    // `recipe`, when given, records the steps of a template build (see PreparedTemplate).
+    Builder(AssetDatabase& assets, Scene& scene, std::vector<LoadError>& errors,
+            PreparedTemplate* recipe = nullptr)
+        : _assets(assets), _scene(scene), _errors(errors), _recipe(recipe) {}
 
     bool BuildScene(const std::string& name) {
         return Guard([&] {
@@ -155,6 +158,9 @@ private:
     GameObject* Create(const std::string& name, Transform* parent) {
         GameObject& object = _scene.CreateObject(name, parent);
         ++_objectCount;
+        if (_recipe != nullptr) {
+            _recipe->Created(object, parent != nullptr ? &parent->GetGameObject() : nullptr);
+        }
         if (parent == nullptr) {
             _roots.push_back(&object);
         }
@@ -234,6 +240,9 @@ private:
         if (json == nullptr) {
             return nullptr;
         }
+        if (_recipe != nullptr) {
+            _recipe->Uses(name);
+        }
         Origin& inner = _origins.emplace_back(Origin{templateFile, true, nullptr});
         _templates.push_back(name);
         inner.Root = BuildObject(*json, parent, inner, "", depth + 1, name);
@@ -269,14 +278,14 @@ private:
             Error(file, path, key, "expected " + expected + ", got " + fields::Describe(node[key]));
         };
         if (const Json* v = get("name")) {
-            v->is_string() ? object.SetName(v->get<std::string>()) : wrong("name", "a string");
+            v->is_string() ? SetName(object, v->get<std::string>()) : wrong("name", "a string");
         }
         if (const Json* v = get("tag")) {
-            v->is_string() ? object.SetTag(v->get<std::string>()) : wrong("tag", "a string");
+            v->is_string() ? SetTag(object, v->get<std::string>()) : wrong("tag", "a string");
         }
         if (const Json* v = get("layer")) {
             if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() <= 31) {
-                object.SetLayer(static_cast<int>(v->get<int64_t>()));
+                SetLayer(object, static_cast<int>(v->get<int64_t>()));
             } else {
                 Error(file, path, "layer",
                       "a layer is an integer 0..31, got " +
@@ -284,7 +293,7 @@ private:
             }
         }
         if (const Json* v = get("active")) {
-            v->is_boolean() ? object.SetActive(v->get<bool>()) : wrong("active", "a boolean");
+            v->is_boolean() ? SetActive(object, v->get<bool>()) : wrong("active", "a boolean");
         }
         Transform& transform = object.GetTransform();
         if (const Json* v = get("position")) {
@@ -293,10 +302,13 @@ private:
                 Error(file, path, "position", *error);
             } else {
                 transform.SetLocalPosition(position);
+                if (_recipe != nullptr) {
+                    _recipe->Placed(object, position);
+                }
             }
         }
         if (const Json* v = get("rotation")) {
-            v->is_number() ? transform.SetLocalRotation(v->get<float>())
+            v->is_number() ? SetRotation(object, v->get<float>())
                            : wrong("rotation", "a number of degrees");
         }
         if (const Json* v = get("scale")) {
@@ -305,6 +317,9 @@ private:
                 Error(file, path, "scale", *error);
             } else {
                 transform.SetLocalScale(scale);
+                if (_recipe != nullptr) {
+                    _recipe->Scaled(object, scale);
+                }
             }
         }
         if (const Json* v = get("components")) {
@@ -369,12 +384,15 @@ private:
         std::string name = type->get<std::string>();
         CheckKeys(item, {"type", "enabled", "fields"}, origin.File, path,
                   "a component takes type, enabled, fields");
-        std::unique_ptr<Component> made = ComponentRegistry::Global().Create(name);
-        if (made == nullptr) {
+        const ComponentRegistry::Factory* make = ComponentRegistry::Global().FactoryOf(name);
+        if (make == nullptr) {
             Error(origin.File, path, name, UnknownType(name));
             return;
         }
-        Component& component = object.AddComponent(std::move(made));
+        Component& component = object.AddComponent((*make)());
+        if (_recipe != nullptr) {
+            _recipe->Added(object, component, *make);
+        }
         if (auto it = item.find("enabled"); it != item.end()) {
             SetEnabled(component, *it, origin, path, name);
         }
@@ -417,6 +435,9 @@ private:
                     const std::string& path, const std::string& type) {
         if (value.is_boolean()) {
             component.SetEnabled(value.get<bool>());
+            if (_recipe != nullptr) {
+                _recipe->Enabled(component, value.get<bool>());
+            }
         } else {
             Error(origin.File, path, type + ".enabled",
                   "expected a boolean, got " + fields::Describe(value));
@@ -431,6 +452,9 @@ private:
             Error(origin.File, path, type,
                   "fields are {\"_name\": value, ...}, got " + fields::Describe(values));
             return;
+        }
+        if (_recipe != nullptr) {
+            _recipe->BeginFields(component);
         }
         const auto visitFields = [&component](FieldVisitor& v) { component.Fields(v); };
         auto declared = fields::CollectNamed(visitFields, values);
@@ -456,6 +480,10 @@ private:
                 continue;
             }
             auto [slot, added] = _pendingIndex.try_emplace({&component, key}, _pending.size());
+            if (_recipe != nullptr) {
+                _recipe->Field(key, value,
+                               it->second.HoldsReferences() ? static_cast<int>(slot->second) : -1);
+            }
             // Each declared field meets at most one key: its access can move into the list.
             PendingField pending{std::move(it->second), &origin, path, std::move(label)};
             if (added) {
@@ -506,7 +534,47 @@ private:
             Discard();
             return false;
         }
+        if (_recipe != nullptr) {
+            for (size_t slot = 0; slot < _pending.size(); ++slot) {
+                const PendingField& pending = _pending[slot];
+                if (pending.Access.HoldsReferences() && pending.From->Root != nullptr) {
+                    _recipe->Reference(static_cast<int>(slot), *pending.From->Root);
+                }
+            }
+        }
         return true;
+    }
+
+    // Object properties set from data, recorded with the recipe.
+    void SetName(GameObject& object, std::string name) {
+        if (_recipe != nullptr) {
+            _recipe->Named(object, name);
+        }
+        object.SetName(std::move(name));
+    }
+    void SetTag(GameObject& object, std::string tag) {
+        if (_recipe != nullptr) {
+            _recipe->Tagged(object, tag);
+        }
+        object.SetTag(std::move(tag));
+    }
+    void SetLayer(GameObject& object, int layer) {
+        object.SetLayer(layer);
+        if (_recipe != nullptr) {
+            _recipe->Layered(object, layer);
+        }
+    }
+    void SetActive(GameObject& object, bool active) {
+        object.SetActive(active);
+        if (_recipe != nullptr) {
+            _recipe->Activated(object, active);
+        }
+    }
+    void SetRotation(GameObject& object, float degrees) {
+        object.GetTransform().SetLocalRotation(degrees);
+        if (_recipe != nullptr) {
+            _recipe->Rotated(object, degrees);
+        }
     }
 
     // Destroys every object of this load before any wakes: its top objects are deactivated
@@ -531,6 +599,7 @@ private:
     std::vector<PendingField> _pending;
     std::map<std::pair<const Component*, std::string>, size_t> _pendingIndex;
     const Origin* _resolving = nullptr;
+    PreparedTemplate* _recipe;
 };
 
 }  // namespace
@@ -547,6 +616,8 @@ std::string LoadError::ToString() const {
 }
 
 SceneLoader::SceneLoader(std::string assetRoot) : _assets(std::move(assetRoot)) {}
+
+SceneLoader::~SceneLoader() = default;
 
 SceneLoader& SceneLoader::Install(App& app, std::string assetRoot) {
     SceneLoader& loader = app.Install(std::make_unique<SceneLoader>(std::move(assetRoot)));
@@ -571,7 +642,20 @@ GameObject* SceneLoader::LoadTemplate(const std::string& name, Scene& scene) {
     // A batch of its own (nested in the caller's, if any): components wake after every field
     // of the instance is set, whoever calls.
     scene.BeginBatch();
-    GameObject* root = Builder(_assets, scene, _errors).BuildTemplate(name);
+    GameObject* root = nullptr;
+    if (auto prepared = _prepared.find(name); prepared != _prepared.end()) {
+        root = prepared->second->Stamp(scene, _assets);
+        if (root == nullptr) {
+            _prepared.erase(prepared);  // what it relied on is gone: the loader says what
+        }
+    }
+    if (root == nullptr) {
+        auto recipe = std::make_unique<PreparedTemplate>();
+        root = Builder(_assets, scene, _errors, recipe.get()).BuildTemplate(name);
+        if (root != nullptr) {
+            _prepared.emplace(name, std::move(recipe));
+        }
+    }
     scene.EndBatch();
     Report();
     return root;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/AssetDatabase.h"
 
 class App;
 class GameObject;
+class PreparedTemplate;
 class Scene;
 
 // One problem found in scene or template data: the file, the object (its path in that file)
@@ -28,9 +31,12 @@ struct LoadError {
 // the load exists: in a scene, paths start at a root object's name; in a template, they start
 // below the template's root ("." is the root itself). Errors are collected, logged and never
 // thrown; a load with any error builds nothing (its objects are destroyed before they wake).
+// A template that loads without error is kept in a prepared form that later instances are
+// stamped out from, the same objects in the same order (see PreparedTemplate).
 class SceneLoader {
 public:
     explicit SceneLoader(std::string assetRoot);
+    ~SceneLoader();
 
     // Installs a loader of `assetRoot` on `app` (owned by the app) as its scene source and
     // template source; returns it.
@@ -53,4 +59,5 @@ private:
     AssetDatabase _assets;
     std::vector<LoadError> _errors;
     bool _logErrors = true;
+    std::unordered_map<std::string, std::unique_ptr<PreparedTemplate>> _prepared;
 };

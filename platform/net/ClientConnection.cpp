@@ -13,6 +13,15 @@ ClientConnection::~ClientConnection() {
     }
 }
 
+bool ClientConnection::SwapTransport(std::unique_ptr<ClientTransport>& transport) {
+    if (!NetworkRequire(_state == State::Disconnected, "SwapTransport",
+                        "disconnect before switching to another room service")) {
+        return false;
+    }
+    std::swap(_transport, transport);
+    return true;
+}
+
 bool ClientConnection::Connect(const std::string& host, uint16_t port) {
     if (!NetworkRequire(_transport != nullptr, "Connect", "install the client with a transport")) {
         return false;

@@ -32,6 +32,9 @@ public:
     ClientConnection& operator=(const ClientConnection&) = delete;
 
     bool HasTransport() const { return _transport != nullptr; }
+    // Swaps `transport` with the current one, only while the connection has ended; false
+    // (logged) and nothing changes otherwise.
+    bool SwapTransport(std::unique_ptr<ClientTransport>& transport);
     State GetState() const { return _state; }
     void SetState(State state) { _state = state; }
 

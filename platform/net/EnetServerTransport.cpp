@@ -142,12 +142,14 @@ bool EnetServerTransport::InterceptDatagram() {
             ++_halfOpen;  // at most one slot more until WatchHalfOpen counts again
             return false;
         case ConnectRateLimiter::Verdict::Refused:
+            ++_rateLimitedConnects;
             Log::Error(
                 "Refusing connects from {}: over {} per second (raise --connect-rate if "
                 "many players share that address)",
                 EnetSupport::ToString(_host->receivedAddress), _options.ConnectsPerSecond);
             return true;
         case ConnectRateLimiter::Verdict::RefusedAgain:
+            ++_rateLimitedConnects;
             return true;
     }
     return true;
@@ -264,6 +266,11 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
                 enet_peer_disconnect(event.peer, static_cast<uint32_t>(DisconnectCause::BadData));
                 break;
             }
+            if (_shuttingDown) {
+                enet_peer_disconnect(event.peer,
+                                     static_cast<uint32_t>(DisconnectCause::ServerShutdown));
+                break;
+            }
             slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
             slot.Connected = true;
             slot.Closing = DisconnectCause::None;
@@ -310,7 +317,7 @@ int EnetServerTransport::Service(uint32_t timeoutMs) {
         return 0;
     }
     ServicingScope scope(this);
-    int dispatched = EnetSupport::ServicePass(_host, timeoutMs, _options.GatherMicros, EventBudget,
+    int dispatched = EnetSupport::ServicePass(_host, timeoutMs, EventBudget,
                                               [this](ENetEvent& event) { Dispatch(event); });
     DropOversized();
     WatchHalfOpen();
@@ -339,10 +346,11 @@ void EnetServerTransport::WatchHalfOpen() {
     }
 }
 
-void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
-    if (_host == nullptr) {
+void EnetServerTransport::BeginShutdown() {
+    if (_host == nullptr || _shuttingDown) {
         return;
     }
+    _shuttingDown = true;
     for (size_t i = 0; i < _slots.size(); ++i) {
         if (_slots[i].Connected) {
             PeerId id = IdOf(i);
@@ -350,6 +358,13 @@ void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
         }
     }
     enet_host_flush(_host);
+}
+
+void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
+    if (_host == nullptr) {
+        return;
+    }
+    BeginShutdown();
     // A real wait for peers' acknowledgements: bounded by the steady clock whatever Clock is.
     uint64_t deadline = EnetSupport::SteadyMs() + timeoutMs;
     while (_connected > 0 && EnetSupport::SteadyMs() < deadline) {
@@ -371,4 +386,5 @@ void EnetServerTransport::Shutdown(uint32_t timeoutMs) {
     enet_host_destroy(_host);
     _host = nullptr;
     _slots.clear();
+    _shuttingDown = false;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/net/ConnectRateLimiter.h"
 #include "platform/net/EnetSupport.h"
+#include "platform/net/Protocol.h"
 #include "platform/net/Transport.h"
 
 typedef struct _ENetHost ENetHost;
@@ -15,16 +16,13 @@ typedef struct _ENetEvent ENetEvent;
 
 struct EnetServerOptions {
     std::string BindAddress = "0.0.0.0";
-    uint16_t Port = 27960;           // 0: any free port (see EnetServerTransport::Port)
-    size_t MaxPeers = 256;           // peer slots allocated up front; at most 4095
-    uint32_t ConnectsPerSecond = 5;  // per source address; 0: no limit
-    uint32_t ConnectBurst = 20;      // attempts an address may make at once
+    uint16_t Port = protocol::DefaultPort;  // 0: any free port (see EnetServerTransport::Port)
+    size_t MaxPeers = 256;                  // peer slots allocated up front; at most 4095
+    uint32_t ConnectsPerSecond = 5;         // per source address; 0: no limit
+    uint32_t ConnectBurst = 20;             // attempts an address may make at once
     // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
     // one); a connect over it is dropped unanswered, so completed connections keep the rest.
     size_t MaxHalfOpenPeers = 0;
-    // After the first datagram of a pass, how long to let more arrive before serving them: the
-    // latency it adds buys fewer passes, and ENet visits every peer on each pass.
-    uint32_t GatherMicros = 500;
     // What the connect rate counts time by; empty: EnetSupport::SteadyMs.
     EnetSupport::Clock Clock;
 };
@@ -55,11 +53,19 @@ public:
     // flushes what it sent. What is sent outside Service goes out with the next call. Returns
     // the number of events dispatched.
     int Service(uint32_t timeoutMs);
-    // Tells every peer ServerShutdown, waits up to `timeoutMs` for them to acknowledge (each
+    // Starts draining: tells every peer ServerShutdown; from now on a new connect is refused
+    // with ServerShutdown before the handler hears of it. Service goes on reporting the peers'
+    // acknowledgements as disconnects.
+    void BeginShutdown();
+    // Whether BeginShutdown has been called.
+    bool ShuttingDown() const { return _shuttingDown; }
+    // Drains (BeginShutdown), waits up to `timeoutMs` for the peers to acknowledge (each
     // reported to the handler as it goes), drops the rest, and releases the socket.
     void Shutdown(uint32_t timeoutMs);
     // Peers connected now.
     size_t ConnectedPeers() const { return _connected; }
+    // Connect attempts dropped by the per-address rate limit since Start.
+    uint64_t RateLimitedConnects() const { return _rateLimitedConnects; }
     // Slots held by connects that have not completed, as of the last Service.
     size_t HalfOpenPeers() const { return _halfOpen; }
 
@@ -96,6 +102,8 @@ private:
     ENetHost* _host = nullptr;
     std::vector<Slot> _slots;
     size_t _connected = 0;
+    bool _shuttingDown = false;
+    uint64_t _rateLimitedConnects = 0;
     size_t _halfOpen = 0;  // counted by WatchHalfOpen, plus connects let in since
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/net/Protocol.h"
@@ -42,17 +41,13 @@ void EnetSupport::ConfigurePeer(ENetPeer* peer) {
     enet_peer_ping_interval(peer, PingIntervalMs);
 }
 
-int EnetSupport::ServicePass(ENetHost* host, uint32_t timeoutMs, uint32_t gatherMicros, int budget,
+int EnetSupport::ServicePass(ENetHost* host, uint32_t timeoutMs, int budget,
                              const std::function<void(ENetEvent&)>& dispatch) {
-    // Events left over from a pass that hit its budget are taken at once.
+    // Events left over from a pass that hit its budget are taken at once; a signal that
+    // interrupts the wait makes it one pass, then return.
     uint32_t condition = ENET_SOCKET_WAIT_RECEIVE;
-    if (!enet_list_empty(&host->dispatchQueue)) {
-        condition = ENET_SOCKET_WAIT_NONE;
-    } else if (enet_socket_wait(host->socket, &condition, timeoutMs) != 0) {
-        condition = ENET_SOCKET_WAIT_NONE;  // interrupted by a signal: one pass, then return
-    }
-    if ((condition & ENET_SOCKET_WAIT_RECEIVE) != 0 && gatherMicros > 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(gatherMicros));
+    if (enet_list_empty(&host->dispatchQueue)) {
+        enet_socket_wait(host->socket, &condition, timeoutMs);
     }
     // Each service call sends what is queued, reads what arrived and yields one event; the
     // queue behind it is drained without another call. A call that yields nothing has read an

@@ -41,12 +41,12 @@ public:
     // Applies the timeouts and turns off throttling of unreliable packets on a peer; only once
     // it is connected (the throttle settings travel to the other side as a command).
     static void ConfigurePeer(ENetPeer* peer);
-    // One service pass of a host that serves many peers: waits up to `timeoutMs` for a datagram,
-    // then `gatherMicros` more so that what arrives meanwhile shares the pass, hands every
-    // pending event to `dispatch` (at most `budget`) and flushes what it queued. ENet visits
-    // every peer on each of its service calls, so fewer passes under load is less work.
+    // One service pass of a host that serves many peers: waits up to `timeoutMs` for a datagram
+    // (on the socket, so the pass starts as soon as one arrives), hands every pending event to
+    // `dispatch` (at most `budget`) and flushes what it queued. What arrives while a pass runs
+    // is read by the same pass, so under load one pass serves many datagrams.
     // Returns the events dispatched, or -1 when the socket failed.
-    static int ServicePass(ENetHost* host, uint32_t timeoutMs, uint32_t gatherMicros, int budget,
+    static int ServicePass(ENetHost* host, uint32_t timeoutMs, int budget,
                            const std::function<void(ENetEvent&)>& dispatch);
     // Queues one packet holding `bytes` for each of `peers` on `channel`; ENet shares it among
     // them. Peers that no longer take data are skipped. False when out of memory.

@@ -31,7 +31,7 @@ class NetworkIdentity;
 // How a client connects and behaves in rooms.
 struct NetworkSettings {
     std::string Host = "127.0.0.1";
-    uint16_t Port = 27015;
+    uint16_t Port = protocol::DefaultPort;
     std::string UserId;
     std::string NickName;
     // Set before the handshake goes out (which is after Connect returns).
@@ -81,6 +81,11 @@ public:
     bool ConnectUsingSettings();
     // Connects to a server; OnConnected and OnConnectedToMaster (or OnDisconnected) follow.
     bool Connect(const std::string& host, uint16_t port);
+    // Swaps `transport` (another room service's) with the current one, only while
+    // disconnected; false (logged) and nothing changes otherwise.
+    bool SwapTransport(std::unique_ptr<ClientTransport>& transport) {
+        return _connection.SwapTransport(transport);
+    }
     // Ends the connection; OnDisconnected(ClientRequest) follows in the next network phase.
     void Disconnect();
     // The transport is connected (the handshake may still be running).

@@ -18,7 +18,10 @@ class CustomTypes;
 namespace protocol {
 
 // Bumped on every change of the byte form; client and server refuse each other on a mismatch.
-constexpr uint16_t Version = 2;
+constexpr uint16_t Version = 3;
+
+// The UDP port that fourfold-server listens on and a client connects to unless told otherwise.
+constexpr uint16_t DefaultPort = 27960;
 
 // Limits on what a peer may send; larger input is refused as bad data. MaxMessageBytes leaves
 // room for a JoinedRoom of a room filled to the room service's limits (its properties, members

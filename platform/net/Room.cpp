@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include <spdlog/fmt/fmt.h>
+#include <fmt/core.h>
 
 #include "platform/net/WriteRules.h"
 

@@ -112,6 +112,7 @@ public:
         _session.Greeted = true;
         _session.UserId = hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId;
         _session.Nickname = hello.Nickname;
+        _s.NotePresence(_session);
         _s.Send(_peer, protocol::Welcome{});
     }
 
@@ -136,8 +137,7 @@ public:
         }
         auto room = _s._rooms.find(join.Name);
         if (room == _s._rooms.end()) {
-            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
-                 fmt::format("no room named '{}'", join.Name));
+            FailMissing(kind, join.Name);
         } else if (!room->second->Options().IsOpen) {
             Fail(kind, protocol::ErrorCode::GameClosed,
                  fmt::format("room '{}' is closed", join.Name));
@@ -194,6 +194,7 @@ public:
     void operator()(const protocol::LeaveRoom&) {
         if (InRoom(KindOf<protocol::LeaveRoom>())) {
             _s.Leave(_session);
+            _s.NotePresence(_session);
             _s.Send(_peer, protocol::LeftRoom{});
             if (_session.InLobby) {
                 _s.EnterLobby(_peer);
@@ -363,6 +364,13 @@ public:
 
     void operator()(const protocol::FindFriends& find) {
         protocol::FriendList list;
+        if (_s._registry != nullptr && _s._registry->FindUsers(find.UserIds, list.Friends)) {
+            std::erase_if(list.Friends, [&](const protocol::FriendInfo& info) {
+                return info.UserId.size() > _s._limits.MaxUserBytes;
+            });
+            _s.Send(_peer, list);
+            return;
+        }
         for (const std::string& userId : find.UserIds) {
             // No user can hold a longer id; leaving such ids out keeps the answer within one
             // message (256 ids of at most MaxUserBytes, each with a flag and a room name).
@@ -495,6 +503,22 @@ private:
         }
     }
 
+    // A join of a room this service does not hold: it is nowhere, or on another server.
+    void FailMissing(uint8_t kind, const std::string& name) {
+        const RegistryLocation location =
+            _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
+        if (_s._registry == nullptr || location.Answer == RegistryAnswer::NotFound) {
+            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
+                 fmt::format("no room named '{}'", name));
+        } else if (location.Answer == RegistryAnswer::Ok) {
+            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
+                 fmt::format("room '{}' is on the server at {}", name, location.Address));
+        } else {
+            Fail(kind, protocol::ErrorCode::InvalidOperation,
+                 "the room directory cannot be reached; try again shortly");
+        }
+    }
+
     RoomService& _s;
     PeerId _peer;
     Session& _session;
@@ -507,8 +531,9 @@ void RoomServiceOutput::SendToMany(std::span<const PeerId> peers, Channel channe
     }
 }
 
-RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits)
-    : _output(output), _limits(limits) {
+RoomService::RoomService(RoomServiceOutput& output, RoomServiceLimits limits,
+                         RoomRegistry* registry)
+    : _output(output), _limits(limits), _registry(registry) {
     _records.emplace(RecordLayout::RosterCode, RecordLayout::Roster());
     const size_t joined = MaxJoinedRoomBytes(_limits);
     const size_t list = MaxRoomListUpdateBytes(_limits);
@@ -563,8 +588,10 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     } else {
         Leave(found->second);
     }
+    const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    NoteAbsence(userId);
     PublishRoomList();
 }
 
@@ -616,14 +643,19 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
               reason);
     Leave(found->second);
+    const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    NoteAbsence(userId);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
 }
 
 void RoomService::NoteListing(const Room& room) {
     _roomList.Note(room.Info(), room.Options().IsVisible && !room.IsEmpty());
+    if (_registry != nullptr && !room.IsEmpty()) {
+        _registry->Update(room.Info(), room.Options().IsVisible);
+    }
 }
 
 void RoomService::EnterLobby(PeerId peer) {
@@ -660,15 +692,13 @@ void RoomService::SendRoomList(std::span<const PeerId> peers,
 
 void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation, std::string name,
                                 protocol::RoomOptions options) {
-    if (name.empty()) {
-        name = GenerateRoomName();
-    }
+    const bool named = !name.empty();
     if (name.size() > _limits.MaxNameBytes) {
         Fail(peer, operation, protocol::ErrorCode::InvalidArguments,
              fmt::format("a room name has at most {} bytes", _limits.MaxNameBytes));
         return;
     }
-    if (_rooms.contains(name)) {
+    if (named && _rooms.contains(name)) {
         Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
              fmt::format("a room named '{}' exists; pick another name", name));
         return;
@@ -696,11 +726,24 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
         Fail(peer, operation, protocol::ErrorCode::BadData, std::move(bad));
         return;
     }
+    if (!named) {
+        protocol::ErrorCode code = protocol::ErrorCode::Ok;
+        name = GenerateRoomName(code);
+        if (name.empty()) {
+            Fail(peer, operation, code, "the room directory cannot be reached; try again shortly");
+            return;
+        }
+    } else if (!Claim(peer, operation, name)) {
+        return;
+    }
     Hashtable properties = std::move(options.CustomProperties);
     options.CustomProperties.Clear();
     auto room = std::make_unique<Room>(name, std::move(options), _roomsCreated);
     std::string error;
     if (!room->SetRoomProperties(properties, _limits.Room, error)) {
+        if (_registry != nullptr) {
+            _registry->Remove(name);  // the claim goes with the room that was not made
+        }
         Fail(peer, operation, protocol::ErrorCode::InvalidArguments, error);
         return;
     }
@@ -718,6 +761,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     room.FindMember(session.Actor)->Secret = NewSecret();
     _lobby.erase(peer);
     session.CurrentRoom = &room;
+    NotePresence(session);
     Send(peer, room.Snapshot(session.Actor, created));
     for (const protocol::Instantiation& object : room.Objects()) {
         Send(peer, protocol::Instantiated{object});
@@ -777,21 +821,74 @@ void RoomService::LeaveSeat(Room& room, int32_t actor) {
     }
     NoteListing(room);
     if (room.IsEmpty()) {
+        if (_registry != nullptr) {
+            _registry->Remove(room.Name());
+        }
         _rooms.erase(_rooms.find(room.Name()));
     }
 }
 
-std::string RoomService::GenerateRoomName() {
+std::string RoomService::GenerateRoomName(protocol::ErrorCode& code) {
+    // Other servers of a registry count their rooms from 1 too: after this many names taken
+    // elsewhere in a row, the registry is more likely failing than full.
+    constexpr int MaxTakenInARow = 64;
+    int taken = 0;
     for (uint64_t n = _roomsCreated + 1;; ++n) {
         std::string name = fmt::format("room-{}", n);
-        if (!_rooms.contains(name)) {
+        if (_rooms.contains(name)) {
+            continue;
+        }
+        const RegistryAnswer answer =
+            _registry != nullptr ? _registry->Claim(name) : RegistryAnswer::Ok;
+        if (answer == RegistryAnswer::Ok) {
             return name;
+        }
+        if (answer != RegistryAnswer::Taken || ++taken == MaxTakenInARow) {
+            code = protocol::ErrorCode::InvalidOperation;
+            return "";
         }
     }
 }
 
+bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name) {
+    switch (_registry != nullptr ? _registry->Claim(name) : RegistryAnswer::Ok) {
+        case RegistryAnswer::Ok:
+            return true;
+        case RegistryAnswer::Taken:
+            Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
+                 fmt::format("a room named '{}' exists; pick another name", name));
+            return false;
+        case RegistryAnswer::NotFound:
+        case RegistryAnswer::Unavailable:
+            break;
+    }
+    Fail(peer, operation, protocol::ErrorCode::InvalidOperation,
+         "the room directory cannot be reached; try again shortly");
+    return false;
+}
+
 bool RoomService::IsMaster(const Session& session) const {
     return session.CurrentRoom != nullptr && session.CurrentRoom->MasterActor() == session.Actor;
+}
+
+void RoomService::NotePresence(const Session& session) {
+    if (_registry != nullptr) {
+        _registry->Present(session.UserId,
+                           session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
+    }
+}
+
+void RoomService::NoteAbsence(const std::string& userId) {
+    if (_registry == nullptr || userId.empty()) {
+        return;
+    }
+    for (const auto& [peer, session] : _sessions) {
+        if (session.Greeted && session.UserId == userId) {
+            NotePresence(session);  // the user is still here through another connection
+            return;
+        }
+    }
+    _registry->Absent(userId);
 }
 
 std::string RoomService::BadRecord(const Value& value) const {

@@ -13,6 +13,7 @@
 #include "platform/net/RecordLayout.h"
 #include "platform/net/Room.h"
 #include "platform/net/RoomList.h"
+#include "platform/net/RoomRegistry.h"
 #include "platform/net/Transport.h"
 
 // Where the room service's messages go: a host encodes them for a transport, a test records them.
@@ -86,13 +87,23 @@ struct RoomServiceLimits {
 //   reported as removed. A list of more than MaxRoomsPerUpdate rooms goes out as several
 //   consecutive updates; the receiver merges each into what it knows.
 // - JoinRandomRoom picks the oldest open, visible room with a free seat.
+// - With a registry (several servers sharing one directory), a room name is claimed from it
+//   before the room is created here, so no two servers hold rooms of one name; a name taken
+//   elsewhere fails with GameIdAlreadyExists, and a registry that cannot be reached fails the
+//   create with InvalidOperation. Every room's entry goes to the registry as it changes and
+//   leaves it with the room. A join of a name held elsewhere fails with GameDoesNotExist naming
+//   the room's server. Greeted users and the rooms they are in go to the registry too, and
+//   FindFriends answers from it (from this service alone while it cannot be reached). Rooms
+//   in play never depend on the registry.
 // - Custom records of the codes it knows (the roster entry, 79) are checked against their
 //   layout where they are stored (properties, instantiation data): a write holding a payload
 //   the layout refuses is refused whole with BadData, so no member can store a value that
 //   every later joiner would fail to read.
 class RoomService {
 public:
-    explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {});
+    // `registry`, when given, must outlive the service.
+    explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {},
+                         RoomRegistry* registry = nullptr);
     ~RoomService();
     RoomService(const RoomService&) = delete;
     RoomService& operator=(const RoomService&) = delete;
@@ -151,8 +162,16 @@ private:
     // Keeps the session's seat for a rejoin and tells the other members it is away.
     void KeepSeat(Session& session);
     void Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member);
-    std::string GenerateRoomName();
+    // A name for a room created without one: free here and claimed from the registry (empty
+    // with `code` set when it cannot be had).
+    std::string GenerateRoomName(protocol::ErrorCode& code);
+    // Claims `name` from the registry, when there is one; fails the operation when it cannot.
+    bool Claim(PeerId peer, uint8_t operation, const std::string& name);
     bool IsMaster(const Session& session) const;
+    // Tells the registry where the session's user is now.
+    void NotePresence(const Session& session);
+    // Tells the registry that `userId` left, unless another connection here has that user id.
+    void NoteAbsence(const std::string& userId);
     // Why `value` (or a value inside it) is a custom record of a known code whose payload its
     // layout refuses; "" when there is none.
     std::string BadRecord(const Value& value) const;
@@ -160,6 +179,7 @@ private:
 
     RoomServiceOutput& _output;
     RoomServiceLimits _limits;
+    RoomRegistry* _registry;
     std::unordered_map<PeerId, Session> _sessions;
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;

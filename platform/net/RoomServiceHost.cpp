@@ -2,8 +2,9 @@
 
 #include "platform/engine/Log.h"
 
-RoomServiceHost::RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits)
-    : _transport(transport), _service(*this, limits) {}
+RoomServiceHost::RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits,
+                                 RoomRegistry* registry)
+    : _transport(transport), _service(*this, limits, registry) {}
 
 void RoomServiceHost::OnConnected(PeerId peer, const std::string& /*address*/) {
     _service.OnConnected(peer);

@@ -11,8 +11,10 @@
 // nothing but its leaving.
 class RoomServiceHost : public ServerHandler, private RoomServiceOutput {
 public:
-    // `transport` must outlive the host; hand the host to the transport as its handler.
-    explicit RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits = {});
+    // `transport` (and `registry`, when given) must outlive the host; hand the host to the
+    // transport as its handler.
+    explicit RoomServiceHost(ServerTransport& transport, RoomServiceLimits limits = {},
+                             RoomRegistry* registry = nullptr);
 
     void OnConnected(PeerId peer, const std::string& address) override;
     void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;

@@ -32,14 +32,21 @@ public:
     RayCollector(uint32_t layerMask, bool hitTriggers, Mode mode)
         : _layerMask(layerMask), _hitTriggers(hitTriggers), _mode(mode) {}
 
+    // Whether rays see `fixture`: not a trigger (unless asked for), on a layer of the mask and
+    // not on the ignore-raycast layer.
+    static bool Sees(b2Fixture& fixture, uint32_t layerMask, bool hitTriggers) {
+        auto* collider = reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+        int layer = collider->GetGameObject().Layer();
+        return !(fixture.IsSensor() && !hitTriggers) &&
+               layer != PhysicsSettings::IgnoreRaycastLayer && (layerMask & (1u << layer)) != 0;
+    }
+
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
-        auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-        int layer = collider->GetGameObject().Layer();
-        if ((fixture->IsSensor() && !_hitTriggers) ||
-            layer == PhysicsSettings::IgnoreRaycastLayer || (_layerMask & (1u << layer)) == 0) {
+        if (!Sees(*fixture, _layerMask, _hitTriggers)) {
             return -1.0f;  // not there: the ray goes on unclipped
         }
+        auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
         RaycastHit2D hit;
         hit.Collider = collider;
         hit.Point = {point.x, point.y};
@@ -69,20 +76,49 @@ private:
     Mode _mode;
 };
 
-// Runs `collector` along the ray; false (and no query) for a ray that cannot hit anything.
-// Clamps `distance` to the query limit.
-bool CastRay(const b2World& world, RayCollector& collector, Vector2 origin, Vector2 direction,
-             float& distance) {
+// The end of a ray query's segment; false for a ray that cannot hit anything. Clamps
+// `distance` to the query limit.
+bool RayEnd(Vector2 origin, Vector2 direction, float& distance, Vector2& end) {
     Vector2 unit = direction.Normalized();
     distance = std::min(distance, PhysicsSettings::MaxQueryDistance);
     if (unit == Vector2::Zero() || !(distance > 0.0f) || !std::isfinite(origin.x) ||
         !std::isfinite(origin.y)) {
         return false;
     }
-    Vector2 end = origin + unit * distance;
+    end = origin + unit * distance;
+    return true;
+}
+
+// Runs `collector` along the ray; false (and no query) for a ray that cannot hit anything.
+// Clamps `distance` to the query limit.
+bool CastRay(const b2World& world, RayCollector& collector, Vector2 origin, Vector2 direction,
+             float& distance) {
+    Vector2 end;
+    if (!RayEnd(origin, direction, distance, end)) {
+        return false;
+    }
     world.RayCast(&collector, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
     return true;
 }
+
+// Collects the fixtures in a box that rays see.
+class SeenFixtures : public b2QueryCallback {
+public:
+    SeenFixtures(std::vector<b2Fixture*>& found, uint32_t layerMask, bool hitTriggers)
+        : _found(found), _layerMask(layerMask), _hitTriggers(hitTriggers) {}
+
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (RayCollector::Sees(*fixture, _layerMask, _hitTriggers)) {
+            _found.push_back(fixture);
+        }
+        return true;
+    }
+
+private:
+    std::vector<b2Fixture*>& _found;
+    uint32_t _layerMask;
+    bool _hitTriggers;
+};
 
 }  // namespace
 
@@ -208,6 +244,44 @@ bool Physics2D::QueryRayAny(Vector2 origin, Vector2 direction, float distance, u
            static_cast<bool>(collector.Nearest);
 }
 
+NearbyColliders Physics2D::QueryNearby(Vector2 origin, float reach, uint32_t layerMask,
+                                       bool hitTriggers) const {
+    NearbyColliders nearby;
+    nearby._origin = origin;
+    reach = std::min(reach, PhysicsSettings::MaxQueryDistance);
+    if (reach > 0.0f && std::isfinite(origin.x) && std::isfinite(origin.y)) {
+        // Every segment of the rays lies in this box; the world's own ray query meets no
+        // collider whose box misses it.
+        b2AABB box;
+        box.lowerBound = b2Vec2(origin.x - reach, origin.y - reach);
+        box.upperBound = b2Vec2(origin.x + reach, origin.y + reach);
+        SeenFixtures seen(nearby._fixtures, layerMask, hitTriggers);
+        _world->QueryAABB(&seen, box);
+    }
+    return nearby;
+}
+
+bool NearbyColliders::RayHitsAny(Vector2 direction, float distance) const {
+    Vector2 end;
+    if (_fixtures.empty() || !RayEnd(_origin, direction, distance, end)) {
+        return false;
+    }
+    // The test the world's ray query makes of each collider its segment meets.
+    b2RayCastInput input;
+    input.p1 = b2Vec2(_origin.x, _origin.y);
+    input.p2 = b2Vec2(end.x, end.y);
+    input.maxFraction = 1.0f;
+    for (const b2Fixture* fixture : _fixtures) {
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            b2RayCastOutput output;
+            if (fixture->RayCast(&output, input, child)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<RaycastHit2D> Physics2D::QueryRayAll(Vector2 origin, Vector2 direction, float distance,
                                                  uint32_t layerMask, bool hitTriggers) const {
     RayCollector collector(layerMask, hitTriggers, RayCollector::Mode::All);
@@ -245,6 +319,17 @@ bool Physics2D::RayHitsAny(Vector2 origin, Vector2 direction, float distance, ui
     return physics->QueryRayAny(origin, direction, distance, layerMask, hitTriggers);
 }
 
+NearbyColliders Physics2D::Nearby(Vector2 origin, float reach, uint32_t layerMask,
+                                  bool hitTriggers) {
+    Physics2D* physics = Of(App::Require());
+    if (physics == nullptr) {
+        Contract::Broken(
+            "Physics2D::Nearby: this app has no physics world; call Physics2D::Install");
+        return {};
+    }
+    return physics->QueryNearby(origin, reach, layerMask, hitTriggers);
+}
+
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
                                                 uint32_t layerMask, bool hitTriggers) {
     Physics2D* physics = Of(App::Require());
@@ -254,4 +339,15 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
         return {};
     }
     return physics->QueryRayAll(origin, direction, distance, layerMask, hitTriggers);
+}
+
+// Box2D times the parts of every world step for b2World::GetProfile, which nothing here reads
+// (MeasureWorldStep times the step for benchmarks). Its timer reads the wall clock several times
+// a step, a tenth of a headless match. These definitions take the place of the shared library's
+// own (its calls to the timer are bound at load time, so a definition in the program wins):
+// Box2D's profile then reads zero and the step does the same work without the clock.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
 }

@@ -11,10 +11,27 @@
 
 class App;
 class b2Body;
+class b2Fixture;
 class b2World;
 struct b2BodyDef;
 struct BodyLink;
 class TriggerContacts;
+
+// The colliders that rays from one point, no longer than a reach, could meet, with the filter of
+// a ray query; it answers QueryRayAny for such rays as the world would, testing only them. For
+// several rays from one point in one frame (a bot trying directions); valid until the world
+// next changes (a step, a body or collider added, moved or removed).
+class NearbyColliders {
+public:
+    // Whether a ray from the point along `direction` within `distance` (at most the reach)
+    // meets one of the colliders; the same answer as Physics2D::QueryRayAny.
+    bool RayHitsAny(Vector2 direction, float distance) const;
+
+private:
+    friend class Physics2D;
+    Vector2 _origin;
+    std::vector<b2Fixture*> _fixtures;
+};
 
 // The physics world of one App (Box2D metres). Install it once per app; it then steps with
 // the app's physics steps:
@@ -44,6 +61,11 @@ public:
     static bool RayHitsAny(Vector2 origin, Vector2 direction, float distance,
                            uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
                            bool hitTriggers = false);
+    // The colliders near `origin` in the current app's world (see QueryNearby); none without a
+    // world.
+    static NearbyColliders Nearby(Vector2 origin, float reach,
+                                  uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                                  bool hitTriggers = false);
     // Every hit of a ray in the current app's world, nearest first (see QueryRayAll).
     static std::vector<RaycastHit2D> RaycastAll(
         Vector2 origin, Vector2 direction, float distance,
@@ -61,6 +83,10 @@ public:
     bool QueryRayAny(Vector2 origin, Vector2 direction, float distance,
                      uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
                      bool hitTriggers = false) const;
+    // The colliders that rays from `origin` within `reach` could meet, with QueryRayAny's filter.
+    NearbyColliders QueryNearby(Vector2 origin, float reach,
+                                uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers,
+                                bool hitTriggers = false) const;
     // Every collider that the ray meets, with the same filter, nearest first.
     std::vector<RaycastHit2D> QueryRayAll(
         Vector2 origin, Vector2 direction, float distance,

@@ -20,7 +20,7 @@ Localisation& Localisation::Of(App& app) {
     if (auto* installed = app.Find<Localisation>()) {
         return *installed;
     }
-    return app.Install(std::make_unique<Localisation>());
+    return app.Install(std::make_unique<Localisation>(Paths::AssetsFolder(app) / "localisation"));
 }
 
 bool Localisation::Load(std::string_view language, Table& table) const {
@@ -76,6 +76,10 @@ std::string Localisation::Get(std::string_view key) {
 bool Localisation::Has(std::string_view key) const {
     return (_language != FallbackLanguage && Find(_current, key) != nullptr) ||
            Find(_fallback, key) != nullptr;
+}
+
+bool Localisation::HasInLanguage(std::string_view key) const {
+    return Find(_language == FallbackLanguage ? _fallback : _current, key) != nullptr;
 }
 
 bool Localisation::SetLanguage(std::string_view language) {

@@ -19,13 +19,16 @@ public:
     // Loads English from `folder` (assets/localisation when empty, see Paths::AssetsFolder).
     explicit Localisation(std::filesystem::path folder = {});
 
-    // The app's installed table; an app without one gets one over the assets folder.
+    // The app's installed table; an app without one gets one over its asset root
+    // (Paths::AssetsFolder(app)).
     static Localisation& Of(App& app);
 
     // The text of `key` in the current language.
     std::string Get(std::string_view key);
     // Whether the current language or English has `key`.
     bool Has(std::string_view key) const;
+    // Whether the current language's own table has `key` (English does not stand in).
+    bool HasInLanguage(std::string_view key) const;
 
     const std::string& Language() const { return _language; }
     // Switches to `language` ("de"); false, with a logged error, when its table is missing or

@@ -126,7 +126,7 @@ ProfanityFilter& ProfanityFilter::Of(App& app) {
         return *installed;
     }
     return app.Install(std::make_unique<ProfanityFilter>(
-        FromFile(Paths::AssetsFolder() / "words" / "profanity.txt")));
+        FromFile(Paths::AssetsFolder(app) / "words" / "profanity.txt")));
 }
 
 bool ProfanityFilter::Excused(const std::string& text, size_t at, size_t length) const {

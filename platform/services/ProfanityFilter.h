@@ -27,7 +27,7 @@ public:
     static ProfanityFilter FromFile(const std::filesystem::path& path);
 
     // The app's installed filter; an app without one gets one over
-    // <assets>/words/profanity.txt.
+    // <asset root>/words/profanity.txt (Paths::AssetsFolder(app)).
     static ProfanityFilter& Of(App& app);
 
     // Whether `text` contains a refused word.

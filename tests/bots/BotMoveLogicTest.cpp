@@ -11,11 +11,11 @@ public:
         OnlySideMoving = sideMoving;
         Speed = 0.7f;
     }
-    void Step(Vector3 c, CharacterMoveController& moveController) override {
+    void Step(Vector3 c, BotBody& body) override {
         if (_toPoint) {
-            MoveToPoint(c, c + _offset, moveController);
+            MoveToPoint(c, c + _offset, body);
         } else {
-            MoveVector(c, _offset, moveController);
+            MoveVector(c, _offset, body);
         }
     }
 

@@ -347,4 +347,17 @@ TEST(AssetRoot, EnvironmentFirstThenTheNearestFolderAboveTheExecutable) {
     EXPECT_EQ(AssetDatabase::FindRoot(nullptr, {}), "assets");
 }
 
+// An installed game (<prefix>/bin/fourfold) finds <prefix>/share/fourfold; a checkout's assets
+// above the executable come first.
+TEST(AssetRoot, TheInstalledLayoutIsFoundBesideTheBinFolder) {
+    TempFolder install;
+    const std::filesystem::path prefix = install.Path() / "usr";
+    std::filesystem::create_directories(prefix / "share" / "fourfold" / "scenes");
+    const std::filesystem::path executable = prefix / "bin" / "fourfold";
+    EXPECT_EQ(AssetDatabase::FindRoot(nullptr, executable),
+              (prefix / "share" / "fourfold").string());
+    std::filesystem::create_directories(install.Path() / "assets" / "scenes");
+    EXPECT_EQ(AssetDatabase::FindRoot(nullptr, executable), (install.Path() / "assets").string());
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 #include <functional>
 
 #include "lobby/GameConnectionMenuController.h"
+
+#include <algorithm>
+
+#include "lobby/RoomCodeSequence.h"
 #include "lobby/RoomListingCell.h"
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
+#include "platform/engine/EntropySource.h"
 #include "platform/net/Network.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
@@ -90,8 +95,8 @@ TEST_F(MatchmakingTest, JoinByCodeCases) {
     EXPECT_EQ(RoomOf(guest), "AB12");
 }
 
-// Name clashes are retried with new names, a bounded number of times; then the buttons come
-// back and a message says why.
+// Name clashes are retried over the whole code space; only when every code was tried do the
+// buttons come back with a message that says why.
 TEST_F(MatchmakingTest, NameClashRetriesRunOut) {
     App& app = AddClient("clash");
     LogIn(app, "Clash");
@@ -100,9 +105,9 @@ TEST_F(MatchmakingTest, NameClashRetriesRunOut) {
     auto* menu = Find(app, JoinPanel)->GetComponent<GameConnectionMenuController>();
     auto* create = Find(app, "Canvas/JoinPanel/CreateButton")->GetComponent<Button>();
     // The answers to the retries' own requests come only with the next frame.
-    for (int i = 0; i < GameConnectionMenuController::MaxNameRetries; ++i) {
+    for (int i = 1; i < RoomCodeSequence::Count; ++i) {
         menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
-        EXPECT_FALSE(create->Interactable()) << i;
+        ASSERT_FALSE(create->Interactable()) << i;
     }
     EXPECT_FALSE(Shows(app, "Canvas/Popup/Box"));
     menu->OnCreateRoomFailed(ErrorCode::GameIdAlreadyExists, "A game with that name exists");
@@ -112,6 +117,36 @@ TEST_F(MatchmakingTest, NameClashRetriesRunOut) {
     EXPECT_TRUE(Shows(app, "Canvas/Popup/Box"));
     EXPECT_EQ(TextOf(app, "Canvas/Popup/Box/Message"),
               Localisation::Of(app).Get("room-error-no-free-name"));
+}
+
+// Rooms already hold the first codes that the creator will try: it walks on past every one of
+// them to a free code and lands in a room of its own.
+TEST_F(MatchmakingTest, NameClashesWalkOnToAFreeCode) {
+    App& app = AddClient("late");
+    LogIn(app, "Late");
+    std::vector<std::string> taken;
+    {
+        // The same seeded source as the app's, so this sequence is the one its click starts.
+        EntropySource preview = EntropySource::Of(app);
+        RoomCodeSequence codes(preview);
+        for (int i = 0; i < 30; ++i) {
+            taken.push_back(codes.Next());
+        }
+    }
+    for (const std::string& code : taken) {
+        App& owner = _game.AddClient("owner " + code);
+        App::Scope scope(owner);
+        Client(owner).ConnectUsingSettings();
+        ASSERT_TRUE(RunUntil([&] { return Client(owner).IsConnectedAndReady(); }));
+        Client(owner).CreateRoom(code, GameConnectionMenuController::GenerateRoomOptions());
+        ASSERT_TRUE(RunUntil([&] { return Client(owner).InRoom(); })) << code;
+    }
+    Click(app, "Canvas/JoinPanel/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(app, "Canvas/RoomPanel"); }));
+    const std::string code = RoomOf(app);
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), code), taken.end()) << code;
+    EXPECT_EQ(Client(app).CurrentRoom()->PlayerCount(), 1);
+    EXPECT_FALSE(Shows(app, "Canvas/Popup/Box"));
 }
 
 // Three strangers pressing "play online" end up in one room, each on the room panel.

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/Protocol.h"
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
@@ -78,6 +79,42 @@ TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
 }  // namespace
 
 namespace {
+
+// Two players who create rooms for friends at the same moment with the same seed, each on a
+// server of its own, get different codes: a private room's code does not follow the seed, so
+// nobody can foresee it.
+TEST(OnlineClientTest, CreatorsStartedAtOnceGetDifferentCodes) {
+    ServerProcess servers[2];
+    ChildProcess creators[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(servers[i].Start(FOURFOLD_SERVER_PATH, {"--quiet"}, 5s));
+        const std::string address = "127.0.0.1:" + std::to_string(servers[i].Port());
+        ASSERT_TRUE(creators[i].Start(FOURFOLD_CLIENT_PATH, {"--headless", "--front-end", "create",
+                                                             "--server", address, "--seed", "1"}));
+    }
+    std::string codes[2];
+    for (int i = 0; i < 2; ++i) {
+        codes[i] = creators[i].WaitForLine(ChildProcess::Stream::Stderr, "room ", 20s);
+        ASSERT_EQ(codes[i].size(), 4u) << creators[i].Stderr();
+    }
+    EXPECT_NE(codes[0], codes[1]);
+}
+
+// The game and the server name the same default port in their help, and both tell their
+// version.
+TEST(OnlineClientTest, BothExecutablesShareTheDefaultPortAndTellTheirVersion) {
+    const std::string port = std::to_string(protocol::DefaultPort);
+    for (const char* path : {FOURFOLD_SERVER_PATH, FOURFOLD_CLIENT_PATH}) {
+        ChildProcess help;
+        ASSERT_TRUE(help.Start(path, {"--help"}));
+        EXPECT_EQ(help.Wait(10s), 0) << path;
+        EXPECT_NE(help.Stdout().find(port), std::string::npos) << help.Stdout();
+        ChildProcess version;
+        ASSERT_TRUE(version.Start(path, {"--version"}));
+        EXPECT_EQ(version.Wait(10s), 0) << path << version.Stderr();
+        EXPECT_NE(version.Stdout().find(FOURFOLD_VERSION), std::string::npos) << version.Stdout();
+    }
+}
 
 // A server that does not answer: the client gives up on the login panel and says why.
 TEST(OnlineClientTest, UnreachableServerEndsOnTheLoginPanel) {

@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include "tests/physics/PhysicsFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -120,6 +122,23 @@ TEST(PhysicsSettingsTest, ProjectFileLoads) {
     PhysicsSettings settings = PhysicsSettings::LoadFile(std::string(assets) + "/physics.json");
     EXPECT_THAT(log.Errors(), IsEmpty());
     EXPECT_NEAR(settings.Gravity.y, -9.81f, 1e-5f);
+}
+
+// Box2D's own step profile is not kept: its timers would read the clock several times a step.
+// The step still does its work (the bodies fall); a hundred of them make a step that a clock
+// of microseconds would see.
+TEST_F(BodyTest, WorldStepKeepsNoProfileOfItsOwn) {
+    for (int i = 0; i < 100; ++i) {
+        Make("box", {.Position = {2.0f * static_cast<float>(i), 0.0f},
+                     .Body = BodyType2D::Dynamic,
+                     .GravityScale = 1.0f});
+    }
+    GameObject& box = Make("box", {.Body = BodyType2D::Dynamic, .GravityScale = 1.0f});
+    Steps(5);
+    const b2Profile& profile = physics.World().GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_LT(PositionOf(box).y, 0.0f);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/physics/PhysicsFixture.h"
 
 namespace {
@@ -88,6 +90,37 @@ TEST_F(RaycastTest, RayFromInsideSkipsTheColliderItStartsIn) {
     EXPECT_EQ(hit.Collider->GetGameObject().Name(), "ground");
     EXPECT_TRUE(Physics2D::RayHitsAny({0.0f, 1.0f}, {0.0f, -1.0f}, 0.2f + 1.0f));
     EXPECT_FALSE(Physics2D::RayHitsAny({0.0f, 1.0f}, {0.0f, -1.0f}, 0.45f));  // own box only
+}
+
+// Rays in every direction and of several lengths from one point, among boxes and circles at
+// several distances (one holding the point, a trigger, one on the ignore-raycast layer, one on
+// another layer): the colliders found near the point answer each ray as the world does.
+TEST_F(RaycastTest, NearbyCollidersAnswerEveryRayAsTheWorld) {
+    Make("holds the origin", {.Position = {0.2f, -0.1f}, .Size = {1.0f, 1.0f}});
+    Make("wall", {.Position = {2.0f, 0.5f}, .Size = {0.3f, 3.0f}});
+    Make("ground", {.Position = {0.0f, -2.5f}, .Size = {8.0f, 0.5f}});
+    Make("ball", {.Position = {-1.5f, 1.5f}, .Radius = 0.4f});
+    Make("far ball", {.Position = {-7.0f, 0.0f}, .Radius = 1.0f});
+    Make("trigger", {.Position = {0.0f, 2.0f}, .Size = {1.0f, 0.5f}, .Trigger = true});
+    Make("ignored", {.Position = {-2.0f, -1.0f}, .Layer = 2});
+    Make("other layer", {.Position = {1.5f, -1.5f}, .Radius = 0.3f, .Layer = 6});
+    Steps(1);
+    const Vector2 origin{0.0f, 0.0f};
+    for (uint32_t mask : {PhysicsSettings::DefaultRaycastLayers, 1u, 1u << 6}) {
+        for (bool triggers : {false, true}) {
+            const NearbyColliders nearby = physics.QueryNearby(origin, 6.0f, mask, triggers);
+            for (float length : {0.3f, 1.5f, 3.0f, 6.0f}) {
+                for (int step = 0; step < 72; ++step) {
+                    const float a = 0.0872665f * static_cast<float>(step);
+                    const Vector2 direction{std::cos(a), std::sin(a)};
+                    EXPECT_EQ(nearby.RayHitsAny(direction, length),
+                              physics.QueryRayAny(origin, direction, length, mask, triggers))
+                        << "mask " << mask << " triggers " << triggers << " length " << length
+                        << " direction " << step * 5 << " degrees";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -10,12 +10,13 @@ constexpr int HammerSeat = 4;  // the lone seat of a first round
 
 // The hammer round of headless matches (the autopilot human and three bots) over a range of
 // seeds: the seed lays the hall out, so rounds differ, and each side wins some of them; every
-// round ends by its own rule with exactly one side scored.
+// round ends by its own rule with exactly one side scored. Most rounds end at the clock, so the
+// range is wide enough for several other lengths to show.
 TEST(HammerTagSceneTest, RoundsDifferBySeedAndEachSideWinsSome) {
     int hammerWins = 0;
     int runnerWins = 0;
     std::set<double> lengths;
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
         HeadlessRunner::Options options;
         options.Seed = seed;
         options.Only = {"GameScene_AvoidPlayerWithHummer"};

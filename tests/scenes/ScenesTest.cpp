@@ -15,6 +15,7 @@
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/PlayersSpawner.h"
+#include "heroes/StickBody.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -42,83 +43,8 @@ constexpr float Frame = 1.0f / 30.0f;
 // Taps the screen every fourth frame (7.5 taps a second).
 void TapAutopilot(App& app, int, ScriptedInput& input) {
     if (app.GetTimeState().FrameCount % 4 == 0) {
-        Autopilot::TapScreen(app.GetScene(), input);
+        StickBody::TapScreen(app.GetScene(), input);
     }
-}
-
-// Steers the stick of seat `seat` towards the nearest route point ahead of its hero; with
-// `reversed`, on a stick that the scene reverses.
-void Steer(App& app, int seat, ScriptedInput& input, bool reversed) {
-    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
-    if (hero == nullptr) {
-        return;
-    }
-    const Vector2 stick =
-        Autopilot::StickTowardsRoute(app.GetScene(), hero->GetTransform().Position().XY()) *
-        (reversed ? -1.0f : 1.0f);
-    input.SetAxis("Horizontal", stick.x);
-    input.SetAxis("Vertical", stick.y);
-}
-
-void StickAutopilot(App& app, int seat, ScriptedInput& input) {
-    Steer(app, seat, input, false);
-}
-
-void ReversedStickAutopilot(App& app, int seat, ScriptedInput& input) {
-    Steer(app, seat, input, true);
-}
-
-// Flees the hazards near the hero of seat `seat`.
-void DodgeAutopilot(App& app, int seat, ScriptedInput& input) {
-    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
-    if (hero == nullptr) {
-        return;
-    }
-    const Vector2 stick =
-        Autopilot::StickAwayFromThreats(app.GetScene(), hero->GetTransform().Position().XY());
-    input.SetAxis("Horizontal", stick.x);
-    input.SetAxis("Vertical", stick.y);
-}
-
-// Steers the stick of seat `seat` to pickups and away from hazards.
-void FieldAutopilot(App& app, int seat, ScriptedInput& input) {
-    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
-    if (hero == nullptr) {
-        return;
-    }
-    const Vector2 stick = Autopilot::StickInField(
-        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f});
-    input.SetAxis("Horizontal", stick.x);
-    input.SetAxis("Vertical", stick.y);
-}
-
-// Steers the stick of seat `seat` along the numbered route of a lap track.
-void LapAutopilot(App& app, int seat, ScriptedInput& input) {
-    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
-    if (hero == nullptr) {
-        return;
-    }
-    const Vector2 at = hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f};
-    int reached = 0;  // a gliding hero reckons the point reached afresh each frame
-    const Vector2 target =
-        Autopilot::NextIndexedPoint(app.GetScene(), at, reached, true).value_or(at);
-    const Vector2 stick = (target - at).Normalized();
-    input.SetAxis("Horizontal", stick.x);
-    input.SetAxis("Vertical", stick.y);
-}
-
-// Steers the stick of seat `seat` behind the ball and through it towards the other team's goal.
-void FootballAutopilot(App& app, int seat, ScriptedInput& input) {
-    App::Scope scope(app);
-    GameObject* hero = Autopilot::HeroOfSeat(app.GetScene(), seat);
-    if (hero == nullptr) {
-        return;
-    }
-    const Vector2 stick = Autopilot::StickForFootball(
-        app.GetScene(), hero->GetTransform().Position().XY() + Vector2{0.0f, 0.5f},
-        GameServerSystem::GetTeam(seat));
-    input.SetAxis("Horizontal", stick.x);
-    input.SetAxis("Vertical", stick.y);
 }
 
 // Holds right and presses jump every fourth frame.
@@ -295,26 +221,26 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
 using Left = ScenePlay::Left;
 const ScenePlay ClickRace{"GameScene_ClickRaceShort", "Tapping", TapAutopilot, Left::Bot};
 const ScenePlay ClickRaceIdle{"GameScene_ClickRaceShort", "Idle", IdleAutopilot, Left::Human};
-const ScenePlay GhostRun{"GameScene_GhostRun", "Steering", StickAutopilot, Left::Human};
+// The autopilot runs as a bot does: either may be caught last.
+const ScenePlay GhostRun{"GameScene_GhostRun", "Autopilot", nullptr, Left::Either};
 const ScenePlay GhostRunIdle{"GameScene_GhostRun", "Idle", IdleAutopilot, Left::Bot};
 // Arrows fly at random: dodging keeps a hero in a while, but anyone may be hit.
-const ScenePlay Arrows{"GameScene_Arrows", "Dodging", DodgeAutopilot, Left::Either};
+const ScenePlay Arrows{"GameScene_Arrows", "Autopilot", nullptr, Left::Either};
 const ScenePlay RunAndJump{"GameScene_RunAndJump", "Jumping", JumpAutopilot, Left::Human};
 const ScenePlay RunAndJumpIdle{"GameScene_RunAndJump", "Idle", IdleAutopilot, Left::Bot};
 // The bots hop up the staircase about as fast as the autopilot climbs it: either may climb last.
 const ScenePlay JumpUp{"GameScene_JumpUp", "Autopilot", nullptr, Left::Either};
 const ScenePlay LabirintRunIdle{"GameScene_LabirintRun", "Idle", IdleAutopilot, Left::Human};
 const ScenePlay JumpRightSideIdle{"GameScene_JumpRightSide", "Idle", IdleAutopilot, Left::Human};
-const ScenePlay InverseRun{"GameScene_InverseRun", "Reversed", ReversedStickAutopilot, Left::Human};
+const ScenePlay InverseRun{"GameScene_InverseRun", "Autopilot", nullptr, Left::Either};
 // Bombs land near the last ones, ever faster: fleeing them keeps a hero in a while, but a hero
 // cornered by a cluster may be caught while a bot elsewhere is not.
-const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Fleeing", FieldAutopilot, Left::Either};
+const ScenePlay AvoidBombs{"GameScene_AvoidBombs", "Autopilot", nullptr, Left::Either};
 // Lightning strikes at random points: fleeing the warnings keeps a hero in a while, but a hero
 // hemmed in by warnings on every side may be struck.
-const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Fleeing", FieldAutopilot, Left::Either};
-// The game's autopilot jumps the shells, which a stick alone cannot: it outlasts the bots.
-const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Running", nullptr, Left::Human};
-const ScenePlay IceRun{"GameScene_IceRun", "Lapping", LapAutopilot, Left::Bot};
+const ScenePlay AvoidLightning{"GameScene_AvoidLightning", "Autopilot", nullptr, Left::Either};
+const ScenePlay RunAwayFromTank{"GameScene_RunAwayFromTank", "Autopilot", nullptr, Left::Either};
+const ScenePlay IceRun{"GameScene_IceRun", "Autopilot", nullptr, Left::Either};
 // The autopilot flaps about as well as the bots: either may fly longest.
 const ScenePlay Airplanes{"GameScene_Airplanes", "Flapping", nullptr, Left::Either};
 // The autopilot outruns the bots, but a pit taken too late leaves a bot the winner.
@@ -436,7 +362,11 @@ TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
     const bool ended = RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size(); ++i) {
-                Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                if (Play().Autopilot) {
+                    Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
+                } else {
+                    _pilots[i]->Tick(Frame);
+                }
             }
             return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
         },
@@ -462,8 +392,8 @@ TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
     }));
 }
 
-const ScenePlay CollectStars{"GameScene_CollectStars", "Collecting", FieldAutopilot, Left::Either};
-const ScenePlay Football{"GameScene_Football", "Kicking", FootballAutopilot, Left::Either};
+const ScenePlay CollectStars{"GameScene_CollectStars", "Autopilot", nullptr, Left::Either};
+const ScenePlay Football{"GameScene_Football", "Autopilot", nullptr, Left::Either};
 
 INSTANTIATE_TEST_SUITE_P(MiniGames, TimedScenesTest,
                          ::testing::Values(std::tuple(CollectStars, 1), std::tuple(CollectStars, 2),

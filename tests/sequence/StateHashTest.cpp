@@ -101,7 +101,7 @@ TEST(StateHashPinTest, SeededGhostRunEndsInThePinnedState) {
     const HeadlessRunner::Report report = GhostRun(1);
     ASSERT_EQ(report.End, "ResultScene");
     const std::string actual = StateHash::ToHex(report.Hash);
-    EXPECT_EQ(actual, "3607b012677f2d22")
+    EXPECT_EQ(actual, "4fa0be49b69dd705")
         << "the seeded ghost run now hashes to " << actual
         << "; if the change of behaviour is meant, pin that value";
     const HeadlessRunner::Report other = GhostRun(2);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <string>
 
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/net/enet/TestClient.h"
@@ -77,4 +80,83 @@ TEST(EndToEnd, ThreeClientsShareARoomUntilTheServerStops) {
         EXPECT_EQ(*client->Disconnected(), DisconnectCause::ServerShutdown);
     }
     EXPECT_EQ(server.Wait(3s), 0);
+}
+
+// A server stopped with rooms in play: every player is told ServerShutdown and the process exits
+// 0 within the drain's bound.
+TEST(EndToEnd, SigtermWithAHundredRoomsInPlayTellsEveryPlayerAndExitsCleanly) {
+    constexpr int Rooms = 100;
+    constexpr int PlayersPerRoom = 2;
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FOURFOLD_SERVER_PATH, {"--quiet", "--connect-rate", "0"}, 5s));
+    std::vector<std::unique_ptr<TestClient>> owned;
+    std::vector<TestClient*> all;
+    for (int i = 0; i < Rooms * PlayersPerRoom; ++i) {
+        owned.push_back(std::make_unique<TestClient>());
+        all.push_back(owned.back().get());
+        all.back()->Connect("127.0.0.1", server.Port());
+    }
+    auto count = [&all](auto predicate) {
+        return static_cast<int>(std::count_if(all.begin(), all.end(), predicate));
+    };
+    const int everyone = Rooms * PlayersPerRoom;
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return count([](TestClient* x) { return x->Connected(); }) == everyone; }, 10s));
+    for (int i = 0; i < everyone; ++i) {
+        all[i]->Send(protocol::Hello{protocol::Version, "user" + std::to_string(i), "nick", "1.0"});
+    }
+    ASSERT_TRUE(PumpUntil(
+        all,
+        [&] {
+            return count([](TestClient* x) { return x->Find<protocol::Welcome>() != nullptr; }) ==
+                   everyone;
+        },
+        10s));
+    // The first player of each room creates it and the others join; each room then plays (a
+    // property change and an RPC to all).
+    for (int room = 0; room < Rooms; ++room) {
+        protocol::CreateRoom create;
+        create.Name = "room" + std::to_string(room);
+        all[room * PlayersPerRoom]->Send(create);
+    }
+    auto joined = [](TestClient* x) { return x->Find<protocol::JoinedRoom>() != nullptr; };
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return count(joined) == Rooms; }, 10s));
+    for (int room = 0; room < Rooms; ++room) {
+        for (int seat = 1; seat < PlayersPerRoom; ++seat) {
+            all[room * PlayersPerRoom + seat]->Send(
+                protocol::JoinRoom{"room" + std::to_string(room)});
+        }
+    }
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return count(joined) == everyone; }, 10s));
+    for (int room = 0; room < Rooms; ++room) {
+        TestClient* master = all[room * PlayersPerRoom];
+        master->Send(protocol::SetRoomProperties{Hashtable{{"round", Value(int32_t{1})}}});
+        protocol::SendRpc rpc;
+        rpc.ViewId = 1;
+        rpc.Method = "StartCountDown";
+        rpc.Target = protocol::RpcTarget::All;
+        master->Send(rpc);
+    }
+    ASSERT_TRUE(PumpUntil(
+        all,
+        [&] {
+            return count([](TestClient* x) { return x->Find<protocol::RpcEvent>() != nullptr; }) ==
+                   everyone;
+        },
+        10s));
+
+    server.Signal(SIGTERM);
+    ASSERT_TRUE(PumpUntil(
+        all,
+        [&] {
+            return count([](TestClient* x) { return x->Disconnected().has_value(); }) == everyone;
+        },
+        5s));
+    for (TestClient* client : all) {
+        EXPECT_EQ(*client->Disconnected(), DisconnectCause::ServerShutdown);
+    }
+    // The drain waits at most 1 s for the players' acknowledgements.
+    EXPECT_EQ(server.Wait(5s), 0);
 }

@@ -140,6 +140,7 @@ TEST_F(EnetTransportTest, ConnectsOverTheRatePerAddressAreDropped) {
     EXPECT_EQ(second.Disconnected(), DisconnectCause::ConnectFailed);
     EXPECT_EQ(_handler.Connected.size(), 1u) << "the refused connect never took a slot";
     EXPECT_TRUE(first.Connected());
+    EXPECT_GE(_server->RateLimitedConnects(), 1u);
 }
 
 namespace {
@@ -258,6 +259,28 @@ TEST_F(EnetTransportTest, AConnectWithTooFewChannelsIsRefused) {
     EXPECT_TRUE(_handler.Connected.empty());
     EXPECT_TRUE(_handler.Disconnected.empty());
     EXPECT_EQ(_server->ConnectedPeers(), 0u);
+}
+
+TEST_F(EnetTransportTest, ADrainingServerTellsItsPeersAndRefusesNewOnes) {
+    StartServer({});
+    TestClient present;
+    present.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&present}, [&] { return _handler.Connected.size() == 1; }, 3s, Service()));
+
+    _server->BeginShutdown();
+    TestClient late;
+    late.Connect("127.0.0.1", _server->Port());
+    ASSERT_TRUE(PumpUntil(
+        {&present, &late},
+        [&] { return present.Disconnected().has_value() && late.Disconnected().has_value(); }, 3s,
+        Service()));
+    EXPECT_EQ(*present.Disconnected(), DisconnectCause::ServerShutdown);
+    EXPECT_EQ(*late.Disconnected(), DisconnectCause::ServerShutdown);
+    EXPECT_EQ(_handler.Connected.size(), 1u) << "the late peer never reaches the room service";
+    EXPECT_TRUE(_server->ShuttingDown());
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return _server->ConnectedPeers() == 0; }, 3s, Service()));
 }
 
 TEST_F(EnetTransportTest, NumericHostsAreTakenAsTheyAreAndNamesGoThroughTheResolver) {

@@ -16,6 +16,11 @@ public:
     bool Start(const std::string& path, const std::vector<std::string>& arguments,
                std::chrono::milliseconds timeout);
     uint16_t Port() const { return _port; }
+    // Waits (bounded) for a line of its standard output that starts with `prefix`; the rest of
+    // the line, or "" when none came in time.
+    std::string WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout) {
+        return _process.WaitForLine(ChildProcess::Stream::Stdout, prefix, timeout);
+    }
     pid_t Pid() const { return _process.Pid(); }
     // Sends `signal`.
     void Signal(int signal) { _process.Signal(signal); }

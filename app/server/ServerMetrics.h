@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/server/TrafficCounters.h"
+
+// What the server's loop measures of itself, and its Prometheus text form.
+class ServerMetrics {
+public:
+    // Upper bounds, in seconds, of the loop-turn histogram's buckets (+Inf follows).
+    static constexpr std::array<double, 10> Buckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
+                                                       0.025,  0.05,  0.1,    0.25,  1.0};
+
+    // One turn of the loop took `seconds` (its wait for traffic included).
+    void AddTurn(double seconds);
+
+    // The whole exposition: rooms and peers now, the traffic counters, connects refused by the
+    // rate limit, the loop-turn histogram and the build's version.
+    std::string Text(size_t rooms, size_t peers, uint64_t rateLimitedConnects,
+                     const TrafficCounters& traffic) const;
+
+private:
+    std::array<uint64_t, Buckets.size() + 1> _turns{};
+    double _turnSeconds = 0.0;
+    uint64_t _turnCount = 0;
+};

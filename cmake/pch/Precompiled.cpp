@@ -1,0 +1,1 @@
+// The source of the precompiled-header target: it exists for its precompiled headers.

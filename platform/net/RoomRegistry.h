@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/net/Protocol.h"
+
+// What a room registry answers.
+enum class RegistryAnswer : uint8_t {
+    Ok,
+    Taken,        // the name belongs to a room of another server
+    NotFound,     // no server holds a room of that name
+    Unavailable,  // the registry cannot be asked now; what needs it is refused
+};
+
+// Where a room named on a join lives when it is not here.
+struct RegistryLocation {
+    RegistryAnswer Answer = RegistryAnswer::Unavailable;  // Ok, NotFound or Unavailable
+    std::string Address;                                  // HOST:PORT of its server when found
+};
+
+// Rooms beyond one process: the room service tells a registry (a directory shared by several
+// servers) about its rooms and asks it about the others. The service owns this seam and knows
+// nothing of how a registry keeps its rooms. Calls come from the service's thread, as the
+// changes happen.
+class RoomRegistry {
+public:
+    virtual ~RoomRegistry() = default;
+    // Reserves `name` for a room about to be created here; Ok, Taken or Unavailable.
+    virtual RegistryAnswer Claim(const std::string& name) = 0;
+    // A room created here, or one whose entry (players, open, visible) changed.
+    virtual void Update(const protocol::RoomInfo& info, bool isVisible) = 0;
+    // A room of this service is gone; its name is free again.
+    virtual void Remove(const std::string& name) = 0;
+    // Where the room `name`, which this service does not hold, lives.
+    virtual RegistryLocation Locate(const std::string& name) = 0;
+
+    // A greeted user is connected here, in `room` ("" for none).
+    virtual void Present(const std::string& userId, const std::string& room) = 0;
+    // The last connection of `userId` here ended.
+    virtual void Absent(const std::string& userId) = 0;
+    // Where each of `userIds` is on any server, in that order; false when the registry cannot
+    // be asked now.
+    virtual bool FindUsers(std::span<const std::string> userIds,
+                           std::vector<protocol::FriendInfo>& found) = 0;
+};

@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "tests/net/enet/ServerProcess.h"
+#include "tests/net/enet/TestClient.h"
+#include "tests/support/RedisProcess.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Two fourfold-server processes sharing one directory in a private redis-server.
+class ClusterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (RedisProcess::Binary().empty()) {
+            GTEST_SKIP() << "redis-server is not installed (scripts/install-deps.sh installs it)";
+        }
+        ASSERT_TRUE(_redis.Start());
+        const std::string directory = "redis://127.0.0.1:" + std::to_string(_redis.Port());
+        ASSERT_TRUE(
+            a.Start(FOURFOLD_SERVER_PATH,
+                    {"--quiet", "--directory", directory, "--public-address", "a.test:7001"}, 5s));
+        ASSERT_TRUE(
+            b.Start(FOURFOLD_SERVER_PATH,
+                    {"--quiet", "--directory", directory, "--public-address", "b.test:7002"}, 5s));
+    }
+
+    // Connects `client` to `server` and says Hello.
+    static void Greet(TestClient& client, const ServerProcess& server,
+                      const std::string& userId = "user") {
+        client.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(PumpUntil(
+            {&client}, [&] { return client.Connected(); }, 3s));
+        client.Send(protocol::Hello{protocol::Version, userId, "nick", "1.0"});
+        ASSERT_TRUE(PumpUntil(
+            {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s));
+    }
+
+    // Sends `request` and waits for its answer: JoinedRoom (Ok) or an OperationResult.
+    static protocol::OperationResult Ask(TestClient& client, const protocol::Message& request) {
+        const size_t before = client.Received().size();
+        client.Send(request);
+        protocol::OperationResult answer{0, protocol::ErrorCode::InvalidOperation, "no answer"};
+        PumpUntil(
+            {&client},
+            [&] {
+                for (size_t i = before; i < client.Received().size(); ++i) {
+                    const protocol::Message& message = client.Received()[i];
+                    if (std::holds_alternative<protocol::JoinedRoom>(message)) {
+                        answer = {0, protocol::ErrorCode::Ok, ""};
+                        return true;
+                    }
+                    if (const auto* result = std::get_if<protocol::OperationResult>(&message)) {
+                        answer = *result;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            3s);
+        return answer;
+    }
+
+    // Asks again, a little later each time, until the answer passes `done` or `limit` passes;
+    // the last answer.
+    template <typename Done>
+    static protocol::OperationResult AskUntil(TestClient& client, const protocol::Message& request,
+                                              Done done, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        protocol::OperationResult answer = Ask(client, request);
+        while (!done(answer) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(200ms);
+            answer = Ask(client, request);
+        }
+        return answer;
+    }
+
+    RedisProcess _redis;
+    ServerProcess a;
+    ServerProcess b;
+};
+
+TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
+    TestClient onA, onB;
+    Greet(onA, a);
+    Greet(onB, b);
+    ASSERT_EQ(Ask(onA, protocol::CreateRoom{"1234", {}}).Code, protocol::ErrorCode::Ok);
+
+    EXPECT_EQ(Ask(onB, protocol::CreateRoom{"1234", {}}).Code,
+              protocol::ErrorCode::GameIdAlreadyExists);
+    const protocol::OperationResult join = Ask(onB, protocol::JoinRoom{"1234"});
+    EXPECT_EQ(join.Code, protocol::ErrorCode::GameDoesNotExist);
+    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001")) << "the room's server is named";
+
+    a.Signal(SIGKILL);
+    ASSERT_NE(a.Wait(3s), -1);
+    // Within the directory's expiry the dead server's code is free for another.
+    protocol::OperationResult create;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    do {
+        create = Ask(onB, protocol::CreateRoom{"1234", {}});
+    } while (create.Code != protocol::ErrorCode::Ok &&
+             std::chrono::steady_clock::now() < deadline &&
+             (std::this_thread::sleep_for(200ms), true));
+    EXPECT_EQ(create.Code, protocol::ErrorCode::Ok) << create.Message;
+}
+
+TEST_F(ClusterTest, TheFriendSearchSeesUsersOnEveryServer) {
+    TestClient ann, bob;
+    Greet(ann, a, "ann");
+    Greet(bob, b, "bob");
+    ASSERT_EQ(Ask(ann, protocol::CreateRoom{"6789", {}}).Code, protocol::ErrorCode::Ok);
+    bob.Send(protocol::FindFriends{{"ann", "cat", "bob"}});
+    ASSERT_TRUE(PumpUntil(
+        {&bob}, [&] { return bob.Find<protocol::FriendList>() != nullptr; }, 3s));
+    const auto& friends = bob.Find<protocol::FriendList>()->Friends;
+    ASSERT_EQ(friends.size(), 3u);
+    EXPECT_TRUE(friends[0].IsOnline);
+    EXPECT_EQ(friends[0].Room, "6789");
+    EXPECT_FALSE(friends[1].IsOnline);
+    EXPECT_TRUE(friends[2].IsOnline);
+    EXPECT_EQ(friends[2].Room, "");
+}
+
+TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
+    TestClient host, guest;
+    Greet(host, a);
+    Greet(guest, a);
+    ASSERT_EQ(Ask(host, protocol::CreateRoom{"2345", {}}).Code, protocol::ErrorCode::Ok);
+
+    _redis.Kill();
+    EXPECT_EQ(Ask(guest, protocol::JoinRoom{"2345"}).Code, protocol::ErrorCode::Ok)
+        << "a room in play needs no directory";
+    const protocol::OperationResult refused = Ask(guest, protocol::CreateRoom{"3456", {}});
+    EXPECT_EQ(refused.Code, protocol::ErrorCode::InvalidOperation);
+
+    ASSERT_TRUE(_redis.Start());
+    TestClient onB;
+    Greet(onB, b);
+    // After the next beats the room is listed again, and its code held by its server.
+    const protocol::OperationResult join = AskUntil(
+        onB, protocol::JoinRoom{"2345"},
+        [](const protocol::OperationResult& answer) {
+            return answer.Message.find("a.test:7001") != std::string::npos;
+        },
+        10s);
+    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001"));
+    EXPECT_EQ(Ask(onB, protocol::CreateRoom{"3456", {}}).Code, protocol::ErrorCode::Ok);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+#include "tests/net/service/RoomServiceFixture.h"
+
+using namespace protocol;
+
+namespace {
+
+// A registry that writes down what the service tells it and answers as a test sets it up.
+class FakeRegistry : public RoomRegistry {
+public:
+    RegistryAnswer Claim(const std::string& name) override {
+        Events.push_back("claim " + name);
+        if (Unreachable) {
+            return RegistryAnswer::Unavailable;
+        }
+        return TakenElsewhere.contains(name) ? RegistryAnswer::Taken : RegistryAnswer::Ok;
+    }
+    void Update(const RoomInfo& info, bool isVisible) override {
+        Events.push_back(fmt::format("update {} {}/{}{}{}", info.Name, info.PlayerCount,
+                                     info.MaxPlayers, info.IsOpen ? "" : " closed",
+                                     isVisible ? "" : " hidden"));
+    }
+    void Remove(const std::string& name) override { Events.push_back("remove " + name); }
+    RegistryLocation Locate(const std::string& name) override {
+        if (Unreachable) {
+            return {};
+        }
+        auto found = Elsewhere.find(name);
+        return found == Elsewhere.end() ? RegistryLocation{RegistryAnswer::NotFound, ""}
+                                        : RegistryLocation{RegistryAnswer::Ok, found->second};
+    }
+
+    void Present(const std::string& userId, const std::string& room) override {
+        Events.push_back("present " + userId + (room.empty() ? "" : " in " + room));
+    }
+    void Absent(const std::string& userId) override { Events.push_back("absent " + userId); }
+    bool FindUsers(std::span<const std::string> userIds, std::vector<FriendInfo>& found) override {
+        if (Unreachable) {
+            return false;
+        }
+        for (const std::string& userId : userIds) {
+            auto where = Users.find(userId);
+            found.push_back(where == Users.end() ? FriendInfo{userId, false, ""}
+                                                 : FriendInfo{userId, true, where->second});
+        }
+        return true;
+    }
+
+    bool Unreachable = false;
+    std::map<std::string, std::string> Users;  // user id -> room, across the cluster
+    std::set<std::string> TakenElsewhere;
+    std::map<std::string, std::string> Elsewhere;  // room -> its server's address
+    std::vector<std::string> Events;
+};
+
+// The events about users (`users` true) or about rooms (false), in order.
+std::vector<std::string> EventsAbout(const std::vector<std::string>& events, bool users) {
+    std::vector<std::string> kept;
+    for (const std::string& event : events) {
+        if ((event.starts_with("present") || event.starts_with("absent")) == users) {
+            kept.push_back(event);
+        }
+    }
+    return kept;
+}
+
+class RoomServiceRegistryTest : public ::testing::Test {
+protected:
+    void Connect(PeerId peer) {
+        service.OnConnected(peer);
+        service.OnMessage(peer, Hello{Version, "user-" + std::to_string(peer), "nick", "1.0"});
+    }
+    // The last operation result `peer` got.
+    OperationResult LastResult(PeerId peer) const {
+        auto results = out.To<OperationResult>(peer);
+        return results.empty() ? OperationResult{} : results.back();
+    }
+
+    FakeRegistry registry;
+    RecordingOutput out;
+    RoomService service{out, {}, &registry};
+};
+
+TEST_F(RoomServiceRegistryTest, TheRegistryFollowsARoomFromItsClaimToItsEnd) {
+    Connect(1);
+    Connect(2);
+    service.OnMessage(1, CreateRoom{"1234", MakeOptions(4)});
+    service.OnMessage(2, JoinRoom{"1234"});
+    service.OnMessage(1, SetRoomFlags{false, false});
+    service.OnMessage(1, LeaveRoom{});
+    service.OnDisconnected(2);
+    EXPECT_EQ(EventsAbout(registry.Events, false),
+              (std::vector<std::string>{"claim 1234", "update 1234 1/4", "update 1234 2/4",
+                                        "update 1234 2/4 closed hidden",
+                                        "update 1234 1/4 closed hidden", "remove 1234"}));
+}
+
+TEST_F(RoomServiceRegistryTest, WhatTheRegistryRefusesIsRefusedWithACode) {
+    struct Case {
+        const char* Name;
+        bool Unreachable;
+        Message Request;
+        ErrorCode Code;
+        const char* Says;  // part of the result's message
+    };
+    const Case cases[] = {
+        {"create a name held elsewhere", false, CreateRoom{"7777", MakeOptions(4)},
+         ErrorCode::GameIdAlreadyExists, "7777"},
+        {"create, registry away", true, CreateRoom{"1234", MakeOptions(4)},
+         ErrorCode::InvalidOperation, "directory"},
+        {"random create, registry away", true, JoinRandomRoom{true, MakeOptions(4), ""},
+         ErrorCode::InvalidOperation, "directory"},
+        {"join a room elsewhere", false, JoinRoom{"5555"}, ErrorCode::GameDoesNotExist,
+         "10.0.0.2:4000"},
+        {"join a room nowhere", false, JoinRoom{"4444"}, ErrorCode::GameDoesNotExist,
+         "no room named '4444'"},
+        {"join, registry away", true, JoinRoom{"5555"}, ErrorCode::InvalidOperation, "directory"},
+    };
+    registry.TakenElsewhere = {"7777"};
+    registry.Elsewhere = {{"5555", "10.0.0.2:4000"}};
+    PeerId peer = 1;
+    for (const Case& c : cases) {
+        registry.Unreachable = c.Unreachable;
+        Connect(++peer);
+        service.OnMessage(peer, c.Request);
+        const OperationResult result = LastResult(peer);
+        EXPECT_EQ(result.Code, c.Code) << c.Name;
+        EXPECT_THAT(result.Message, ::testing::HasSubstr(c.Says)) << c.Name;
+    }
+    EXPECT_EQ(service.RoomCount(), 0u) << "a refused create makes no room";
+}
+
+TEST_F(RoomServiceRegistryTest, GeneratedNamesSkipThoseHeldElsewhere) {
+    registry.TakenElsewhere = {"room-1", "room-2"};
+    Connect(1);
+    service.OnMessage(1, JoinRandomRoom{true, MakeOptions(4), ""});
+    EXPECT_NE(service.FindRoom("room-3"), nullptr);
+    EXPECT_EQ(EventsAbout(registry.Events, false),
+              (std::vector<std::string>{"claim room-1", "claim room-2", "claim room-3",
+                                        "update room-3 1/4"}));
+}
+
+TEST_F(RoomServiceRegistryTest, ARoomRefusedForItsPropertiesGivesItsClaimBack) {
+    RoomOptions options = MakeOptions(4);
+    options.CustomProperties.Set("big", std::string(40 * 1024, 'x'));
+    Connect(1);
+    service.OnMessage(1, CreateRoom{"1234", options});
+    EXPECT_EQ(LastResult(1).Code, ErrorCode::InvalidArguments);
+    EXPECT_EQ(EventsAbout(registry.Events, false),
+              (std::vector<std::string>{"claim 1234", "remove 1234"}));
+}
+
+TEST_F(RoomServiceRegistryTest, TheRegistryKnowsWhereEachUserIs) {
+    Connect(1);
+    Connect(2);
+    service.OnMessage(1, CreateRoom{"1234", MakeOptions(4)});
+    service.OnMessage(2, JoinRoom{"1234"});
+    service.OnMessage(2, LeaveRoom{});
+    Connect(3);  // a second connection of user-1
+    service.OnConnected(4);
+    service.OnMessage(4, Hello{Version, "user-1", "nick", "1.0"});
+    service.OnDisconnected(1);
+    service.OnDisconnected(2);
+    service.OnDisconnected(4);
+    EXPECT_EQ(EventsAbout(registry.Events, true),
+              (std::vector<std::string>{"present user-1", "present user-2",
+                                        "present user-1 in 1234", "present user-2 in 1234",
+                                        "present user-2", "present user-3", "present user-1",
+                                        "present user-1", "absent user-2", "absent user-1"}));
+}
+
+TEST_F(RoomServiceRegistryTest, FriendsAreFoundThroughTheRegistryOrHereWhenItIsAway) {
+    registry.Users = {{"far", "9999"}};
+    Connect(1);
+    service.OnMessage(1, CreateRoom{"1234", MakeOptions(4)});
+    Connect(2);
+    const std::vector<std::string> ids = {"far", "user-1", std::string(200, 'x')};
+    for (bool away : {false, true}) {
+        registry.Unreachable = away;
+        out.Clear();
+        service.OnMessage(2, FindFriends{ids});
+        auto lists = out.To<FriendList>(2);
+        ASSERT_EQ(lists.size(), 1u);
+        const std::vector<FriendInfo> expected =
+            away ? std::vector<FriendInfo>{{"far", false, ""}, {"user-1", true, "1234"}}
+                 : std::vector<FriendInfo>{{"far", true, "9999"}, {"user-1", false, ""}};
+        ASSERT_EQ(lists[0].Friends.size(), expected.size()) << "away " << away;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(lists[0].Friends[i].UserId, expected[i].UserId) << "away " << away;
+            EXPECT_EQ(lists[0].Friends[i].IsOnline, expected[i].IsOnline) << "away " << away;
+            EXPECT_EQ(lists[0].Friends[i].Room, expected[i].Room) << "away " << away;
+        }
+    }
+}
+
+}  // namespace
