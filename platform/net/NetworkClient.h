@@ -41,8 +41,9 @@ struct NetworkSettings {
     // Allow this client, as master, to close other members' connections.
     bool EnableCloseConnection = false;
     // How long after a connection lost inside a room the client keeps trying to reconnect and
-    // take its seat back; 0: a lost connection ends the stay in the room.
-    float RejoinSeconds = 30.0f;
+    // take its seat back; 0 (the default until the game finds its own objects again after a
+    // rejoin): a lost connection ends the stay in the room.
+    float RejoinSeconds = 0.0f;
 };
 
 // One app's view of the room service: connection, lobby, rooms, players, properties, remote

@@ -37,8 +37,9 @@ struct RoomServiceLimits {
     size_t MaxNameBytes = 64;   // room and scene names
     size_t MaxUserBytes = 128;  // user ids and nicknames
     // How long a member whose connection was lost keeps its seat for a rejoin; 0: it leaves at
-    // once.
-    float RejoinGraceSeconds = 30.0f;
+    // once. Off by default until the game's rounds pause for an away seat: a round that played
+    // on without it would be decided while it waits.
+    float RejoinGraceSeconds = 0.0f;
     RoomLimits Room;
 };
 

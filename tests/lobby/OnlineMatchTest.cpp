@@ -61,8 +61,7 @@ TEST_F(OnlineMatchTest, CreateAndJoinPlayTheMatchToTheSameStandings) {
     EXPECT_NE(_joiner.Stdout().find("Match ended: ResultScene"), std::string::npos);
 }
 
-// A server that dies mid-round: both clients end on the login panel and exit, saying why (after
-// trying to rejoin their seats for NetworkSettings::RejoinSeconds).
+// A server that dies mid-round: both clients end on the login panel and exit, saying why.
 TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
     std::this_thread::sleep_for(8s);  // into the first round
     _server.Signal(SIGKILL);

@@ -18,6 +18,13 @@
 // "probe" has one identity.
 class RoomSimulationFixture : public ::testing::Test {
 protected:
+    // Lost members keep their seats for a rejoin, as a host that turns the wait on.
+    static RoomServiceLimits RejoinLimits() {
+        RoomServiceLimits limits;
+        limits.RejoinGraceSeconds = 30.0f;
+        return limits;
+    }
+
     explicit RoomSimulationFixture(LoopbackNetwork::Options network = {}) : _network(network) {}
 
     void SetUp() override {
@@ -33,6 +40,7 @@ protected:
             client.Settings().NickName = app.Name();
             client.Settings().UserId = app.Name();
             client.Settings().AutomaticallySyncScene = true;
+            client.Settings().RejoinSeconds = 30.0f;
             client.Settings().EnableCloseConnection = true;
             app.SetSceneSource([](App&, const std::string& name, Scene& scene) {
                 scene.CreateObject("Listener").AddComponent<NoticeRecorder>();
@@ -95,7 +103,7 @@ protected:
     }
 
     LoopbackNetwork _network;
-    RoomServiceHost _host{_network};
+    RoomServiceHost _host{_network, RejoinLimits()};
     std::vector<NetworkClient*> _clients;
     std::vector<ClientTransport*> _transports;  // of each app, in order
     Simulation _sim;

@@ -11,6 +11,13 @@ namespace {
 // Peers 1 (the master, actor 1) and 2 (actor 2) in room "r"; actor 1 owns object 1001.
 class RejoinHarness : public RoomServiceHarness {
 public:
+    RejoinHarness() : RoomServiceHarness(WithGrace()) {}
+
+    static RoomServiceLimits WithGrace() {
+        RoomServiceLimits limits;
+        limits.RejoinGraceSeconds = 30.0f;
+        return limits;
+    }
     void Start() {
         Create(1, "r");
         Join(2, "r");
