@@ -15,7 +15,10 @@ GameSimulation::GameSimulation(Options options)
       _host(_network),
       _simulation(Simulation::Options{_options.Seed, _options.FrameTime}) {
     _network.SetHandler(&_host);
-    _simulation.AddTicker([this](float dt) { _network.Tick(dt); });
+    _simulation.AddTicker([this](float dt) {
+        _network.Tick(dt);
+        _host.Tick(dt);
+    });
 }
 
 App& GameSimulation::AddClient(std::string name, std::unique_ptr<Preferences> prefs) {

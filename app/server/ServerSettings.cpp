@@ -53,6 +53,21 @@ std::vector<Setting> MakeTable() {
                             "Connect attempts one address may make at once before the rate "
                             "applies",
                             &EnetServerOptions::ConnectBurst));
+    Setting grace;
+    grace.Name = "rejoin-grace";
+    grace.Type = Kind::Integer;
+    grace.Min = 0;
+    grace.Max = 600;
+    grace.Help =
+        "Seconds a member whose connection is lost keeps its seat for a rejoin (0: it "
+        "leaves at once)";
+    grace.Write = [](ServerSettings& settings, const std::string& text) {
+        settings.RejoinGraceSeconds = static_cast<int>(std::stoll(text));
+    };
+    grace.Read = [](const ServerSettings& settings) {
+        return std::to_string(settings.RejoinGraceSeconds);
+    };
+    table.push_back(std::move(grace));
     Setting level;
     level.Name = "log-level";
     level.Type = Kind::Choice;

@@ -159,7 +159,9 @@ int main(int argc, char** argv) {
     InstallStopHandlers();
     EnetServerTransport transport(options);
     TrafficCounters traffic(transport);
-    RoomServiceHost service(traffic, {}, registry.get());
+    RoomServiceLimits limits;
+    limits.RejoinGraceSeconds = static_cast<float>(settings.RejoinGraceSeconds);
+    RoomServiceHost service(traffic, limits, registry.get());
     ConnectionLog log(service);
     traffic.SetNext(log);
     transport.SetHandler(&traffic);
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
               transport.Port(), options.MaxPeers);
 
     auto lastPublish = std::chrono::steady_clock::now();
+    auto lastTick = lastPublish;
     while (g_stopRequested == 0) {
         std::error_code ec;
         if (!stallFile.empty() && std::filesystem::exists(stallFile, ec)) {
@@ -194,6 +197,9 @@ int main(int argc, char** argv) {
         }
         const auto start = std::chrono::steady_clock::now();
         transport.Service(100);
+        const auto now = std::chrono::steady_clock::now();
+        service.Tick(std::chrono::duration<float>(now - lastTick).count());
+        lastTick = now;
         if (registry) {
             registry->Tick(static_cast<uint32_t>(transport.ConnectedPeers()));
         }

@@ -22,6 +22,10 @@ public:
     virtual void OnConnectedToMaster() {}
     // The connection ended (after OnLeftRoom when it ended inside a room).
     virtual void OnDisconnected(DisconnectCause cause) { (void)cause; }
+    // The connection was lost inside a room: the client reconnects and asks for its seat back
+    // ("Reconnecting..."). OnJoinedRoom follows when it has it, OnLeftRoom and OnDisconnected
+    // when it cannot.
+    virtual void OnReconnecting() {}
     virtual void OnJoinedLobby() {}
     // Only the rooms that changed since the last update.
     virtual void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) { (void)rooms; }
@@ -45,6 +49,8 @@ public:
     // `player` is no longer among the room's members when this runs.
     virtual void OnPlayerLeftRoom(NetworkPlayer& player) { (void)player; }
     virtual void OnMasterClientSwitched(NetworkPlayer& newMaster) { (void)newMaster; }
+    // The player's connection was lost and its seat waits (IsInactive), or it came back.
+    virtual void OnPlayerActivityChanged(NetworkPlayer& player) { (void)player; }
     // The keys of one change, as the room applied it (null values: removed keys).
     virtual void OnRoomPropertiesUpdate(const Hashtable& changed) { (void)changed; }
     virtual void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) {

@@ -39,6 +39,8 @@ bool NetworkClient::Connect(const std::string& host, uint16_t port) {
         return false;
     }
     _lastDisconnectCause.reset();
+    _host = host;
+    _port = port;
     _mirror.SetLocalIdentity(_settings.UserId, _settings.NickName);
     return true;
 }
@@ -250,6 +252,10 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
     }
+    if (StartRejoin(cause)) {
+        return;
+    }
+    _rejoining = false;
     _lastDisconnectCause = cause;
     _mirror.ClearRoomList();
     _hold.Clear();
@@ -261,7 +267,38 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     Notify([cause](NetworkCallbacks& c) { c.OnDisconnected(cause); });
 }
 
+bool NetworkClient::StartRejoin(DisconnectCause cause) {
+    const double now = _app->GetTimeState().Now;
+    const bool lost = cause == DisconnectCause::Timeout ||
+                      (_rejoining && cause == DisconnectCause::ConnectFailed);
+    if (!lost || !InRoom() || _rejoinSecret.empty() || _settings.RejoinSeconds <= 0.0f ||
+        (_rejoining && now >= _rejoinUntil)) {
+        return false;
+    }
+    _hold.Clear();
+    _rpcs.Clear();
+    if (!_rejoining) {
+        _rejoining = true;
+        _rejoinUntil = now + _settings.RejoinSeconds;
+        Log::Info("Network: connection lost in room '{}'; reconnecting to take the seat back",
+                  _rejoinRoom);
+        Notify([](NetworkCallbacks& c) { c.OnReconnecting(); });
+    }
+    return _connection.Connect(_host, _port);
+}
+
+void NetworkClient::GiveUpRejoin() {
+    _connection.CloseTransport();
+    _connection.MarkDisconnected();
+    _rejoining = false;
+    _lastDisconnectCause = DisconnectCause::Timeout;
+    LeaveRoomLocally();
+    Notify([](NetworkCallbacks& c) { c.OnLeftRoom(); });
+    Notify([](NetworkCallbacks& c) { c.OnDisconnected(DisconnectCause::Timeout); });
+}
+
 void NetworkClient::LeaveRoomLocally() {
+    _rejoinSecret.clear();
     _instances.DropAll();
     _rpcs.Clear();
     _mirror.Leave();
@@ -272,6 +309,12 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
         return;
     }
     const uint8_t op = result.Operation;
+    if (op == KindOf<protocol::RejoinRoom>() && _rejoining) {
+        Log::Error("Network: the room service refused to give the seat back: {} (code {})",
+                   result.Message, static_cast<int>(result.Code));
+        GiveUpRejoin();
+        return;
+    }
     const bool joining = _connection.GetState() == State::Joining;
     if (joining && (op == KindOf<protocol::CreateRoom>() || op == KindOf<protocol::JoinRoom>() ||
                     op == KindOf<protocol::JoinRandomRoom>())) {
@@ -304,6 +347,9 @@ void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     _connection.SetState(State::InRoom);
     _instances.RestartViewIds();
     _mirror.Enter(joined);
+    _rejoining = false;
+    _rejoinRoom = joined.Name;
+    _rejoinSecret = joined.RejoinSecret;
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
     if (joined.Created) {
@@ -332,6 +378,11 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     return;
                 }
                 _connection.SetState(State::Ready);
+                if (_rejoining) {
+                    _connection.BeginJoin(false);
+                    _connection.Send(protocol::RejoinRoom{_rejoinRoom, _rejoinSecret});
+                    return;
+                }
                 Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });
             } else if constexpr (std::is_same_v<T, protocol::OperationResult>) {
                 HandleOperationResult(m);
@@ -350,6 +401,10 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
             } else if constexpr (std::is_same_v<T, protocol::PlayerLeft>) {
                 if (auto player = _mirror.RemovePlayer(m.Actor)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(*player); });
+                }
+            } else if constexpr (std::is_same_v<T, protocol::PlayerActivity>) {
+                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive)) {
+                    Notify([&](NetworkCallbacks& c) { c.OnPlayerActivityChanged(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::MasterChanged>) {
                 if (auto player = _mirror.SwitchMaster(m.Actor)) {

@@ -40,6 +40,10 @@ struct NetworkSettings {
     bool AutomaticallySyncScene = false;
     // Allow this client, as master, to close other members' connections.
     bool EnableCloseConnection = false;
+    // How long after a connection lost inside a room the client keeps trying to reconnect and
+    // take its seat back; 0 (the default until the game finds its own objects again after a
+    // rejoin): a lost connection ends the stay in the room.
+    float RejoinSeconds = 0.0f;
 };
 
 // One app's view of the room service: connection, lobby, rooms, players, properties, remote
@@ -168,6 +172,10 @@ private:
     // Runs held messages (the room's cached objects among them) once no scene load is pending.
     void ReleaseHeld();
     void LeaveRoomLocally();
+    // Whether the connection that ended with `cause` is taken up again to rejoin the room.
+    bool StartRejoin(DisconnectCause cause);
+    // Ends a rejoin that cannot succeed as the lost connection would have ended.
+    void GiveUpRejoin();
     // Runs `notice` on every enabled NetworkCallbacks component, in creation order.
     void Notify(const std::function<void(NetworkCallbacks&)>& notice);
 
@@ -181,4 +189,11 @@ private:
     NetworkInstantiator _instances;
     SceneHold _hold;
     std::optional<DisconnectCause> _lastDisconnectCause;
+    std::string _host;
+    uint16_t _port = 0;
+    // The room and secret of the last JoinedRoom; never logged.
+    std::string _rejoinRoom;
+    std::string _rejoinSecret;
+    bool _rejoining = false;
+    double _rejoinUntil = 0.0;  // app time
 };

@@ -19,7 +19,8 @@ public:
           _userId(std::move(info.UserId)),
           _nickName(std::move(info.Nickname)),
           _properties(std::move(info.Properties)),
-          _isLocal(isLocal) {}
+          _isLocal(isLocal),
+          _isInactive(info.IsInactive) {}
     NetworkPlayer(const NetworkPlayer&) = delete;
     NetworkPlayer& operator=(const NetworkPlayer&) = delete;
 
@@ -31,6 +32,8 @@ public:
     // This client's copy of the player's properties.
     const Hashtable& CustomProperties() const { return _properties; }
     bool IsLocal() const { return _isLocal; }
+    // Its connection is lost and the room keeps its seat for a rejoin.
+    bool IsInactive() const { return _isInactive; }
     // Whether this player is the room's master client.
     bool IsMasterClient() const;
 
@@ -48,4 +51,5 @@ private:
     std::string _nickName;
     Hashtable _properties;
     bool _isLocal;
+    bool _isInactive;
 };

@@ -53,6 +53,8 @@ constexpr std::array<const char*, KindCount> KindNames = {
     "NicknameChanged",
     "Disconnecting",
     "BodySyncRelay",
+    "RejoinRoom",
+    "PlayerActivity",
 };
 
 template <class T>
@@ -71,7 +73,7 @@ constexpr auto Fields(Tag<RoomOptions>) {
 }
 constexpr auto Fields(Tag<PlayerInfo>) {
     return std::tuple{&PlayerInfo::Actor, &PlayerInfo::UserId, &PlayerInfo::Nickname,
-                      &PlayerInfo::Properties};
+                      &PlayerInfo::Properties, &PlayerInfo::IsInactive};
 }
 constexpr auto Fields(Tag<RoomInfo>) {
     return std::tuple{&RoomInfo::Name, &RoomInfo::PlayerCount, &RoomInfo::MaxPlayers,
@@ -149,7 +151,7 @@ constexpr auto Fields(Tag<OperationResult>) {
 constexpr auto Fields(Tag<JoinedRoom>) {
     return std::tuple{&JoinedRoom::Name,       &JoinedRoom::Created,     &JoinedRoom::Options,
                       &JoinedRoom::LocalActor, &JoinedRoom::MasterActor, &JoinedRoom::Players,
-                      &JoinedRoom::Scene};
+                      &JoinedRoom::Scene,      &JoinedRoom::RejoinSecret};
 }
 constexpr auto Fields(Tag<LeftRoom>) {
     return std::tuple{};
@@ -200,6 +202,12 @@ constexpr auto Fields(Tag<Disconnecting>) {
 constexpr auto Fields(Tag<BodySyncRelay>) {
     return std::tuple{&BodySyncRelay::Sender, &BodySyncRelay::Body};
 }
+constexpr auto Fields(Tag<RejoinRoom>) {
+    return std::tuple{&RejoinRoom::Name, &RejoinRoom::Secret};
+}
+constexpr auto Fields(Tag<PlayerActivity>) {
+    return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive};
+}
 
 template <class T>
 concept Record = requires {
@@ -243,6 +251,8 @@ bool IsKnown(ErrorCode code) {
         case ErrorCode::InvalidArguments:
         case ErrorCode::NotMaster:
         case ErrorCode::BadData:
+        case ErrorCode::SecretRefused:
+        case ErrorCode::ActorActive:
             return true;
     }
     return false;

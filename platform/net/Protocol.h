@@ -44,6 +44,8 @@ enum class ErrorCode : int16_t {
     InvalidArguments = 32757,  // bad name, bad options, values over the limits
     NotMaster = 32756,         // only the master client may do this
     BadData = 32755,           // a custom record whose payload its known layout refuses
+    SecretRefused = 32754,     // a rejoin secret that names no away seat (wrong, used or expired)
+    ActorActive = 32753,       // a rejoin for a seat that an active connection still holds
 };
 
 enum class RpcTarget : uint8_t { All = 0, Others = 1, MasterClient = 2, Player = 3 };
@@ -76,6 +78,7 @@ struct PlayerInfo {
     std::string UserId;  // empty unless the room publishes user ids (or it is the receiver)
     std::string Nickname;
     Hashtable Properties;
+    bool IsInactive = false;  // its connection is lost and the seat waits for it to rejoin
 };
 
 struct RoomInfo {
@@ -179,6 +182,9 @@ struct JoinedRoom {
     int32_t MasterActor = 0;
     std::vector<PlayerInfo> Players;
     std::string Scene;  // the room's synchronised scene ("" when none loaded yet)
+    // Gives this actor back to a new connection of the receiver (RejoinRoom) after its
+    // connection is lost; good for one rejoin, for this actor in this room only. Never logged.
+    std::string RejoinSecret;
     // The cached instantiations of the scene follow as Instantiated messages, in cache order.
 };
 struct LeftRoom {};
@@ -245,6 +251,16 @@ struct BodySyncRelay {
     int32_t Sender = 0;
     BodySync Body;
 };
+// Client to server: takes back the actor that `Secret` was given for, in room `Name`.
+struct RejoinRoom {
+    std::string Name;
+    std::string Secret;
+};
+// A member's connection was lost and its seat waits (IsInactive), or it came back.
+struct PlayerActivity {
+    int32_t Actor = 0;
+    bool IsInactive = false;
+};
 
 // Every message kind; the variant's index is the kind byte of the byte form and must not be
 // reordered (append new kinds at the end).
@@ -255,7 +271,7 @@ using Message =
                  Welcome, OperationResult, JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft,
                  MasterChanged, RoomPropertiesChanged, PlayerPropertiesChanged, RoomFlagsChanged,
                  RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
-                 NicknameChanged, Disconnecting, BodySyncRelay>;
+                 NicknameChanged, Disconnecting, BodySyncRelay, RejoinRoom, PlayerActivity>;
 
 // The kind byte of message type T: its index in Message.
 template <class T, size_t Kind = 0>

@@ -66,12 +66,36 @@ protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
         joined.Players.push_back(member.Info.Actor == actor ? member.Info : PublicInfo(member));
     }
     joined.Scene = _scene;
+    for (const RoomMember& member : _members) {
+        if (member.Info.Actor == actor) {
+            joined.RejoinSecret = member.Secret;
+        }
+    }
     return joined;
+}
+
+RoomMember* Room::FindMemberBySecret(const std::string& secret) {
+    RoomMember* found = nullptr;
+    for (RoomMember& member : _members) {
+        if (member.Secret.size() != secret.size() || secret.empty()) {
+            continue;
+        }
+        uint8_t difference = 0;
+        for (size_t i = 0; i < secret.size(); ++i) {
+            difference |= static_cast<uint8_t>(member.Secret[i] ^ secret[i]);
+        }
+        if (difference == 0) {
+            found = &member;
+        }
+    }
+    return found;
 }
 
 int32_t Room::AddMember(PeerId peer, protocol::PlayerInfo info) {
     info.Actor = _nextActor++;
-    RoomMember member{peer, std::move(info), 0};
+    RoomMember member;
+    member.Peer = peer;
+    member.Info = std::move(info);
     member.PropertyBytes = EstimateBytes(member.Info.Properties);
     _propertyBytes += member.PropertyBytes;
     _members.push_back(std::move(member));

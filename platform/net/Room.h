@@ -18,10 +18,15 @@ struct RoomLimits {
 
 // One member of a room: its connection and what the others see of it. Info.UserId is always
 // the member's user id; it is hidden on the way out unless the room publishes user ids.
+// A member whose connection was lost keeps its seat (Info.IsInactive; Peer is stale) until
+// AwayUntil; Secret gives it back to a new connection (RejoinRoom) and is never sent to another
+// member.
 struct RoomMember {
     PeerId Peer = 0;
     protocol::PlayerInfo Info;
     size_t PropertyBytes = 0;
+    std::string Secret;
+    double AwayUntil = 0.0;  // the service's clock, in seconds
 };
 
 // The state of one room: members with their actor numbers, properties, flags, the synchronised
@@ -53,6 +58,9 @@ public:
     // The lowest actor number of the members (0 when empty).
     int32_t MasterActor() const { return _members.empty() ? 0 : _members.front().Info.Actor; }
     RoomMember* FindMember(int32_t actor);
+    // The member that `secret` was given to, or nullptr; compares in time independent of the
+    // secrets' contents.
+    RoomMember* FindMemberBySecret(const std::string& secret);
     // The room's entry in the lobby's room list.
     protocol::RoomInfo Info() const;
     // The room as `actor` joins it; its cached objects go out separately (Objects()).

@@ -252,6 +252,14 @@ std::shared_ptr<NetworkPlayer> RoomMirror::RemovePlayer(int actor) {
     return player;
 }
 
+std::shared_ptr<NetworkPlayer> RoomMirror::SetInactive(int actor, bool inactive) {
+    std::shared_ptr<NetworkPlayer> player = FindPlayer(actor);
+    if (player != nullptr) {
+        player->_isInactive = inactive;
+    }
+    return player;
+}
+
 std::shared_ptr<NetworkPlayer> RoomMirror::SwitchMaster(int actor) {
     auto player = FindPlayer(actor);
     if (player) {

@@ -63,6 +63,8 @@ public:
     std::shared_ptr<NetworkPlayer> RemovePlayer(int actor);
     // The new master, or nullptr when it is no member.
     std::shared_ptr<NetworkPlayer> SwitchMaster(int actor);
+    // Marks the member away or back; nullptr for an unknown actor.
+    std::shared_ptr<NetworkPlayer> SetInactive(int actor, bool inactive);
     // Applies a room property change; false outside a room or when the room's write rules
     // forbid its sender the change (logged, nothing applied). Values holding a record this
     // client cannot read are dropped, the rest applied.

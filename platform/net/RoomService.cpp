@@ -1,6 +1,7 @@
 #include "platform/net/RoomService.h"
 
 #include <algorithm>
+#include <random>
 #include <type_traits>
 
 #include "platform/engine/Log.h"
@@ -9,6 +10,28 @@
 using protocol::KindOf;
 
 namespace {
+
+// Hex digits of a rejoin secret: 128 bits.
+constexpr size_t SecretBytes = 32;
+
+// A rejoin secret from the system's random source (never the match's seeded generator).
+std::string NewSecret() {
+    std::random_device entropy;
+    constexpr char digits[] = "0123456789abcdef";
+    std::string secret;
+    while (secret.size() < SecretBytes) {
+        const uint32_t bits = entropy();
+        for (int nibble = 0; nibble < 8; ++nibble) {
+            secret.push_back(digits[(bits >> (4 * nibble)) & 0xf]);
+        }
+    }
+    return secret;
+}
+
+// A connection that ended without a word from either side: its seat waits for a rejoin.
+bool IsLost(DisconnectCause cause) {
+    return cause == DisconnectCause::Timeout || cause == DisconnectCause::None;
+}
 
 // Bytes of the varint form of `n`.
 constexpr size_t VarintBytes(size_t n) {
@@ -29,13 +52,14 @@ constexpr size_t StringBytes(size_t bytes) {
 // members take at most MaxPropertyBytesPerRoom plus one item count each.
 constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
     const size_t table = VarintBytes(limits.Room.MaxPropertiesPerTable);
-    const size_t player = 4 + 2 * StringBytes(limits.MaxUserBytes) + table;
+    const size_t player = 4 + 2 * StringBytes(limits.MaxUserBytes) + table + 1;
     // Flags and MaxPlayers, the properties' count, and the counts of the two write-rule lists
     // (the rules themselves are charged to MaxPropertyBytesPerRoom).
     const size_t options = 4 + table + 2 * VarintBytes(protocol::MaxCollectionItems);
     return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
            VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
-           StringBytes(limits.MaxNameBytes) + limits.Room.MaxPropertyBytesPerRoom;
+           StringBytes(limits.MaxNameBytes) + StringBytes(SecretBytes) +
+           limits.Room.MaxPropertyBytesPerRoom;
 }
 
 // The largest RoomListUpdate of MaxRoomsPerUpdate rooms under `limits`.
@@ -50,7 +74,7 @@ constexpr size_t MaxFriendListBytes(const RoomServiceLimits& limits) {
     return 1 + VarintBytes(protocol::MaxCollectionItems) + protocol::MaxCollectionItems * entry;
 }
 
-// With the default limits: 37,158 bytes for a JoinedRoom (16 members with 128-byte user ids
+// With the default limits: 37,207 bytes for a JoinedRoom (16 members with 128-byte user ids
 // and nicknames, 64-byte names, 32 KiB of properties) and 13,803 for a RoomListUpdate.
 static_assert(MaxJoinedRoomBytes(RoomServiceLimits{}) <= protocol::MaxMessageBytes,
               "a full room's JoinedRoom must fit one message");
@@ -144,6 +168,26 @@ public:
             _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
         } else {
             Fail(kind, protocol::ErrorCode::NoRandomMatchFound, "no open room with a free seat");
+        }
+    }
+
+    void operator()(const protocol::RejoinRoom& rejoin) {
+        const uint8_t kind = KindOf<protocol::RejoinRoom>();
+        if (!OutOfRoom(kind)) {
+            return;
+        }
+        auto room = _s._rooms.find(rejoin.Name);
+        RoomMember* member =
+            room == _s._rooms.end() ? nullptr : room->second->FindMemberBySecret(rejoin.Secret);
+        if (member == nullptr) {
+            Fail(kind, protocol::ErrorCode::SecretRefused,
+                 fmt::format("no seat of room '{}' waits for that secret", rejoin.Name));
+        } else if (!member->Info.IsInactive) {
+            Fail(kind, protocol::ErrorCode::ActorActive,
+                 fmt::format("actor {} of room '{}' is still connected", member->Info.Actor,
+                             rejoin.Name));
+        } else {
+            _s.Rejoin(_peer, _session, *room->second, *member);
         }
     }
 
@@ -359,6 +403,12 @@ public:
                  fmt::format("actor {} is not another member of the room", close.Actor));
             return;
         }
+        if (target->Info.IsInactive) {
+            // No connection to close: the waiting seat is given up.
+            _s.LeaveSeat(*_session.CurrentRoom, close.Actor);
+            _s.Send(_peer, protocol::OperationResult{kind, protocol::ErrorCode::Ok, ""});
+            return;
+        }
         const PeerId targetPeer = target->Peer;
         _s.Drop(targetPeer, DisconnectCause::ClosedByMaster,
                 fmt::format("closed by the master client, actor {}", _session.Actor));
@@ -447,7 +497,8 @@ private:
         return false;
     }
     void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
-        if (RoomMember* member = room.FindMember(actor)) {
+        if (RoomMember* member = room.FindMember(actor);
+            member != nullptr && !member->Info.IsInactive) {
             _s.Send(member->Peer, message);
         }
     }
@@ -527,16 +578,38 @@ void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
     PublishRoomList();
 }
 
-void RoomService::OnDisconnected(PeerId peer) {
+void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     auto found = _sessions.find(peer);
     if (found == _sessions.end()) {
         return;
     }
-    Leave(found->second);
+    if (IsLost(cause) && _limits.RejoinGraceSeconds > 0.0f) {
+        KeepSeat(found->second);
+    } else {
+        Leave(found->second);
+    }
     const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
     NoteAbsence(userId);
+    PublishRoomList();
+}
+
+void RoomService::Tick(float dt) {
+    _now += dt;
+    std::vector<std::pair<std::string, int32_t>> expired;
+    for (const auto& [name, room] : _rooms) {
+        for (const RoomMember& member : room->Members()) {
+            if (member.Info.IsInactive && member.AwayUntil <= _now) {
+                expired.emplace_back(name, member.Info.Actor);
+            }
+        }
+    }
+    for (const auto& [name, actor] : expired) {
+        if (auto room = _rooms.find(name); room != _rooms.end()) {
+            LeaveSeat(*room->second, actor);
+        }
+    }
     PublishRoomList();
 }
 
@@ -548,7 +621,7 @@ void RoomService::SendToRoom(const Room& room, const protocol::Message& message,
                              int32_t exceptActor) {
     _recipients.clear();
     for (const RoomMember& member : room.Members()) {
-        if (member.Info.Actor != exceptActor) {
+        if (member.Info.Actor != exceptActor && !member.Info.IsInactive) {
             _recipients.push_back(member.Peer);
         }
     }
@@ -685,6 +758,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     info.UserId = session.UserId;
     info.Nickname = session.Nickname;
     session.Actor = room.AddMember(peer, std::move(info));
+    room.FindMember(session.Actor)->Secret = NewSecret();
     _lobby.erase(peer);
     session.CurrentRoom = &room;
     NotePresence(session);
@@ -697,28 +771,60 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     NoteListing(room);
 }
 
+void RoomService::Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member) {
+    member.Peer = peer;
+    member.Info.IsInactive = false;
+    member.Secret = NewSecret();  // the one used is spent
+    session.Actor = member.Info.Actor;
+    session.CurrentRoom = &room;
+    _lobby.erase(peer);
+    Send(peer, room.Snapshot(session.Actor, false));
+    for (const protocol::Instantiation& object : room.Objects()) {
+        Send(peer, protocol::Instantiated{object});
+    }
+    SendToRoom(room, protocol::PlayerActivity{session.Actor, false}, session.Actor);
+}
+
 void RoomService::Leave(Session& session) {
     Room* room = session.CurrentRoom;
     if (room == nullptr) {
         return;
     }
     const int32_t actor = session.Actor;
-    const int32_t oldMaster = room->MasterActor();
     session.CurrentRoom = nullptr;
     session.Actor = 0;
-    for (int32_t viewId : room->RemoveMember(actor)) {
-        SendToRoom(*room, protocol::Destroyed{viewId});
+    LeaveSeat(*room, actor);
+}
+
+void RoomService::KeepSeat(Session& session) {
+    Room* room = session.CurrentRoom;
+    if (room == nullptr) {
+        return;
     }
-    SendToRoom(*room, protocol::PlayerLeft{actor});
-    if (room->MasterActor() != oldMaster && !room->IsEmpty()) {
-        SendToRoom(*room, protocol::MasterChanged{room->MasterActor()});
+    RoomMember& member = *room->FindMember(session.Actor);
+    member.Peer = 0;
+    member.Info.IsInactive = true;
+    member.AwayUntil = _now + _limits.RejoinGraceSeconds;
+    session.CurrentRoom = nullptr;
+    session.Actor = 0;
+    SendToRoom(*room, protocol::PlayerActivity{member.Info.Actor, true});
+}
+
+void RoomService::LeaveSeat(Room& room, int32_t actor) {
+    const int32_t oldMaster = room.MasterActor();
+    for (int32_t viewId : room.RemoveMember(actor)) {
+        SendToRoom(room, protocol::Destroyed{viewId});
     }
-    NoteListing(*room);
-    if (room->IsEmpty()) {
+    SendToRoom(room, protocol::PlayerLeft{actor});
+    if (room.MasterActor() != oldMaster && !room.IsEmpty()) {
+        SendToRoom(room, protocol::MasterChanged{room.MasterActor()});
+    }
+    NoteListing(room);
+    if (room.IsEmpty()) {
         if (_registry != nullptr) {
-            _registry->Remove(room->Name());
+            _registry->Remove(room.Name());
         }
-        _rooms.erase(_rooms.find(room->Name()));
+        _rooms.erase(_rooms.find(room.Name()));
     }
 }
 

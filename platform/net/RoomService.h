@@ -36,6 +36,10 @@ struct RoomServiceLimits {
     size_t MaxRooms = 4096;
     size_t MaxNameBytes = 64;   // room and scene names
     size_t MaxUserBytes = 128;  // user ids and nicknames
+    // How long a member whose connection was lost keeps its seat for a rejoin; 0: it leaves at
+    // once. Off by default until the game's rounds pause for an away seat: a round that played
+    // on without it would be decided while it waits.
+    float RejoinGraceSeconds = 0.0f;
     RoomLimits Room;
 };
 
@@ -109,8 +113,11 @@ public:
     void OnConnected(PeerId peer);
     // One message from `peer`, already decoded.
     void OnMessage(PeerId peer, const protocol::Message& message);
-    // The connection ended (any cause); the peer leaves its room. Unknown peers are ignored.
-    void OnDisconnected(PeerId peer);
+    // The connection ended; a lost one (Timeout, None) keeps its seat for the grace time,
+    // any other cause leaves the room. Unknown peers are ignored.
+    void OnDisconnected(PeerId peer, DisconnectCause cause = DisconnectCause::ClientRequest);
+    // Advances the service's clock: seats whose grace ran out are left.
+    void Tick(float dt);
 
     // The channel that carries messages of this kind.
     static Channel ChannelOf(const protocol::Message& message);
@@ -150,6 +157,12 @@ private:
                        protocol::RoomOptions options);
     void Join(PeerId peer, Session& session, Room& room, bool created);
     void Leave(Session& session);
+    // The leave rules for `actor` of `room`: its objects destroyed, PlayerLeft, the master
+    // switched; an empty room is removed.
+    void LeaveSeat(Room& room, int32_t actor);
+    // Keeps the session's seat for a rejoin and tells the other members it is away.
+    void KeepSeat(Session& session);
+    void Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member);
     // A name for a room created without one: free here and claimed from the registry (empty
     // with `code` set when it cannot be had).
     std::string GenerateRoomName(protocol::ErrorCode& code);
@@ -173,6 +186,7 @@ private:
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     uint64_t _roomsCreated = 0;
+    double _now = 0.0;                         // seconds of Tick
     std::vector<PeerId> _recipients;           // scratch of SendToRoom, kept to spare an allocation
     std::map<uint8_t, RecordLayout> _records;  // the custom record codes whose layout it knows
 };

@@ -19,15 +19,19 @@ void RoomServiceHost::OnReceived(PeerId peer, Channel /*channel*/, std::span<con
             "Room service: closing connection {}: undecodable message ({}); the client "
             "must speak protocol version {}",
             peer, error, protocol::Version);
-        _service.OnDisconnected(peer);
+        _service.OnDisconnected(peer, DisconnectCause::BadData);
         _transport.Disconnect(peer, DisconnectCause::BadData);
         return;
     }
     _service.OnMessage(peer, *message);
 }
 
-void RoomServiceHost::OnDisconnected(PeerId peer, DisconnectCause /*cause*/) {
-    _service.OnDisconnected(peer);
+void RoomServiceHost::OnDisconnected(PeerId peer, DisconnectCause cause) {
+    _service.OnDisconnected(peer, cause);
+}
+
+void RoomServiceHost::Tick(float dt) {
+    _service.Tick(dt);
 }
 
 // A message that does not encode is not sent at all (Encode logged why): no empty packet.

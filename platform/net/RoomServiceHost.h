@@ -20,6 +20,9 @@ public:
     void OnReceived(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override;
     void OnDisconnected(PeerId peer, DisconnectCause cause) override;
 
+    // Advances the service's clock (the grace of lost seats).
+    void Tick(float dt);
+
     // The service, for inspection.
     const RoomService& Service() const { return _service; }
 

@@ -65,7 +65,7 @@ TEST_F(OnlineMatchTest, CreateAndJoinPlayTheMatchToTheSameStandings) {
 TEST_F(OnlineMatchTest, ClientsExitWhenTheServerDiesMidRound) {
     std::this_thread::sleep_for(8s);  // into the first round
     _server.Signal(SIGKILL);
-    EXPECT_EQ(_creator.Wait(20s), 1);
+    EXPECT_EQ(_creator.Wait(60s), 1);
     EXPECT_EQ(_joiner.Wait(20s), 1);
     for (ChildProcess* client : {&_creator, &_joiner}) {
         EXPECT_NE(client->Stdout().find("the connection to the room server was lost"),

@@ -18,16 +18,29 @@
 // "probe" has one identity.
 class RoomSimulationFixture : public ::testing::Test {
 protected:
+    // Lost members keep their seats for a rejoin, as a host that turns the wait on.
+    static RoomServiceLimits RejoinLimits() {
+        RoomServiceLimits limits;
+        limits.RejoinGraceSeconds = 30.0f;
+        return limits;
+    }
+
     explicit RoomSimulationFixture(LoopbackNetwork::Options network = {}) : _network(network) {}
 
     void SetUp() override {
         _network.SetHandler(&_host);
-        _sim.AddTicker([this](float dt) { _network.Tick(dt); });
+        _sim.AddTicker([this](float dt) {
+            _network.Tick(dt);
+            _host.Tick(dt);
+        });
         _sim.SetAppSetup([this](App& app) {
-            NetworkClient& client = NetworkClient::Install(app, _network.CreateClient());
+            std::unique_ptr<ClientTransport> transport = _network.CreateClient();
+            _transports.push_back(transport.get());
+            NetworkClient& client = NetworkClient::Install(app, std::move(transport));
             client.Settings().NickName = app.Name();
             client.Settings().UserId = app.Name();
             client.Settings().AutomaticallySyncScene = true;
+            client.Settings().RejoinSeconds = 30.0f;
             client.Settings().EnableCloseConnection = true;
             app.SetSceneSource([](App&, const std::string& name, Scene& scene) {
                 scene.CreateObject("Listener").AddComponent<NoticeRecorder>();
@@ -90,7 +103,8 @@ protected:
     }
 
     LoopbackNetwork _network;
-    RoomServiceHost _host{_network};
+    RoomServiceHost _host{_network, RejoinLimits()};
     std::vector<NetworkClient*> _clients;
+    std::vector<ClientTransport*> _transports;  // of each app, in order
     Simulation _sim;
 };

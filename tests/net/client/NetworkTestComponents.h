@@ -29,6 +29,11 @@ public:
         Lines.push_back("disconnected");
         Causes.push_back(cause);
     }
+    void OnReconnecting() override { Lines.push_back("reconnecting"); }
+    void OnPlayerActivityChanged(NetworkPlayer& player) override {
+        Lines.push_back((player.IsInactive() ? "away:" : "back:") +
+                        std::to_string(player.ActorNumber()));
+    }
     void OnJoinedLobby() override { Lines.push_back("lobby"); }
     void OnCreatedRoom() override { Lines.push_back("created"); }
     void OnJoinedRoom() override { Lines.push_back("joined"); }

@@ -79,11 +79,12 @@ std::vector<Message> GoldenMessages() {
                    Options(),
                    2,
                    1,
-                   {PlayerInfo{1, "user-1", "Ann", Hashtable{{"player-ready", true}}},
-                    PlayerInfo{2, "", "Bob", Hashtable{}}},
-                   "MainMenuScene"},
+                   {PlayerInfo{1, "user-1", "Ann", Hashtable{{"player-ready", true}}, true},
+                    PlayerInfo{2, "", "Bob", Hashtable{}, false}},
+                   "MainMenuScene",
+                   "0123456789abcdef0123456789abcdef"},
         LeftRoom{},
-        PlayerEntered{PlayerInfo{3, "user-3", "Cy", Hashtable{}}},
+        PlayerEntered{PlayerInfo{3, "user-3", "Cy", Hashtable{}, false}},
         PlayerLeft{3},
         MasterChanged{2},
         RoomPropertiesChanged{1, Hashtable{{"local-score-1", int32_t{5}}}},
@@ -98,6 +99,8 @@ std::vector<Message> GoldenMessages() {
         NicknameChanged{2, "Bobby"},
         Disconnecting{7},
         BodySyncRelay{2, Body()},
+        RejoinRoom{"4321", "0123456789abcdef0123456789abcdef"},
+        PlayerActivity{2, true},
     };
 }
 

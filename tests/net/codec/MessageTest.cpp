@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+
 #include "GoldenMessages.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Protocol.h"
@@ -75,7 +78,7 @@ TEST(MessageTest, MalformedMessagesAreRefusedWithAReason) {
     struct Case {
         const char* Name;
         std::vector<uint8_t> Bytes;
-        const char* Reason;
+        std::string Reason;
     };
     std::vector<uint8_t> trailing = Encode(DestroyObject{5});
     trailing.push_back(0);
@@ -90,9 +93,10 @@ TEST(MessageTest, MalformedMessagesAreRefusedWithAReason) {
     std::vector<uint8_t> badCause = Encode(Disconnecting{});
     badCause[1] = 99;
     std::vector<uint8_t> oversized(MaxMessageBytes + 1, 0);
+    const auto firstUnknown = static_cast<uint8_t>(std::variant_size_v<Message>);
     const Case cases[] = {
         {"empty", {}, "empty"},
-        {"unknown kind", {36}, "unknown message kind 36"},
+        {"unknown kind", {firstUnknown}, "unknown message kind " + std::to_string(firstUnknown)},
         {"trailing bytes", trailing, "1 bytes after the end"},
         {"boolean not 0 or 1", badBool, "boolean byte is 2"},
         {"remote-call target", badTarget, "target 4 is unknown"},

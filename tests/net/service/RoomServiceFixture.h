@@ -80,6 +80,8 @@ public:
 // A service with helpers to connect peers (user id "user-<peer>") and to fill a room.
 class RoomServiceHarness {
 public:
+    explicit RoomServiceHarness(RoomServiceLimits limits = {}) : service(out, limits) {}
+
     void Connect(PeerId peer) {
         service.OnConnected(peer);
         service.OnMessage(peer, protocol::Hello{protocol::Version, "user-" + std::to_string(peer),
@@ -111,7 +113,7 @@ public:
     }
 
     RecordingOutput out;
-    RoomService service{out};
+    RoomService service;
 };
 
 class RoomServiceTest : public ::testing::Test, public RoomServiceHarness {};
