@@ -1,14 +1,9 @@
 # Precompiled headers for the test binaries: GoogleTest, nlohmann-json, fmt and the standard
 # headers that nearly every test file includes are parsed once per build instead of once per
-# file. One precompiled target holds them; every test binary reuses it. ccache cannot cache
-# files built with precompiled headers, so a build that compiles through a launcher (ccache)
-# keeps them off unless asked.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set(pch_default OFF)
-else()
-    set(pch_default ON)
-endif()
-option(FOURFOLD_PCH "Precompile the heavy third-party headers of the tests" ${pch_default})
+# file. One precompiled target holds them; every test binary reuses it. Off unless asked:
+# GCC 12 reports false -Warray-bounds errors in some files compiled against it at -O2, and
+# ccache cannot cache files built with precompiled headers.
+option(FOURFOLD_PCH "Precompile the heavy third-party headers of the tests" OFF)
 
 # Adds the precompiled target; call before the targets that reuse it.
 function(fourfold_add_precompiled)

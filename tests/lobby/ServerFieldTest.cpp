@@ -15,6 +15,7 @@ namespace {
 constexpr const char* Popup = "Canvas/Popup/Box";
 constexpr const char* PopupText = "Canvas/Popup/Box/Message";
 constexpr const char* ServerInput = "Canvas/LoginPanel/ServerInput";
+constexpr const char* ServerInputText = "Canvas/LoginPanel/ServerInput/Text";
 constexpr const char* ServerStatus = "Canvas/LoginPanel/ServerStatus";
 
 // A fourfold-server's room service over ENet on loopback, in the test's process, served
@@ -148,7 +149,7 @@ TEST_F(ServerFieldTest, TypedServerAnswersTakesTheLoginAndIsRemembered) {
     EXPECT_TRUE(RunServing(server, [&] {
         return TextOf(next, ServerStatus) == "Server " + server.Address() + " answers";
     })) << TextOf(next, ServerStatus);
-    EXPECT_EQ(TextOf(next, std::string(ServerInput) + "/Text"), server.Address());
+    EXPECT_EQ(TextOf(next, ServerInputText), server.Address());
 }
 
 // Parsing a typed address: blanks around it are ignored; a host and a port 1..65535 are needed
