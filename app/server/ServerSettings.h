@@ -17,7 +17,7 @@ struct ServerSettings {
     // "info" (every line), "error" (errors only) or "off".
     std::string LogLevel = "info";
     // Seconds a member whose connection is lost keeps its seat for a rejoin (0: it leaves).
-    int RejoinGraceSeconds = 0;
+    int RejoinGraceSeconds = 30;
 };
 
 // Every setting of fourfold-server, declared once: its name, kind, default, range and help.

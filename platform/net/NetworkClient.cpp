@@ -12,6 +12,24 @@ namespace {
 
 using protocol::KindOf;
 
+// The messages that change the game rather than the connection or the room's membership.
+bool ChangesTheGame(const protocol::Message& message) {
+    return std::visit(
+        [](const auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            return std::is_same_v<T, protocol::RoomPropertiesChanged> ||
+                   std::is_same_v<T, protocol::PlayerPropertiesChanged> ||
+                   std::is_same_v<T, protocol::RoomFlagsChanged> ||
+                   std::is_same_v<T, protocol::RpcEvent> ||
+                   std::is_same_v<T, protocol::Instantiated> ||
+                   std::is_same_v<T, protocol::Destroyed> ||
+                   std::is_same_v<T, protocol::SceneLoad> ||
+                   std::is_same_v<T, protocol::NicknameChanged> ||
+                   std::is_same_v<T, protocol::BodySyncRelay>;
+        },
+        message);
+}
+
 }  // namespace
 
 NetworkClient::NetworkClient(App& app, std::unique_ptr<ClientTransport> transport)
@@ -187,6 +205,7 @@ void NetworkClient::HandleSceneLoad(const std::string& name) {
 }
 
 void NetworkClient::OnSceneLoaded() {
+    _instances.KeepLiveInstances(false);
     _hold.Release();
     _views.RegisterSceneObjects(_app->GetScene());
 }
@@ -224,7 +243,9 @@ void NetworkClient::Poll() {
                 HandleDisconnected(item.Cause);
                 break;
             case Kind::Message:
-                if (_hold.MustWait()) {
+                if (_pauseHold.Holding() && ChangesTheGame(item.Body)) {
+                    _pauseHold.Keep(std::move(item.Body));
+                } else if (_hold.MustWait()) {
                     _hold.Keep(std::move(item.Body));
                 } else {
                     HandleMessage(item.Body);
@@ -248,6 +269,22 @@ void NetworkClient::ReleaseHeld() {
     }
 }
 
+void NetworkClient::HoldGameMessages(bool hold) {
+    if (hold) {
+        _pauseHold.Hold();
+        return;
+    }
+    _pauseHold.Release();
+    App::Scope scope(*_app);
+    while (std::optional<protocol::Message> message = _pauseHold.Next()) {
+        if (_hold.MustWait()) {
+            _hold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
+    }
+}
+
 void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
@@ -268,7 +305,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
 }
 
 bool NetworkClient::StartRejoin(DisconnectCause cause) {
-    const double now = _app->GetTimeState().Now;
+    const double now = _app->GetTimeState().RealNow;
     const bool lost = cause == DisconnectCause::Timeout ||
                       (_rejoining && cause == DisconnectCause::ConnectFailed);
     if (!lost || !InRoom() || _rejoinSecret.empty() || _settings.RejoinSeconds <= 0.0f ||
@@ -299,6 +336,7 @@ void NetworkClient::GiveUpRejoin() {
 
 void NetworkClient::LeaveRoomLocally() {
     _rejoinSecret.clear();
+    _pauseHold.Clear();
     _instances.DropAll();
     _rpcs.Clear();
     _mirror.Leave();
@@ -341,21 +379,34 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
 }
 
 void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
-    if (InRoom()) {
-        LeaveRoomLocally();
-    }
+    // A rejoin keeps the scene, the objects and the players the game holds: the room's state
+    // is taken in place and the cached instances it resends are the ones kept.
+    const bool rejoin =
+        _rejoining && InRoom() && joined.Name == _rejoinRoom && joined.LocalActor == LocalActor();
     _connection.SetState(State::InRoom);
-    _instances.RestartViewIds();
-    _mirror.Enter(joined);
+    if (rejoin) {
+        _mirror.Rejoin(joined);
+        _instances.KeepLiveInstances(true);
+    } else {
+        if (InRoom()) {
+            LeaveRoomLocally();
+        }
+        _instances.RestartViewIds();
+        _mirror.Enter(joined);
+    }
     _rejoining = false;
     _rejoinRoom = joined.Name;
     _rejoinSecret = joined.RejoinSecret;
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
-    if (joined.Created) {
-        Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+    if (rejoin) {
+        Log::Info("Network: took the seat back in room '{}'", joined.Name);
+    } else {
+        if (joined.Created) {
+            Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+        }
+        Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     }
-    Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     if (load) {
         HandleSceneLoad(joined.Scene);
     } else {
@@ -403,7 +454,7 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerActivity>) {
-                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive)) {
+                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive, m.WaitSeconds)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerActivityChanged(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::MasterChanged>) {

@@ -41,9 +41,9 @@ struct NetworkSettings {
     // Allow this client, as master, to close other members' connections.
     bool EnableCloseConnection = false;
     // How long after a connection lost inside a room the client keeps trying to reconnect and
-    // take its seat back; 0 (the default until the game finds its own objects again after a
-    // rejoin): a lost connection ends the stay in the room.
-    float RejoinSeconds = 0.0f;
+    // take its seat back (a little past the server's usual grace); 0: a lost connection ends
+    // the stay in the room.
+    float RejoinSeconds = 35.0f;
 };
 
 // One app's view of the room service: connection, lobby, rooms, players, properties, remote
@@ -159,6 +159,15 @@ public:
     // Polls the transport and delivers what arrived; the app's network phase calls it.
     void Poll();
 
+    // While the game is paused for an away seat, what changes the game (remote calls, objects,
+    // properties, flags, scene loads, body states, renames) waits, in order of arrival, and
+    // runs when the hold ends; notices of the connection, the room's members, the master and
+    // their activity still arrive. Call it during the network phase (after Poll) so that held
+    // messages run in the frame that resumes play.
+    void HoldGameMessages(bool hold);
+    // The connection was lost inside a room and the client is taking its seat back.
+    bool IsRejoining() const { return _rejoining; }
+
 private:
     using State = ClientConnection::State;
 
@@ -188,6 +197,7 @@ private:
     RpcRouter _rpcs;
     NetworkInstantiator _instances;
     SceneHold _hold;
+    SceneHold _pauseHold;  // held by HoldGameMessages
     std::optional<DisconnectCause> _lastDisconnectCause;
     std::string _host;
     uint16_t _port = 0;
@@ -195,5 +205,5 @@ private:
     std::string _rejoinRoom;
     std::string _rejoinSecret;
     bool _rejoining = false;
-    double _rejoinUntil = 0.0;  // app time
+    double _rejoinUntil = 0.0;  // the app's RealNow
 };
