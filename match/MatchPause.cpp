@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -13,7 +14,11 @@
 
 namespace {
 
-constexpr const char* MainMenuScene = "MainMenuScene";
+// The scenes of a match in play: the loading scene and the mini-games (with their
+// leaderboards). The main menu's room screen and the result scene do not pause.
+bool InPlay(const std::string& scene) {
+    return scene == "StartingGameLoadingScene" || scene.starts_with("GameScene_");
+}
 
 int WholeSecondsLeft(double until, double now) {
     return std::max(0, static_cast<int>(std::ceil(until - now)));
@@ -23,6 +28,9 @@ int WholeSecondsLeft(double until, double now) {
 
 void MatchPause::Install(App& app) {
     MatchPause& pause = app.Install(std::make_unique<MatchPause>());
+    if (NetworkClient* client = app.Find<NetworkClient>()) {
+        client->Settings().HoldGameMessagesWhileAway = true;
+    }
     app.AddSystem(App::Phase::Network, [&app, &pause](float) { pause.Update(app); });
 }
 
@@ -34,7 +42,7 @@ void MatchPause::Update(App& app) {
     NetworkClient* client = app.Find<NetworkClient>();
     NetworkRoom* room = client != nullptr ? client->CurrentRoom() : nullptr;
     const double now = app.GetTimeState().RealNow;
-    if (room == nullptr || app.GetScene().Name() == MainMenuScene) {
+    if (room == nullptr || !InPlay(app.GetScene().Name())) {
         Resume(app);
         return;
     }
@@ -103,13 +111,15 @@ void MatchPause::Resume(App& app) {
     _away.clear();
     _resumeAt = 0.0;
     _caption.clear();
+    // The client holds the game's messages by itself as a seat goes away, also where the
+    // match does not pause.
+    if (NetworkClient* client = app.Find<NetworkClient>(); client && client->HoldsGameMessages()) {
+        client->HoldGameMessages(false);
+    }
     if (!_paused) {
         return;
     }
     _paused = false;
     Log::Info("Match: play resumes");
     app.SetPaused(false);
-    if (NetworkClient* client = app.Find<NetworkClient>()) {
-        client->HoldGameMessages(false);
-    }
 }

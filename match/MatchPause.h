@@ -11,8 +11,9 @@ class App;
 // on afterwards as if the pause had not been. When every seat is back, play resumes after a
 // short countdown, which each client starts on the frame the room tells it that the seat is
 // back; the frame that resumes is the frame that the pause interrupted. A waiting seat that
-// leaves (its grace ran out) ends the pause at once, and the leave rules follow. The main menu
-// (and its room screen) does not pause: there the seat just shows as away.
+// leaves (its grace ran out) ends the pause at once, and the leave rules follow. Only the
+// loading scene and the mini-games pause; on the room screen and in the result scene the seat
+// just shows as away.
 //
 // One per app, run in the network phase after the network client's poll.
 class MatchPause {

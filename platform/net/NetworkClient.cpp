@@ -1,5 +1,6 @@
 #include "platform/net/NetworkClient.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/engine/App.h"
@@ -226,6 +227,9 @@ void NetworkClient::Poll() {
     if (_connection.TakeLobbyNotice()) {
         Notify([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
     }
+    if (_settings.HoldGameMessagesWhileAway && !_pauseHold.Holding() && AwayBegins(inbox)) {
+        _pauseHold.Hold();
+    }
     ReleaseHeld();
     using Kind = ClientConnection::Inbound::Kind;
     for (ClientConnection::Inbound& item : inbox) {
@@ -243,7 +247,11 @@ void NetworkClient::Poll() {
                 HandleDisconnected(item.Cause);
                 break;
             case Kind::Message:
-                if (_pauseHold.Holding() && ChangesTheGame(item.Body)) {
+                // The instances a rejoin resends belong to the room's state, as its JoinedRoom
+                // does: they are taken at once (and the live ones kept), never behind a load.
+                if (_pauseHold.Holding() && ChangesTheGame(item.Body) &&
+                    !(_instances.KeepsLiveInstances() &&
+                      std::holds_alternative<protocol::Instantiated>(item.Body))) {
                     _pauseHold.Keep(std::move(item.Body));
                 } else if (_hold.MustWait()) {
                     _hold.Keep(std::move(item.Body));
@@ -259,14 +267,35 @@ void NetworkClient::ReleaseHeld() {
     if (_hold.Holding()) {
         return;
     }
-    _rpcs.RetryPending();
+    if (!_pauseHold.Holding()) {
+        _rpcs.RetryPending();
+    }
     while (_connection.GetState() != State::Disconnected) {
         std::optional<protocol::Message> message = _hold.Next();
         if (!message) {
             break;
         }
-        HandleMessage(*message);
+        if (_pauseHold.Holding() && ChangesTheGame(*message)) {
+            _pauseHold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
     }
+}
+
+bool NetworkClient::AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const {
+    if (!InRoom()) {
+        return false;
+    }
+    using Kind = ClientConnection::Inbound::Kind;
+    return std::ranges::any_of(inbox, [this](const ClientConnection::Inbound& item) {
+        if (item.What == Kind::Disconnected) {
+            return item.Cause == DisconnectCause::Timeout && _settings.RejoinSeconds > 0.0f &&
+                   !_rejoinSecret.empty();
+        }
+        const auto* activity = std::get_if<protocol::PlayerActivity>(&item.Body);
+        return item.What == Kind::Message && activity != nullptr && activity->IsInactive;
+    });
 }
 
 void NetworkClient::HoldGameMessages(bool hold) {
@@ -312,8 +341,8 @@ bool NetworkClient::StartRejoin(DisconnectCause cause) {
         (_rejoining && now >= _rejoinUntil)) {
         return false;
     }
-    _hold.Clear();
-    _rpcs.Clear();
+    // What arrived before the loss stays: held messages and calls waiting for their objects
+    // run once the seat is back, as they would have without the loss.
     if (!_rejoining) {
         _rejoining = true;
         _rejoinUntil = now + _settings.RejoinSeconds;
@@ -326,6 +355,7 @@ bool NetworkClient::StartRejoin(DisconnectCause cause) {
 
 void NetworkClient::GiveUpRejoin() {
     _connection.CloseTransport();
+    _hold.Clear();
     _connection.MarkDisconnected();
     _rejoining = false;
     _lastDisconnectCause = DisconnectCause::Timeout;

@@ -44,6 +44,11 @@ struct NetworkSettings {
     // take its seat back (a little past the server's usual grace); 0: a lost connection ends
     // the stay in the room.
     float RejoinSeconds = 35.0f;
+    // Hold the game's messages (HoldGameMessages) from the poll in which a member of the room
+    // goes away or this client loses its connection inside the room, that poll's earlier
+    // messages included, so that a game that pauses for the away seat runs none of them in
+    // the frame it pauses; the game ends the hold.
+    bool HoldGameMessagesWhileAway = false;
 };
 
 // One app's view of the room service: connection, lobby, rooms, players, properties, remote
@@ -165,6 +170,7 @@ public:
     // their activity still arrive. Call it during the network phase (after Poll) so that held
     // messages run in the frame that resumes play.
     void HoldGameMessages(bool hold);
+    bool HoldsGameMessages() const { return _pauseHold.Holding(); }
     // The connection was lost inside a room and the client is taking its seat back.
     bool IsRejoining() const { return _rejoining; }
 
@@ -173,6 +179,9 @@ private:
 
     bool StartJoin(const protocol::Message& request, bool creates);
     void HandleMessage(const protocol::Message& message);
+    // Whether a member of the room goes away, or this client's connection inside the room is
+    // lost for a rejoin, among `inbox`.
+    bool AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const;
     void HandleDisconnected(DisconnectCause cause);
     void HandleOperationResult(const protocol::OperationResult& result);
     void HandleJoinedRoom(const protocol::JoinedRoom& joined);

@@ -39,6 +39,7 @@ public:
     // the lost connection: while set, an instance whose view ids are all live is one of them
     // and is not created again. Cleared by a scene load and by leaving the room.
     void KeepLiveInstances(bool keep) { _keepLive = keep; }
+    bool KeepsLiveInstances() const { return _keepLive; }
 
 private:
     // Creates the instance `object` describes; with `allocate`, picks its view ids first.
