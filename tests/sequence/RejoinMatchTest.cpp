@@ -9,6 +9,7 @@
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/StateHash.h"
+#include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
@@ -88,6 +89,7 @@ struct Outcome {
     bool SeatWaited = false;
     bool BothPaused = false;
     bool PausedOnTheRoomScreen = false;
+    bool LeaderboardMarkedAway = false;  // the other's leaderboard showed the seat away
     std::set<std::string> Captions[2];
 };
 
@@ -170,6 +172,13 @@ Outcome Play(std::optional<Loss> loss) {
         for (int i = 0; i < 2; ++i) {
             out.Captions[i].insert(MatchPause::Of(*apps[i])->Caption());
         }
+        if (other.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
+            for (Text* text : other.GetScene().FindObjectsOfType<Text>()) {
+                out.LeaderboardMarkedAway =
+                    out.LeaderboardMarkedAway ||
+                    text->GetText() == AwayMark::Name(names[loss->Who], true);
+            }
+        }
         if (links[loss->Who]->Away && sim.Now() >= awayUntil) {
             links[loss->Who]->Away = false;
         }
@@ -226,7 +235,12 @@ Outcome Play(std::optional<Loss> loss) {
             wasActive = true;
         }
         frames = now && first ? frames + 1 : 0;
-        const int wanted = at == Moment::MidRound ? 30 : at == Moment::CountDown ? 15 : 1;
+        // Well inside the moment: a second of play, half the countdown, the rows of both
+        // leaderboards in place; the other moments from their first frame.
+        const int wanted = at == Moment::MidRound      ? 30
+                           : at == Moment::CountDown   ? 15
+                           : at == Moment::Leaderboard ? 10
+                                                       : 1;
         return frames >= wanted;
     };
 
@@ -305,6 +319,9 @@ TEST_P(RejoinMatchTest, TheMatchPausesAndEndsAsWithoutTheLoss) {
         EXPECT_TRUE(cut.Captions[c.Who].contains(MatchPause::ReconnectingCaption));
         EXPECT_TRUE(cut.Captions[1 - c.Who].contains("Waiting for " + lost + " ... 30 s"));
         EXPECT_TRUE(cut.Captions[1 - c.Who].contains("Resuming in 3 s"));
+        if (c.At == Moment::Leaderboard || c.At == Moment::LastPress) {
+            EXPECT_TRUE(cut.LeaderboardMarkedAway);
+        }
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(cut.End[i], "ResultScene") << i;
