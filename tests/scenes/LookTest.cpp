@@ -31,6 +31,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -480,6 +481,37 @@ TEST(LookTest, MainMenuReadsAtLeastFourAndAHalfToOne) {
             << text->GetGameObject().Name() << " \"" << text->GetText() << "\"";
     }
     EXPECT_GT(labels, 3);
+}
+
+// During the countdown, when players look for their heroes, the countdown dial stands clear of
+// every hero and its name tag, in every mini-game.
+TEST(LookTest, CountdownDialLeavesEveryHeroAndTagInSight) {
+    for (const std::string& scene : AssetDatabase(AssetRoot()).SceneNames()) {
+        if (scene.rfind("GameScene_", 0) != 0) {
+            continue;
+        }
+        LookMatch match(scene);
+        ASSERT_TRUE(match.StartCountDown()) << scene;
+        App::Scope scope(match.Human());
+        const GameObject* dial = match.GetScene().Find("Canvas/CountDown");
+        ASSERT_TRUE(dial != nullptr && dial->ActiveInHierarchy()) << scene;
+        // The dial's box on the app's screen, in the frame's pixels.
+        const UiBox box = dial->GetComponent<UiRect>()->ScreenBox().Scaled(
+            static_cast<float>(Width) / Screen::Of(match.Human()).Size().x);
+        for (int seat = 1; seat <= 4; ++seat) {
+            GameObject* hero = HeroOfSeat(match.GetScene(), seat);
+            ASSERT_NE(hero, nullptr) << scene << " seat " << seat;
+            const UiBox tag =
+                WorldLabelBox(match.GetScene(), *hero->GetComponentInChildren<Text>());
+            for (const Vector2 point :
+                 {Project(match.GetScene(), hero->GetTransform().Position().XY()), tag.Min,
+                  tag.Min + tag.Size, tag.Min + Vector2{tag.Size.x, 0},
+                  tag.Min + Vector2{0, tag.Size.y}}) {
+                EXPECT_FALSE(box.Contains(point))
+                    << scene << ": the dial covers seat " << seat << "'s hero or tag";
+            }
+        }
+    }
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check
