@@ -30,6 +30,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -483,6 +484,25 @@ TEST(LookTest, MainMenuReadsAtLeastFourAndAHalfToOne) {
     EXPECT_GT(labels, 3);
 }
 
+// The screen box of a UI element in the frame's pixels.
+UiBox FrameBox(App& app, const GameObject& element) {
+    return element.GetComponent<UiRect>()->ScreenBox().Scaled(static_cast<float>(Width) /
+                                                              Screen::Of(app).Size().x);
+}
+
+// Whether `box` (frame pixels) hides the feet of `hero` or a corner of its name tag.
+bool Hides(const UiBox& box, Scene& scene, const GameObject& hero) {
+    const UiBox tag = WorldLabelBox(scene, *hero.GetComponentInChildren<Text>());
+    for (const Vector2 point :
+         {Project(scene, hero.GetTransform().Position().XY()), tag.Min, tag.Min + tag.Size,
+          tag.Min + Vector2{tag.Size.x, 0}, tag.Min + Vector2{0, tag.Size.y}}) {
+        if (box.Contains(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // During the countdown, when players look for their heroes, the countdown dial stands clear of
 // every hero and its name tag, in every mini-game.
 TEST(LookTest, CountdownDialLeavesEveryHeroAndTagInSight) {
@@ -495,23 +515,37 @@ TEST(LookTest, CountdownDialLeavesEveryHeroAndTagInSight) {
         App::Scope scope(match.Human());
         const GameObject* dial = match.GetScene().Find("Canvas/CountDown");
         ASSERT_TRUE(dial != nullptr && dial->ActiveInHierarchy()) << scene;
-        // The dial's box on the app's screen, in the frame's pixels.
-        const UiBox box = dial->GetComponent<UiRect>()->ScreenBox().Scaled(
-            static_cast<float>(Width) / Screen::Of(match.Human()).Size().x);
         for (int seat = 1; seat <= 4; ++seat) {
             GameObject* hero = HeroOfSeat(match.GetScene(), seat);
             ASSERT_NE(hero, nullptr) << scene << " seat " << seat;
-            const UiBox tag =
-                WorldLabelBox(match.GetScene(), *hero->GetComponentInChildren<Text>());
-            for (const Vector2 point :
-                 {Project(match.GetScene(), hero->GetTransform().Position().XY()), tag.Min,
-                  tag.Min + tag.Size, tag.Min + Vector2{tag.Size.x, 0},
-                  tag.Min + Vector2{0, tag.Size.y}}) {
-                EXPECT_FALSE(box.Contains(point))
-                    << scene << ": the dial covers seat " << seat << "'s hero or tag";
-            }
+            EXPECT_FALSE(Hides(FrameBox(match.Human(), *dial), match.GetScene(), *hero))
+                << scene << ": the dial covers seat " << seat << "'s hero or tag";
         }
     }
+}
+
+// A hero that walks under the score list (the arena's top-left corner) is not hidden: the list
+// moves to the top right, rows and all, and stays there.
+TEST(LookTest, ScoreListGivesWayToAHeroUnderIt) {
+    LookMatch match("GameScene_Arrows");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    const GameObject* list = match.GetScene().Find("Canvas/ScoreList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "it starts at the top left";
+    GameObject* hero = HeroOfSeat(match.GetScene(), 1);
+    hero->GetComponent<Rigidbody2D>()->SetPosition({-8.5f, 3.6f});
+    match.Game().Sim().Run(0.1f);
+    ASSERT_TRUE(Hides({{0, 0}, {Width / 2.0f, 60}}, match.GetScene(), *hero))
+        << "the hero's tag stands in the top-left corner";
+    EXPECT_GT(FrameBox(match.Human(), *list).Min.x, Width / 2);
+    for (const PlayerScoreCell* cell : match.GetScene().FindObjectsOfType<PlayerScoreCell>()) {
+        EXPECT_FALSE(
+            Hides(FrameBox(match.Human(), cell->GetGameObject()), match.GetScene(), *hero));
+    }
+    hero->GetComponent<Rigidbody2D>()->SetPosition({0, 0});
+    match.Game().Sim().Run(0.1f);
+    EXPECT_GT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "no move back while free";
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check
