@@ -143,10 +143,22 @@ void SceneRenderer::DrawWorld(App& app, Scene& scene) {
                         pixelsPerUnit);
         }
     }
+    // Labels over the field; where heroes bunch, the local hero's tag (the one with the bright
+    // ring) is drawn last, so that the player's own tag stays whole on top.
+    std::vector<const Text*> labels;
     for (const Text* text : scene.FindObjectsOfType<Text>()) {
         if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
-            DrawWorldLabel(*text, centre, pixelsPerUnit);
+            labels.push_back(text);
         }
+    }
+    std::stable_partition(labels.begin(), labels.end(), [](const Text* text) {
+        const Transform* parent = text->GetTransform().Parent();
+        const auto* owner =
+            parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+        return owner == nullptr || !owner->Bright();
+    });
+    for (const Text* text : labels) {
+        DrawWorldLabel(*text, centre, pixelsPerUnit);
     }
 }
 
