@@ -503,9 +503,9 @@ bool Hides(const UiBox& box, Scene& scene, const GameObject& hero) {
     return false;
 }
 
-// During the countdown, when players look for their heroes, the countdown dial stands clear of
-// every hero and its name tag, in every mini-game.
-TEST(LookTest, CountdownDialLeavesEveryHeroAndTagInSight) {
+// During the countdown, when players look for their heroes, the countdown dial and the score
+// list stand clear of every hero and its name tag, in every mini-game.
+TEST(LookTest, CountdownDialAndScoreListLeaveEveryHeroAndTagInSight) {
     for (const std::string& scene : AssetDatabase(AssetRoot()).SceneNames()) {
         if (scene.rfind("GameScene_", 0) != 0) {
             continue;
@@ -513,13 +513,15 @@ TEST(LookTest, CountdownDialLeavesEveryHeroAndTagInSight) {
         LookMatch match(scene);
         ASSERT_TRUE(match.StartCountDown()) << scene;
         App::Scope scope(match.Human());
-        const GameObject* dial = match.GetScene().Find("Canvas/CountDown");
-        ASSERT_TRUE(dial != nullptr && dial->ActiveInHierarchy()) << scene;
-        for (int seat = 1; seat <= 4; ++seat) {
-            GameObject* hero = HeroOfSeat(match.GetScene(), seat);
-            ASSERT_NE(hero, nullptr) << scene << " seat " << seat;
-            EXPECT_FALSE(Hides(FrameBox(match.Human(), *dial), match.GetScene(), *hero))
-                << scene << ": the dial covers seat " << seat << "'s hero or tag";
+        for (const char* panel : {"Canvas/CountDown", "Canvas/ScoreList"}) {
+            const GameObject* shown = match.GetScene().Find(panel);
+            ASSERT_TRUE(shown != nullptr && shown->ActiveInHierarchy()) << scene << " " << panel;
+            for (int seat = 1; seat <= 4; ++seat) {
+                GameObject* hero = HeroOfSeat(match.GetScene(), seat);
+                ASSERT_NE(hero, nullptr) << scene << " seat " << seat;
+                EXPECT_FALSE(Hides(FrameBox(match.Human(), *shown), match.GetScene(), *hero))
+                    << scene << ": " << panel << " covers seat " << seat << "'s hero or tag";
+            }
         }
     }
 }
