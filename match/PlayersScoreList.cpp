@@ -23,10 +23,7 @@ void PlayersScoreList::Update() {
     if (rect == nullptr || _spots.empty()) {
         return;
     }
-    const std::vector<UiBox> heroes = HeroesInSight::Boxes(GetScene());
-    if (HeroesInSight::Covers(rect->ScreenBox(), heroes)) {
-        HeroesInSight::MoveToFreeSpot(*rect, _spots, heroes);
-    }
+    HeroesInSight::MoveToFreeSpot(*rect, _spots, HeroesInSight::Boxes(GetScene()));
 }
 
 void PlayersScoreList::Start() {

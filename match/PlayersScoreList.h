@@ -12,9 +12,10 @@ class PlayerScoreCell;
 
 // The live list of the round's local scores: one cell per roster entry, made before the first
 // frame in roster order under the list's own object, each updated when its seat's local score
-// changes. `_spots` are the places the list may take (its UiRect's positions, the first where it
-// starts): while a hero in play stands under it, it moves to the first of them that covers
-// none, so that no hero hides behind it; it stays where it is while every place covers one.
+// changes. `_spots` are the places the list may take (its UiRect's positions, its home first):
+// every frame it stands at the first of them that covers no hero in play, so that no hero hides
+// behind it and it is back home as soon as home is free; where every place covers one, it stays
+// where it is.
 class PlayersScoreList : public Component, public NetworkCallbacks {
 public:
     void Fields(FieldVisitor& fields) override;

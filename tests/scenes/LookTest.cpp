@@ -527,7 +527,7 @@ TEST(LookTest, CountdownDialAndScoreListLeaveEveryHeroAndTagInSight) {
 }
 
 // A hero that walks under the score list (the arena's top-left corner) is not hidden: the list
-// moves to the top right, rows and all, and stays there.
+// moves to the top right, rows and all, and comes back when the hero has gone.
 TEST(LookTest, ScoreListGivesWayToAHeroUnderIt) {
     LookMatch match("GameScene_Arrows");
     ASSERT_TRUE(match.StartCountDown());
@@ -547,7 +547,7 @@ TEST(LookTest, ScoreListGivesWayToAHeroUnderIt) {
     }
     hero->GetComponent<Rigidbody2D>()->SetPosition({0, 0});
     match.Game().Sim().Run(0.1f);
-    EXPECT_GT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "no move back while free";
+    EXPECT_LT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "back home once it is free";
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check
