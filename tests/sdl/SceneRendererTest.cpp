@@ -146,6 +146,28 @@ TEST_F(SceneRendererTest, LocalHerosTagStaysOnTopOfOthers) {
     EXPECT_FALSE(otherShows);
 }
 
+// A hero near the top edge keeps its whole tag on screen: the tag, which would reach above the
+// view, is drawn at the top edge, its ring-coloured foot above the hero's feet.
+TEST_F(SceneRendererTest, TagOfAHeroAtTheTopEdgeStaysOnScreen) {
+    const Color ring{1, 0, 0, 1};
+    SpriteRenderer& hero = Hero({0, 4.9f}, "mint");
+    {
+        App::Scope scope(app);
+        hero.SetRing(ring);
+        GameObject& tag = app.GetScene().CreateObject("Tag", &hero.GetTransform());
+        tag.GetTransform().SetLocalPosition({0, 1.2f, 0});
+        tag.AddComponent<Text>().SetText("Name");
+    }
+    Draw();
+    const Vector2 feet = Project({0, 4.9f});  // the ring lies below
+    bool shows = false;
+    for (int y = 0; y < static_cast<int>(feet.y); ++y) {
+        shows = shows || Near(Pixel({feet.x, static_cast<float>(y)}), ring);
+    }
+
+    EXPECT_TRUE(shows);
+}
+
 TEST_F(SceneRendererTest, LabelGlyphsLieInsideTheirBox) {
     GameObject& canvas = CanvasObject();
     GameObject& label = Element(canvas, {960, 540}, {600, 120});
