@@ -109,3 +109,35 @@ TEST(Metrics, ScrapesSeeAMatchMoveTheCountersAndHealthFollowsTheLoop) {
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(5s), 0);
 }
+
+// While a stopping server waits for its players, it refuses new connects with ServerShutdown,
+// and the scrape counts them by that cause.
+TEST(Metrics, ADrainCountsTheConnectsItRefuses) {
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FOURFOLD_SERVER_PATH,
+                             {"--quiet", "--metrics", "127.0.0.1:0", "--drain-timeout", "5000"},
+                             5s));
+    const std::string address = server.WaitForLine("metrics on ", 5s);
+    ASSERT_NE(address.rfind(':'), std::string::npos) << address;
+    Scraper scrape(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+    const std::string refusals = "fourfold_refusals_total{cause=\"ServerShutdown\"}";
+
+    // A player that does not answer while the server drains keeps the drain going.
+    TestClient player;
+    player.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(Until({&player}, [&] { return player.Connected(); }));
+    EXPECT_EQ(scrape.Sample(refusals), 0.0);
+    EXPECT_EQ(scrape.Sample("fourfold_draining"), 0.0);
+    server.Signal(SIGTERM);
+    ASSERT_TRUE(Until({}, [&] { return scrape.Sample("fourfold_draining") == 1.0; }));
+
+    TestClient late;
+    late.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(Until({&late}, [&] { return late.Disconnected().has_value(); }));
+    EXPECT_EQ(late.Disconnected(), DisconnectCause::ServerShutdown);
+    EXPECT_TRUE(Until({}, [&] { return scrape.Sample(refusals) == 1.0; }));
+
+    ASSERT_TRUE(Until({&player}, [&] { return player.Disconnected().has_value(); }));
+    EXPECT_EQ(player.Disconnected(), DisconnectCause::ServerShutdown);
+    EXPECT_EQ(server.Wait(5s), 0);
+}
