@@ -76,6 +76,7 @@ TEST(ServerReload, SighupTakesTheChangedLimitAndABadFileChangesNothing) {
 
     std::ofstream(config) << "max-rooms = 2\nmax-peers = 7\n";
     server.Signal(SIGHUP);
+    EXPECT_TRUE(reloadLogs("info server: SIGHUP: settings reloaded:")) << server.Stderr();
     EXPECT_TRUE(reloadLogs("max-rooms 1 -> 2")) << server.Stderr();
     EXPECT_TRUE(reloadLogs("max-peers 1024 -> 7 at the next start"))
         << "the peer slots stay until a restart";
