@@ -105,4 +105,31 @@ TEST_F(AnimatorTest, TransitionsToUnknownStatesAreReportedAndIgnored) {
     EXPECT_EQ(animator.CurrentState(), "idle");
 }
 
+// Parameters live in the animator, not in its controller: values and triggers set before a
+// controller (or under a name no condition uses yet) drive the controller set afterwards.
+TEST(AnimatorParametersTest, ValuesSetBeforeAControllerDriveIt) {
+    App app{App::Options{"animator", 1}};
+    App::Scope scope{app};
+    Animator& animator = app.GetScene().CreateObject("hero").AddComponent<Animator>();
+    animator.SetInteger("horizontal", 1);
+    animator.SetTrigger("unused");
+    animator.SetController(HeroController());
+    EXPECT_EQ(animator.GetInteger("horizontal"), 1);
+    EXPECT_TRUE(animator.IsTriggerSet("unused"));
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+
+    animator.SetTrigger("attack");
+    AnimatorController renamed = HeroController();
+    renamed.States[2].Name = "swing";
+    renamed.Transitions[0].To = "swing";
+    renamed.Transitions[3].From = "swing";
+    animator.SetController(renamed);
+    EXPECT_EQ(animator.CurrentState(), "idle");
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "swing");
+    EXPECT_FALSE(animator.IsTriggerSet("attack"));
+    EXPECT_EQ(animator.GetInteger("horizontal"), 1);
+}
+
 }  // namespace
