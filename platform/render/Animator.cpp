@@ -1,6 +1,7 @@
 #include "platform/render/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
@@ -68,6 +69,39 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     _parameters[static_cast<size_t>(Intern(name))].Trigger = true;
+}
+
+Animator::Parameter* Animator::Slot(AnimatorKey key) {
+    return const_cast<Parameter*>(std::as_const(*this).Slot(key));
+}
+
+const Animator::Parameter* Animator::Slot(AnimatorKey key) const {
+    const auto slot = static_cast<size_t>(key);
+    if (slot >= _parameters.size()) {
+        Log::Error(
+            "Animator of \"{}\": parameter key {} was not made by this animator; take it "
+            "from its KeyOf",
+            GetGameObject().Name(), slot);
+        return nullptr;
+    }
+    return &_parameters[slot];
+}
+
+void Animator::SetInteger(AnimatorKey key, int value) {
+    if (Parameter* parameter = Slot(key)) {
+        parameter->Integer = value;
+    }
+}
+
+int Animator::GetInteger(AnimatorKey key) const {
+    const Parameter* parameter = Slot(key);
+    return parameter == nullptr ? 0 : parameter->Integer;
+}
+
+void Animator::SetTrigger(AnimatorKey key) {
+    if (Parameter* parameter = Slot(key)) {
+        parameter->Trigger = true;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {

@@ -15,7 +15,10 @@
 // consumes it or it is reset. A looping state's normalised time keeps growing (1.5 is half way
 // through the second loop); a state that does not loop holds at 1.
 // Parameter names are interned per animator and the controller's names resolve to indices when
-// it is set, so a frame compares no strings.
+// it is set, so a frame compares no strings; callers that set a parameter every frame keep its
+// key (KeyOf) and pass that instead of the name.
+enum class AnimatorKey : int {};
+
 class Animator : public Component {
 public:
     // Replaces the controller and enters its entry state from the start; parameters are kept.
@@ -30,6 +33,12 @@ public:
     void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     void SetTrigger(std::string_view name);
+    // The interned key of a parameter of this animator, valid for the animator's life (across
+    // controllers); a key of another animator is a logged error and changes nothing.
+    AnimatorKey KeyOf(std::string_view name) { return AnimatorKey{Intern(name)}; }
+    void SetInteger(AnimatorKey key, int value);
+    int GetInteger(AnimatorKey key) const;
+    void SetTrigger(AnimatorKey key);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
 
@@ -80,6 +89,9 @@ private:
     // The slot of a parameter, made on first use; nullptr from the const lookups when unknown.
     int Intern(std::string_view name);
     const Parameter* Find(std::string_view name) const;
+    // The parameter under `key`, or nullptr (logged) for a key this animator did not make.
+    Parameter* Slot(AnimatorKey key);
+    const Parameter* Slot(AnimatorKey key) const;
     void Enter(int state);
     // The transition to take now, or nullptr.
     const Transition* NextTransition() const;
