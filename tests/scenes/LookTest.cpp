@@ -240,7 +240,7 @@ TEST(LookTest, SeatColoursAndTheLocalHerosMarksShowAtTheHeroes) {
         GTEST_SKIP() << "no offscreen renderer";
     }
     // A side scene and a top-down one.
-    for (const char* scene : {"GameScene_FireRun", "GameScene_CollectStars"}) {
+    for (const char* scene : {"GameScene_RunAndJump", "GameScene_CollectStars"}) {
         LookMatch match(scene);
         ASSERT_TRUE(match.StartCountDown()) << scene;
         App::Scope scope(match.Human());
