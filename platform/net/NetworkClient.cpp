@@ -247,11 +247,10 @@ void NetworkClient::Poll() {
                 HandleDisconnected(item.Cause);
                 break;
             case Kind::Message:
-                // The instances a rejoin resends belong to the room's state, as its JoinedRoom
-                // does: they are taken at once (and the live ones kept), never behind a load.
-                if (_pauseHold.Holding() && ChangesTheGame(item.Body) &&
-                    !(_instances.KeepsLiveInstances() &&
-                      std::holds_alternative<protocol::Instantiated>(item.Body))) {
+                if (ResentInstanceKept(item.Body)) {
+                    break;
+                }
+                if (_pauseHold.Holding() && ChangesTheGame(item.Body)) {
                     _pauseHold.Keep(std::move(item.Body));
                 } else if (_hold.MustWait()) {
                     _hold.Keep(std::move(item.Body));
@@ -281,6 +280,16 @@ void NetworkClient::ReleaseHeld() {
             HandleMessage(*message);
         }
     }
+}
+
+bool NetworkClient::ResentInstanceKept(const protocol::Message& message) const {
+    const auto* created = std::get_if<protocol::Instantiated>(&message);
+    if (!_instances.KeepsLiveInstances() || created == nullptr || created->Object.ViewIds.empty()) {
+        return false;
+    }
+    const std::vector<int32_t>& ids = created->Object.ViewIds;
+    return std::ranges::all_of(ids, [this](int32_t id) { return FindIdentity(id) != nullptr; }) ||
+           _pauseHold.HoldsInstance(ids.front()) || _hold.HoldsInstance(ids.front());
 }
 
 bool NetworkClient::AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const {
