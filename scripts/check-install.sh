@@ -31,7 +31,10 @@ echo "-- headless, the installed game loads no SDL; without a display it opens i
 if cat "$work"/libs.* | grep -q 'libSDL2'; then
     fail "the headless game loads SDL"
 fi
-summary=$(cd / && env -i "$prefix/bin/fourfold" --bots --games 1 --json 2>"$work/window.err")
+# (SDL is told of a video driver that does not exist: some machines without a display still
+# have one that starts.)
+summary=$(cd / && env -i SDL_VIDEODRIVER=none "$prefix/bin/fourfold" --bots --games 1 --json \
+    2>"$work/window.err")
 grep -q '"end":"ResultScene"' <<<"$summary" || fail "without a display the game did not play"
 grep -q '^fourfold: no display' "$work/window.err" ||
     fail "the installed window module does not load: $(cat "$work/window.err")"
