@@ -39,6 +39,9 @@
 namespace {
 
 constexpr float Frame = 1.0f / 30.0f;
+// The network between several humans' clients.
+constexpr float NetworkDelay = 0.06f;
+constexpr float NetworkJitter = 0.04f;
 
 // Taps the screen every fourth frame (7.5 taps a second).
 void TapAutopilot(App& app, int, ScriptedInput& input) {
@@ -144,8 +147,8 @@ private:
         GameSimulation::Options options;
         options.FrameTime = Frame;
         if (std::get<1>(GetParam()) > 1) {
-            options.Network.Delay = 0.06f;
-            options.Network.Jitter = 0.04f;
+            options.Network.Delay = NetworkDelay;
+            options.Network.Jitter = NetworkJitter;
             options.Network.Loss = 0.1f;
         }
         return options;
@@ -186,12 +189,15 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
         60);
     ASSERT_TRUE(ended) << "the round did not end within 60 s";
     if (auto* scroll = Master().GetScene().FindObjectOfType<SceneMover>()) {
-        // Every client scrolls in step with the master, within the age of its last report.
+        // Every client scrolls in step with the master, within the age of its last report: the
+        // network's delay and jitter and a few frames at the scroll's speed, 2 units at least.
         const float masterX = scroll->GetTransform().Position().x;
-        EXPECT_TRUE(Everywhere([masterX](App& app) {
+        const float reportAge = NetworkDelay + NetworkJitter + 3 * Frame;
+        const float near = std::max(2.0f, scroll->GetSpeed() * reportAge);
+        EXPECT_TRUE(Everywhere([masterX, near](App& app) {
             const float x =
                 app.GetScene().FindObjectOfType<SceneMover>()->GetTransform().Position().x;
-            return std::abs(x - masterX) < 2.0f;
+            return std::abs(x - masterX) < near;
         }));
     }
     EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
