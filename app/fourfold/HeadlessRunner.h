@@ -64,8 +64,9 @@ public:
         int Skin = 0;
         // Bots in every seat, the human's too: the player's app only hosts and watches.
         bool BotsOnly = false;
-        // How well the bots play, as the room's master chooses it.
-        BotLevel Bots = BotLevel::Normal;
+        // How well the bots play, as the room's master chooses it; unset: the level the
+        // player's preferences remember (normal when they hold none).
+        std::optional<BotLevel> Bots;
         // The file that keeps the player's preferences between runs; empty: in memory only.
         std::string PreferencesFile;
     };
@@ -141,9 +142,6 @@ public:
     static std::string RoundLine(const Round& round);
     // The final standings in one line.
     static std::string FinalLine(const Report& report);
-    // Splits "host:port" ("host" alone: protocol::DefaultPort); nullopt for a missing host or
-    // a port outside 1..65535.
-    static std::optional<std::pair<std::string, uint16_t>> ParseServer(const std::string& text);
 
 private:
     Simulation& Sim();

@@ -97,10 +97,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--bots-only", match.BotsOnly,
                  "A bot in every seat of the headless match against bots, yours too (to watch "
                  "the bots play one another)");
-    std::string botLevel = "normal";
+    std::string botLevel;
     cli.add_option("--bot-level", botLevel,
-                   "How well the bots play, as the room's master chooses it on the room screen: "
-                   "easy, normal (default) or hard")
+                   "How well the bots play, as the main menu's bot level or the room master's "
+                   "chooser sets it: easy, normal or hard (default: the level the preferences "
+                   "remember, normal if none)")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
@@ -145,7 +146,9 @@ int main(int argc, char** argv) {
                        ", for the window played by a person; --headless and --autopilot runs "
                        "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
-    match.Bots = BotLevelFromName(botLevel).value_or(BotLevel::Normal);
+    if (!botLevel.empty()) {
+        match.Bots = BotLevelFromName(botLevel);
+    }
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
             {"bots", FrontEndPilot::Way::Bots},

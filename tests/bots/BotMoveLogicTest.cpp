@@ -132,6 +132,33 @@ TEST_F(DetourTest, HardBotSlidesAlongWhatBlocksIt) {
     EXPECT_NEAR(d.y, 1.0f, 1e-3f);
 }
 
+// A side-view bot on the ground runs right into a ledge's end at its chest, just beyond its
+// side and within every probe: a hard bot jumps and keeps pushing right, so that it rises past
+// the edge and over the ledge; the others take a turned try, which pushes them up or down in
+// mid-air instead. Each level plays on a field of its own.
+TEST_F(DetourTest, HardSideBotJumpsAndPressesOnAtALedgesEnd) {
+    for (BotLevel level : {BotLevel::Normal, BotLevel::Hard}) {
+        const float x = level == BotLevel::Hard ? 20.0f : 0.0f;
+        MakeBot({x, 0.05f});
+        Wall({x, -0.5f}, {4.0f, 1.0f});
+        Wall({x + 0.755f, 1.0f}, {0.5f, 1.0f});
+        auto logic = std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, true);
+        logic->SetLevel(level);
+        Drive(std::move(logic));
+        const Vector2 v = StepOnce();
+        const bool hard = level == BotLevel::Hard;
+        EXPECT_EQ(v.y > JumpSpeed, hard) << BotLevelName(level) << " vy " << v.y;
+        if (hard) {
+            for (int step = 0; step < 10; ++step) {  // rising past the edge (no gravity here)
+                app.Step(0.02f);
+            }
+            EXPECT_GT(Centre().x, x + 0.6f) << "pressed on over the ledge";
+        } else {
+            EXPECT_LT(DirectionOf(v).x, 0.99f) << "a turned try";
+        }
+    }
+}
+
 TEST_F(DetourTest, StandsStillWhenEveryTryIsBlocked) {
     MakeBot({0.0f, 0.0f});
     // A square ring whose inner sides lie 1 unit from the bot's centre (0, 0.5).

@@ -138,6 +138,22 @@ protected:
         return true;
     }
 
+    // Every human presses its hint panel's button; returns once every client's round controller
+    // plays (a fatal failure where a panel is missing or the round does not start).
+    void PressEveryHintAndPlay() {
+        for (App* app : _humans) {
+            auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+            ASSERT_NE(hint, nullptr) << app->Name();
+            auto* button = hint->GetGameObject().GetComponentInChildren<Button>();
+            ASSERT_NE(button, nullptr) << app->Name();
+            App::Scope scope(*app);
+            button->Press();
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); },
+            5));
+    }
+
     GameSimulation _game{Options()};
     std::vector<App*> _humans;
     std::vector<std::unique_ptr<Autopilot>> _pilots;
@@ -159,15 +175,8 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     for (App* app : _humans) {
         ASSERT_EQ(app->GetScene().Name(), Play().Scene);
         ASSERT_NE(Controller(*app), nullptr);
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        auto* button = hint->GetGameObject().GetComponentInChildren<Button>();
-        ASSERT_NE(button, nullptr);
-        App::Scope scope(*app);
-        button->Press();
     }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
         EXPECT_TRUE(Everywhere([seat](App& app) {
             return Autopilot::HeroOfSeat(app.GetScene(), seat);
@@ -306,14 +315,7 @@ protected:
 };
 
 TEST_P(SpawnedObjectsTest, RoomForgetsWhatTheMasterRemoves) {
-    for (App* app : _humans) {
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        App::Scope scope(*app);
-        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
-    }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     // A view id stale for longer than a message takes to reach the room is a leak.
     std::map<int, double> staleSince;
     std::set<int> leaked;
@@ -357,14 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TimedScenesTest : public ScenesTest {};
 
 TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
-    for (App* app : _humans) {
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        App::Scope scope(*app);
-        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
-    }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     const bool ended = RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size(); ++i) {
