@@ -24,8 +24,9 @@ int64_t WallClockMs() {
 
 }  // namespace
 
-DirectoryRegistry::DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery)
-    : _directory(directory), _beatEvery(beatEvery) {}
+DirectoryRegistry::DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery,
+                                     std::string address)
+    : _directory(directory), _beatEvery(beatEvery), _address(std::move(address)) {}
 
 RegistryAnswer DirectoryRegistry::Claim(const std::string& name) {
     return AnswerOf(_directory.ClaimCode(name));
@@ -47,18 +48,29 @@ void DirectoryRegistry::Remove(const std::string& name) {
     _directory.RemoveRoom(name);
 }
 
+RegistryLocation DirectoryRegistry::Located(DirectoryStatus status, std::string address,
+                                            std::string name) const {
+    if (status != DirectoryStatus::Ok) {
+        return {status == DirectoryStatus::NotFound ? RegistryAnswer::NotFound
+                                                    : RegistryAnswer::Unavailable};
+    }
+    const bool here = address == _address;
+    return {RegistryAnswer::Ok, std::move(address), std::move(name), here};
+}
+
 RegistryLocation DirectoryRegistry::Locate(const std::string& name) {
     DirectoryResult<DirectoryRoom> found = _directory.FindRoom(name);
-    switch (found.Status) {
-        case DirectoryStatus::Ok:
-            return {RegistryAnswer::Ok, found.Value.Address};
-        case DirectoryStatus::NotFound:
-            return {RegistryAnswer::NotFound, ""};
-        case DirectoryStatus::Taken:
-        case DirectoryStatus::Unavailable:
-            break;
-    }
-    return {};
+    return Located(found.Status, std::move(found.Value.Address), std::move(found.Value.Code));
+}
+
+RegistryLocation DirectoryRegistry::OldestOpenRoom() {
+    DirectoryResult<DirectoryRoom> found = _directory.OldestOpenRoom();
+    return Located(found.Status, std::move(found.Value.Address), std::move(found.Value.Code));
+}
+
+RegistryLocation DirectoryRegistry::LeastLoadedServer() {
+    DirectoryResult<DirectoryServer> found = _directory.LeastLoadedServer();
+    return Located(found.Status, std::move(found.Value.Address), "");
 }
 
 void DirectoryRegistry::Present(const std::string& userId, const std::string& room) {

@@ -13,13 +13,17 @@
 class DirectoryRegistry : public RoomRegistry {
 public:
     // `directory` must outlive the registry; beats come at most `beatEvery` apart (well within
-    // the directory's expiry).
-    DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery);
+    // the directory's expiry). `address` is this server's public address, as the directory
+    // knows it.
+    DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery,
+                      std::string address);
 
     RegistryAnswer Claim(const std::string& name) override;
     void Update(const protocol::RoomInfo& info, bool isVisible) override;
     void Remove(const std::string& name) override;
     RegistryLocation Locate(const std::string& name) override;
+    RegistryLocation OldestOpenRoom() override;
+    RegistryLocation LeastLoadedServer() override;
     void Present(const std::string& userId, const std::string& room) override;
     void Absent(const std::string& userId) override;
     bool FindUsers(std::span<const std::string> userIds,
@@ -30,8 +34,12 @@ public:
     void Tick(uint32_t load);
 
 private:
+    // A registry answer for a directory lookup that found `address` (and room `name`).
+    RegistryLocation Located(DirectoryStatus status, std::string address, std::string name) const;
+
     RoomDirectory& _directory;
     std::chrono::milliseconds _beatEvery;
+    std::string _address;
     std::chrono::steady_clock::time_point _nextBeat{};
     std::map<std::string, int64_t, std::less<>> _created;  // room -> wall-clock ms of creation
 };

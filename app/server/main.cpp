@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         // Three beats within the directory's expiry: one lost beat never drops the server.
-        registry =
-            std::make_unique<DirectoryRegistry>(*directory, RedisDirectoryOptions{}.Expiry / 3);
+        registry = std::make_unique<DirectoryRegistry>(
+            *directory, RedisDirectoryOptions{}.Expiry / 3, publicAddress);
     }
 
     InstallStopHandlers();

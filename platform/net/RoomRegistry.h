@@ -14,10 +14,12 @@ enum class RegistryAnswer : uint8_t {
     Unavailable,  // the registry cannot be asked now; what needs it is refused
 };
 
-// Where a room named on a join lives when it is not here.
+// Where a room (or the server for a new one) is, when the registry found it.
 struct RegistryLocation {
     RegistryAnswer Answer = RegistryAnswer::Unavailable;  // Ok, NotFound or Unavailable
-    std::string Address;                                  // HOST:PORT of its server when found
+    std::string Address{};                                // HOST:PORT of its server when found
+    std::string Name{};                                   // the room's, when a room was asked for
+    bool IsHere = false;                                  // the server found is this one
 };
 
 // Rooms beyond one process: the room service tells a registry (a directory shared by several
@@ -35,6 +37,10 @@ public:
     virtual void Remove(const std::string& name) = 0;
     // Where the room `name`, which this service does not hold, lives.
     virtual RegistryLocation Locate(const std::string& name) = 0;
+    // The oldest open, visible room with a free seat on any server (NotFound when none).
+    virtual RegistryLocation OldestOpenRoom() = 0;
+    // The live server with the lowest load, where a room that random matchmaking makes goes.
+    virtual RegistryLocation LeastLoadedServer() = 0;
 
     // A greeted user is connected here, in `room` ("" for none).
     virtual void Present(const std::string& userId, const std::string& room) = 0;

@@ -153,6 +153,16 @@ public:
         if (!OutOfRoom(kind)) {
             return;
         }
+        // Across a cluster the directory knows the oldest open room of every server; a room
+        // elsewhere, or a create best made on a less loaded server, is a redirect there. While
+        // the directory is away, matchmaking keeps to this server's rooms.
+        const RegistryLocation oldest =
+            _s._registry != nullptr ? _s._registry->OldestOpenRoom() : RegistryLocation{};
+        if (oldest.Answer == RegistryAnswer::Ok && !oldest.IsHere) {
+            _s.Send(_peer,
+                    protocol::Redirect{KindOf<protocol::JoinRoom>(), oldest.Address, oldest.Name});
+            return;
+        }
         Room* best = nullptr;
         for (auto& [name, room] : _s._rooms) {
             const protocol::RoomOptions& options = room->Options();
@@ -165,7 +175,15 @@ public:
         if (best != nullptr) {
             _s.Join(_peer, _session, *best, false);
         } else if (join.CreateIfNone) {
-            _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
+            const RegistryLocation target = oldest.Answer == RegistryAnswer::NotFound
+                                                ? _s._registry->LeastLoadedServer()
+                                                : RegistryLocation{};
+            if (target.Answer == RegistryAnswer::Ok && !target.IsHere) {
+                _s.Send(_peer, protocol::Redirect{KindOf<protocol::CreateRoom>(), target.Address,
+                                                  join.Name});
+            } else {
+                _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
+            }
         } else {
             Fail(kind, protocol::ErrorCode::NoRandomMatchFound, "no open room with a free seat");
         }
@@ -177,6 +195,10 @@ public:
             return;
         }
         auto room = _s._rooms.find(rejoin.Name);
+        RegistryLocation location;
+        if (room == _s._rooms.end() && RedirectToHolder(kind, rejoin.Name, location)) {
+            return;
+        }
         RoomMember* member =
             room == _s._rooms.end() ? nullptr : room->second->FindMemberBySecret(rejoin.Secret);
         if (member == nullptr) {
@@ -503,16 +525,27 @@ private:
         }
     }
 
+    // Sends the peer to the server that holds room `name`, which this service does not hold;
+    // false when no other server does or the registry cannot tell (`location` says which).
+    bool RedirectToHolder(uint8_t kind, const std::string& name, RegistryLocation& location) {
+        location = _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
+        if (location.Answer != RegistryAnswer::Ok || location.IsHere) {
+            return false;
+        }
+        _s.Send(_peer, protocol::Redirect{kind, location.Address, name});
+        return true;
+    }
+
     // A join of a room this service does not hold: it is nowhere, or on another server.
     void FailMissing(uint8_t kind, const std::string& name) {
-        const RegistryLocation location =
-            _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
-        if (_s._registry == nullptr || location.Answer == RegistryAnswer::NotFound) {
+        RegistryLocation location;
+        if (RedirectToHolder(kind, name, location)) {
+            return;
+        }
+        if (_s._registry == nullptr || location.Answer != RegistryAnswer::Unavailable) {
+            // Not listed, or listed here but gone (its entry outlived it for a moment).
             Fail(kind, protocol::ErrorCode::GameDoesNotExist,
                  fmt::format("no room named '{}'", name));
-        } else if (location.Answer == RegistryAnswer::Ok) {
-            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
-                 fmt::format("room '{}' is on the server at {}", name, location.Address));
         } else {
             Fail(kind, protocol::ErrorCode::InvalidOperation,
                  "the room directory cannot be reached; try again shortly");

@@ -92,10 +92,12 @@ struct RoomServiceLimits {
 //   before the room is created here, so no two servers hold rooms of one name; a name taken
 //   elsewhere fails with GameIdAlreadyExists, and a registry that cannot be reached fails the
 //   create with InvalidOperation. Every room's entry goes to the registry as it changes and
-//   leaves it with the room. A join of a name held elsewhere fails with GameDoesNotExist naming
-//   the room's server. Greeted users and the rooms they are in go to the registry too, and
-//   FindFriends answers from it (from this service alone while it cannot be reached). Rooms
-//   in play never depend on the registry.
+//   leaves it with the room. A JoinRoom or RejoinRoom of a name held elsewhere is answered
+//   with Redirect to that server; JoinRandomRoom takes the oldest open room of the whole
+//   cluster (a Redirect when it is elsewhere) and, with none, creates on the least loaded
+//   server (a Redirect to create there when that is another). Greeted users and the rooms they are
+//   in go to the registry too, and FindFriends answers from it (from this service alone while it
+//   cannot be reached). Rooms in play never depend on the registry.
 // - Custom records of the codes it knows (the roster entry, 79) are checked against their
 //   layout where they are stored (properties, instantiation data): a write holding a payload
 //   the layout refuses is refused whole with BadData, so no member can store a value that

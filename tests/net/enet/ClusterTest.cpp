@@ -40,7 +40,8 @@ protected:
             {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s));
     }
 
-    // Sends `request` and waits for its answer: JoinedRoom (Ok) or an OperationResult.
+    // Sends `request` and waits for its answer: JoinedRoom (Ok), a Redirect (Ok, with the
+    // message "redirect ADDRESS") or an OperationResult.
     static protocol::OperationResult Ask(TestClient& client, const protocol::Message& request) {
         const size_t before = client.Received().size();
         client.Send(request);
@@ -52,6 +53,11 @@ protected:
                     const protocol::Message& message = client.Received()[i];
                     if (std::holds_alternative<protocol::JoinedRoom>(message)) {
                         answer = {0, protocol::ErrorCode::Ok, ""};
+                        return true;
+                    }
+                    if (const auto* redirect = std::get_if<protocol::Redirect>(&message)) {
+                        answer = {redirect->Operation, protocol::ErrorCode::Ok,
+                                  "redirect " + redirect->Address};
                         return true;
                     }
                     if (const auto* result = std::get_if<protocol::OperationResult>(&message)) {
@@ -92,9 +98,8 @@ TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
 
     EXPECT_EQ(Ask(onB, protocol::CreateRoom{"1234", {}}).Code,
               protocol::ErrorCode::GameIdAlreadyExists);
-    const protocol::OperationResult join = Ask(onB, protocol::JoinRoom{"1234"});
-    EXPECT_EQ(join.Code, protocol::ErrorCode::GameDoesNotExist);
-    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001")) << "the room's server is named";
+    EXPECT_EQ(Ask(onB, protocol::JoinRoom{"1234"}).Message, "redirect a.test:7001")
+        << "a join is sent to the room's server";
 
     a.Signal(SIGKILL);
     ASSERT_NE(a.Wait(3s), -1);
@@ -145,10 +150,10 @@ TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
     const protocol::OperationResult join = AskUntil(
         onB, protocol::JoinRoom{"2345"},
         [](const protocol::OperationResult& answer) {
-            return answer.Message.find("a.test:7001") != std::string::npos;
+            return answer.Message == "redirect a.test:7001";
         },
         10s);
-    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001"));
+    EXPECT_EQ(join.Message, "redirect a.test:7001");
     EXPECT_EQ(Ask(onB, protocol::CreateRoom{"3456", {}}).Code, protocol::ErrorCode::Ok);
 }
 

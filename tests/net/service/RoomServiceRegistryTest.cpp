@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "tests/net/service/RoomServiceFixture.h"
@@ -31,8 +32,15 @@ public:
             return {};
         }
         auto found = Elsewhere.find(name);
-        return found == Elsewhere.end() ? RegistryLocation{RegistryAnswer::NotFound, ""}
-                                        : RegistryLocation{RegistryAnswer::Ok, found->second};
+        return found == Elsewhere.end()
+                   ? RegistryLocation{RegistryAnswer::NotFound}
+                   : RegistryLocation{RegistryAnswer::Ok, found->second, name, false};
+    }
+    RegistryLocation OldestOpenRoom() override {
+        return Unreachable ? RegistryLocation{} : OldestOpen;
+    }
+    RegistryLocation LeastLoadedServer() override {
+        return Unreachable ? RegistryLocation{} : LeastLoaded;
     }
 
     void Present(const std::string& userId, const std::string& room) override {
@@ -55,6 +63,8 @@ public:
     std::map<std::string, std::string> Users;  // user id -> room, across the cluster
     std::set<std::string> TakenElsewhere;
     std::map<std::string, std::string> Elsewhere;  // room -> its server's address
+    RegistryLocation OldestOpen{RegistryAnswer::NotFound};
+    RegistryLocation LeastLoaded{RegistryAnswer::Ok, "10.0.0.9:4000", "", true};
     std::vector<std::string> Events;
 };
 
@@ -115,14 +125,13 @@ TEST_F(RoomServiceRegistryTest, WhatTheRegistryRefusesIsRefusedWithACode) {
          ErrorCode::InvalidOperation, "directory"},
         {"random create, registry away", true, JoinRandomRoom{true, MakeOptions(4), ""},
          ErrorCode::InvalidOperation, "directory"},
-        {"join a room elsewhere", false, JoinRoom{"5555"}, ErrorCode::GameDoesNotExist,
-         "10.0.0.2:4000"},
         {"join a room nowhere", false, JoinRoom{"4444"}, ErrorCode::GameDoesNotExist,
          "no room named '4444'"},
         {"join, registry away", true, JoinRoom{"5555"}, ErrorCode::InvalidOperation, "directory"},
     };
     registry.TakenElsewhere = {"7777"};
     registry.Elsewhere = {{"5555", "10.0.0.2:4000"}};
+    registry.OldestOpen = {RegistryAnswer::Ok, "10.0.0.3:4000", "6666", false};
     PeerId peer = 1;
     for (const Case& c : cases) {
         registry.Unreachable = c.Unreachable;
@@ -133,6 +142,60 @@ TEST_F(RoomServiceRegistryTest, WhatTheRegistryRefusesIsRefusedWithACode) {
         EXPECT_THAT(result.Message, ::testing::HasSubstr(c.Says)) << c.Name;
     }
     EXPECT_EQ(service.RoomCount(), 0u) << "a refused create makes no room";
+}
+
+TEST_F(RoomServiceRegistryTest, JoinsOfRoomsElsewhereAreSentToTheirServer) {
+    const RegistryLocation none{RegistryAnswer::NotFound};
+    const RegistryLocation here{RegistryAnswer::Ok, "10.0.0.1:4000", "", true};
+    const RegistryLocation far{RegistryAnswer::Ok, "10.0.0.4:4000", "", false};
+    const RegistryLocation oldestFar{RegistryAnswer::Ok, "10.0.0.3:4000", "6666", false};
+    const RegistryLocation oldestHere{RegistryAnswer::Ok, "10.0.0.1:4000", "room-1", true};
+    struct Case {
+        const char* Name;
+        bool Unreachable;
+        RegistryLocation OldestOpen;
+        RegistryLocation LeastLoaded;
+        Message Request;
+        std::optional<Redirect> Expected;  // nullopt: answered here, in a room of this server
+    };
+    const Case cases[] = {
+        {"join by code", false, none, here, JoinRoom{"5555"},
+         Redirect{KindOf<JoinRoom>(), "10.0.0.2:4000", "5555"}},
+        {"rejoin", false, none, here, RejoinRoom{"5555", "secret"},
+         Redirect{KindOf<RejoinRoom>(), "10.0.0.2:4000", "5555"}},
+        {"random, the oldest open room elsewhere", false, oldestFar, here,
+         JoinRandomRoom{false, {}, ""}, Redirect{KindOf<JoinRoom>(), "10.0.0.3:4000", "6666"}},
+        {"random or create, none open, less load elsewhere", false, none, far,
+         JoinRandomRoom{true, MakeOptions(4), "n"},
+         Redirect{KindOf<CreateRoom>(), "10.0.0.4:4000", "n"}},
+        // From here on this server holds an open room: the first of these makes it.
+        {"random or create, none open, least load here", false, none, here,
+         JoinRandomRoom{true, MakeOptions(4), ""}, std::nullopt},
+        {"random, the oldest open room here", false, oldestHere, far, JoinRandomRoom{false, {}, ""},
+         std::nullopt},
+        {"random, registry away: this server's rooms", true, oldestFar, far,
+         JoinRandomRoom{false, {}, ""}, std::nullopt},
+    };
+    registry.Elsewhere = {{"5555", "10.0.0.2:4000"}};
+    PeerId peer = 0;
+    for (const Case& c : cases) {
+        registry.Unreachable = c.Unreachable;
+        registry.OldestOpen = c.OldestOpen;
+        registry.LeastLoaded = c.LeastLoaded;
+        Connect(++peer);
+        service.OnMessage(peer, c.Request);
+        const std::vector<Redirect> redirects = out.To<Redirect>(peer);
+        if (c.Expected) {
+            ASSERT_EQ(redirects.size(), 1u) << c.Name;
+            EXPECT_EQ(redirects[0].Operation, c.Expected->Operation) << c.Name;
+            EXPECT_EQ(redirects[0].Address, c.Expected->Address) << c.Name;
+            EXPECT_EQ(redirects[0].Name, c.Expected->Name) << c.Name;
+            EXPECT_TRUE(out.To<OperationResult>(peer).empty()) << c.Name;
+        } else {
+            EXPECT_TRUE(redirects.empty()) << c.Name;
+            EXPECT_FALSE(out.To<JoinedRoom>(peer).empty()) << c.Name;
+        }
+    }
 }
 
 TEST_F(RoomServiceRegistryTest, GeneratedNamesSkipThoseHeldElsewhere) {
