@@ -73,6 +73,17 @@ RegistryLocation DirectoryRegistry::LeastLoadedServer() {
     return Located(found.Status, std::move(found.Value.Address), "");
 }
 
+bool DirectoryRegistry::ListRooms(size_t max, std::vector<protocol::RoomInfo>& rooms) {
+    DirectoryResult<std::vector<DirectoryRoom>> listed = _directory.ListRooms(max);
+    if (!listed.Ok()) {
+        return false;
+    }
+    for (DirectoryRoom& room : listed.Value) {
+        rooms.push_back({std::move(room.Code), room.Players, room.MaxPlayers, room.IsOpen, false});
+    }
+    return true;
+}
+
 void DirectoryRegistry::Present(const std::string& userId, const std::string& room) {
     _directory.PutPresence(userId, room);  // kept for the next beat when the directory is away
 }

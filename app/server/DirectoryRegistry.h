@@ -24,6 +24,7 @@ public:
     RegistryLocation Locate(const std::string& name) override;
     RegistryLocation OldestOpenRoom() override;
     RegistryLocation LeastLoadedServer() override;
+    bool ListRooms(size_t max, std::vector<protocol::RoomInfo>& rooms) override;
     void Present(const std::string& userId, const std::string& room) override;
     void Absent(const std::string& userId) override;
     bool FindUsers(std::span<const std::string> userIds,

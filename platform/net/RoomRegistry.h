@@ -42,6 +42,10 @@ public:
     // The live server with the lowest load, where a room that random matchmaking makes goes.
     virtual RegistryLocation LeastLoadedServer() = 0;
 
+    // The visible rooms of every server, oldest first, at most `max`, into `rooms`; false when
+    // the registry cannot be asked now.
+    virtual bool ListRooms(size_t max, std::vector<protocol::RoomInfo>& rooms) = 0;
+
     // A greeted user is connected here, in `room` ("" for none).
     virtual void Present(const std::string& userId, const std::string& room) = 0;
     // The last connection of `userId` here ended.

@@ -643,6 +643,9 @@ void RoomService::Tick(float dt) {
             LeaveSeat(*room->second, actor);
         }
     }
+    if (!_lobby.empty()) {
+        RefreshRemoteRooms(false);
+    }
     PublishRoomList();
 }
 
@@ -693,6 +696,7 @@ void RoomService::NoteListing(const Room& room) {
 
 void RoomService::EnterLobby(PeerId peer) {
     _lobby.insert(peer);
+    RefreshRemoteRooms(true);
     PublishRoomList();  // pending changes first, so the snapshot matches what the lobby was told
     const PeerId peers[] = {peer};
     SendRoomList(peers, _roomList.Snapshot());
@@ -708,6 +712,30 @@ void RoomService::PublishRoomList() {
     }
     const std::vector<PeerId> peers(_lobby.begin(), _lobby.end());
     SendRoomList(peers, changes);
+}
+
+void RoomService::RefreshRemoteRooms(bool now) {
+    if (_registry == nullptr || (!now && _now - _remoteListedAt < RemoteListSeconds)) {
+        return;
+    }
+    _remoteListedAt = _now;
+    std::vector<protocol::RoomInfo> rooms;
+    if (!_registry->ListRooms(MaxRemoteListed, rooms)) {
+        return;  // the lobby keeps what it was told until the registry answers again
+    }
+    std::set<std::string, std::less<>> listed;
+    for (const protocol::RoomInfo& room : rooms) {
+        if (!_rooms.contains(room.Name)) {  // this server's rooms are noted as they change
+            _roomList.Note(room, true);
+            listed.insert(room.Name);
+        }
+    }
+    for (const std::string& name : _remoteListed) {
+        if (!listed.contains(name)) {
+            _roomList.Note(protocol::RoomInfo{.Name = name}, false);
+        }
+    }
+    _remoteListed = std::move(listed);
 }
 
 void RoomService::SendRoomList(std::span<const PeerId> peers,

@@ -97,13 +97,19 @@ struct RoomServiceLimits {
 //   cluster (a Redirect when it is elsewhere) and, with none, creates on the least loaded
 //   server (a Redirect to create there when that is another). Greeted users and the rooms they are
 //   in go to the registry too, and FindFriends answers from it (from this service alone while it
-//   cannot be reached). Rooms in play never depend on the registry.
+//   cannot be reached). The lobby lists the rooms of every server: the others' are read from
+//   the registry when a peer enters the lobby and every RemoteListSeconds while it has peers.
+//   Rooms in play never depend on the registry.
 // - Custom records of the codes it knows (the roster entry, 79) are checked against their
 //   layout where they are stored (properties, instantiation data): a write holding a payload
 //   the layout refuses is refused whole with BadData, so no member can store a value that
 //   every later joiner would fail to read.
 class RoomService {
 public:
+    // How often the lobby's list of other servers' rooms is read again, and how many it holds.
+    static constexpr double RemoteListSeconds = 2.0;
+    static constexpr size_t MaxRemoteListed = protocol::MaxRoomsPerUpdate;
+
     // `registry`, when given, must outlive the service.
     explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {},
                          RoomRegistry* registry = nullptr);
@@ -150,6 +156,9 @@ private:
     // Puts `peer` in the lobby and sends it every listed room.
     void EnterLobby(PeerId peer);
     void PublishRoomList();
+    // Notes the rooms of the registry's other servers in the lobby's list, when the list is
+    // older than RemoteListSeconds (or `now`): they reach the lobby as any change does.
+    void RefreshRemoteRooms(bool now);
     // Sends `rooms` to `peers` in updates of at most MaxRoomsPerUpdate rooms (one update when
     // there are none).
     void SendRoomList(std::span<const PeerId> peers, const std::vector<protocol::RoomInfo>& rooms);
@@ -187,6 +196,9 @@ private:
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
+    // The rooms of other servers that the lobby's list holds, and when it last asked for them.
+    std::set<std::string, std::less<>> _remoteListed;
+    double _remoteListedAt = 0.0;
     uint64_t _roomsCreated = 0;
     double _now = 0.0;                         // seconds of Tick
     std::vector<PeerId> _recipients;           // scratch of SendToRoom, kept to spare an allocation

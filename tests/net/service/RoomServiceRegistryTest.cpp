@@ -42,6 +42,14 @@ public:
     RegistryLocation LeastLoadedServer() override {
         return Unreachable ? RegistryLocation{} : LeastLoaded;
     }
+    bool ListRooms(size_t max, std::vector<RoomInfo>& rooms) override {
+        if (Unreachable) {
+            return false;
+        }
+        rooms.insert(rooms.end(), Listed.begin(),
+                     Listed.begin() + static_cast<std::ptrdiff_t>(std::min(max, Listed.size())));
+        return true;
+    }
 
     void Present(const std::string& userId, const std::string& room) override {
         Events.push_back("present " + userId + (room.empty() ? "" : " in " + room));
@@ -63,6 +71,7 @@ public:
     std::map<std::string, std::string> Users;  // user id -> room, across the cluster
     std::set<std::string> TakenElsewhere;
     std::map<std::string, std::string> Elsewhere;  // room -> its server's address
+    std::vector<RoomInfo> Listed;                  // the cluster's room list, oldest first
     RegistryLocation OldestOpen{RegistryAnswer::NotFound};
     RegistryLocation LeastLoaded{RegistryAnswer::Ok, "10.0.0.9:4000", "", true};
     std::vector<std::string> Events;
@@ -196,6 +205,44 @@ TEST_F(RoomServiceRegistryTest, JoinsOfRoomsElsewhereAreSentToTheirServer) {
             EXPECT_FALSE(out.To<JoinedRoom>(peer).empty()) << c.Name;
         }
     }
+}
+
+TEST_F(RoomServiceRegistryTest, TheLobbyListsTheRoomsOfEveryServer) {
+    // The last entry each room has in `peer`'s updates since the last Clear ("-" once removed).
+    const auto told = [&](PeerId peer) {
+        std::map<std::string, std::string> rooms;
+        for (const RoomListUpdate& update : out.To<RoomListUpdate>(peer)) {
+            for (const RoomInfo& room : update.Rooms) {
+                rooms[room.Name] =
+                    room.Removed ? "-" : fmt::format("{}/{}", room.PlayerCount, room.MaxPlayers);
+            }
+        }
+        return rooms;
+    };
+    Connect(1);
+    service.OnMessage(1, CreateRoom{"1234", MakeOptions(4)});
+    registry.Listed = {
+        {"5555", 1, 4, true, false}, {"1234", 1, 4, true, false}, {"6666", 3, 4, true, false}};
+    Connect(2);
+    service.OnMessage(2, JoinLobby{});
+    EXPECT_EQ(told(2), (std::map<std::string, std::string>{
+                           {"1234", "1/4"}, {"5555", "1/4"}, {"6666", "3/4"}}));
+
+    // Other servers' rooms change, end and begin; the lobby hears of it at the next refresh.
+    out.Clear();
+    registry.Listed = {{"5555", 2, 4, true, false}, {"7777", 1, 4, true, false}};
+    service.Tick(0.5f);
+    EXPECT_TRUE(told(2).empty()) << "the list is read again only every few seconds";
+    service.Tick(static_cast<float>(RoomService::RemoteListSeconds));
+    EXPECT_EQ(told(2),
+              (std::map<std::string, std::string>{{"5555", "2/4"}, {"6666", "-"}, {"7777", "1/4"}}))
+        << "this server's own room stays as it is";
+
+    // While the registry is away the lobby keeps what it was told.
+    out.Clear();
+    registry.Unreachable = true;
+    service.Tick(static_cast<float>(RoomService::RemoteListSeconds));
+    EXPECT_TRUE(told(2).empty());
 }
 
 TEST_F(RoomServiceRegistryTest, GeneratedNamesSkipThoseHeldElsewhere) {
