@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
-        transport.Service(100);
+        // A request that waits for the directory's answer is handled at the next turn.
+        transport.Service(service.Service().IsWaitingForRegistry() ? 1 : 100);
         const auto now = std::chrono::steady_clock::now();
         service.Tick(std::chrono::duration<float>(now - lastTick).count());
         lastTick = now;
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
     }
     Log::Info("Shutting down: disconnecting {} connections", transport.ConnectedPeers());
     transport.Shutdown(1000);
-    if (directory) {
-        directory->Leave();
+    if (registry) {
+        registry->Stop();  // what is queued goes to the directory, then the server leaves it
     }
     Log::FlushRepeats();
     Log::Info("fourfold-server stopped");

@@ -158,6 +158,10 @@ public:
         // the directory is away, matchmaking keeps to this server's rooms.
         const RegistryLocation oldest =
             _s._registry != nullptr ? _s._registry->OldestOpenRoom() : RegistryLocation{};
+        if (oldest.Answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return;
+        }
         if (oldest.Answer == RegistryAnswer::Ok && !oldest.IsHere) {
             _s.Send(_peer,
                     protocol::Redirect{KindOf<protocol::JoinRoom>(), oldest.Address, oldest.Name});
@@ -178,7 +182,9 @@ public:
             const RegistryLocation target = oldest.Answer == RegistryAnswer::NotFound
                                                 ? _s._registry->LeastLoadedServer()
                                                 : RegistryLocation{};
-            if (target.Answer == RegistryAnswer::Ok && !target.IsHere) {
+            if (target.Answer == RegistryAnswer::Pending) {
+                _s.ParkCurrent(_peer);
+            } else if (target.Answer == RegistryAnswer::Ok && !target.IsHere) {
                 _s.Send(_peer, protocol::Redirect{KindOf<protocol::CreateRoom>(), target.Address,
                                                   join.Name});
             } else {
@@ -386,7 +392,14 @@ public:
 
     void operator()(const protocol::FindFriends& find) {
         protocol::FriendList list;
-        if (_s._registry != nullptr && _s._registry->FindUsers(find.UserIds, list.Friends)) {
+        const RegistryAnswer answer = _s._registry != nullptr
+                                          ? _s._registry->FindUsers(find.UserIds, list.Friends)
+                                          : RegistryAnswer::Unavailable;
+        if (answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return;
+        }
+        if (answer == RegistryAnswer::Ok) {
             std::erase_if(list.Friends, [&](const protocol::FriendInfo& info) {
                 return info.UserId.size() > _s._limits.MaxUserBytes;
             });
@@ -525,10 +538,15 @@ private:
         }
     }
 
-    // Sends the peer to the server that holds room `name`, which this service does not hold;
-    // false when no other server does or the registry cannot tell (`location` says which).
+    // Sends the peer to the server that holds room `name`, which this service does not hold,
+    // or waits for the registry to tell; false when no other server holds it or the registry
+    // cannot tell (`location` says which).
     bool RedirectToHolder(uint8_t kind, const std::string& name, RegistryLocation& location) {
         location = _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
+        if (location.Answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return true;
+        }
         if (location.Answer != RegistryAnswer::Ok || location.IsHere) {
             return false;
         }
@@ -598,6 +616,15 @@ void RoomService::OnConnected(PeerId peer) {
 }
 
 void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
+    if (auto parked = _parked.find(peer); parked != _parked.end()) {
+        parked->second.push_back(message);  // in order, behind what waits for the registry
+        return;
+    }
+    Handle(peer, message);
+    PublishRoomList();
+}
+
+void RoomService::Handle(PeerId peer, const protocol::Message& message) {
     auto found = _sessions.find(peer);
     if (found == _sessions.end()) {
         return;  // closed by the service; the transport may still hand over what was in flight
@@ -605,10 +632,37 @@ void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
     Session& session = found->second;
     if (!session.Greeted && !std::holds_alternative<protocol::Hello>(message)) {
         Drop(peer, DisconnectCause::BadData, "sent a message before Hello");
-    } else {
-        std::visit(Dispatch(*this, peer, session), message);
+        return;
     }
-    PublishRoomList();
+    _handling = &message;
+    std::visit(Dispatch(*this, peer, session), message);
+    _handling = nullptr;
+}
+
+void RoomService::ParkCurrent(PeerId peer) {
+    // The oldest message of the peer: it goes before any that arrived while it waited.
+    _parked[peer].push_front(*_handling);
+}
+
+void RoomService::ResumeParked() {
+    std::vector<PeerId> peers;
+    for (const auto& [peer, messages] : _parked) {
+        peers.push_back(peer);
+    }
+    for (PeerId peer : peers) {
+        std::deque<protocol::Message> messages = std::move(_parked[peer]);
+        _parked.erase(peer);
+        while (!messages.empty()) {
+            const protocol::Message message = std::move(messages.front());
+            messages.pop_front();
+            Handle(peer, message);
+            if (auto parked = _parked.find(peer); parked != _parked.end()) {
+                // It waits again: the rest stays behind it.
+                parked->second.insert(parked->second.end(), messages.begin(), messages.end());
+                break;
+            }
+        }
+    }
 }
 
 void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
@@ -624,6 +678,7 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    _parked.erase(peer);
     NoteAbsence(userId);
     PublishRoomList();
 }
@@ -642,6 +697,9 @@ void RoomService::Tick(float dt) {
         if (auto room = _rooms.find(name); room != _rooms.end()) {
             LeaveSeat(*room->second, actor);
         }
+    }
+    if (_registry != nullptr && _registry->Poll()) {
+        ResumeParked();
     }
     if (!_lobby.empty()) {
         RefreshRemoteRooms(false);
@@ -682,6 +740,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    _parked.erase(peer);
     NoteAbsence(userId);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
@@ -718,9 +777,13 @@ void RoomService::RefreshRemoteRooms(bool now) {
     if (_registry == nullptr || (!now && _now - _remoteListedAt < RemoteListSeconds)) {
         return;
     }
-    _remoteListedAt = _now;
     std::vector<protocol::RoomInfo> rooms;
-    if (!_registry->ListRooms(MaxRemoteListed, rooms)) {
+    const RegistryAnswer answer = _registry->ListRooms(MaxRemoteListed, rooms);
+    if (answer == RegistryAnswer::Pending) {
+        return;  // asked again at the next tick
+    }
+    _remoteListedAt = _now;
+    if (answer != RegistryAnswer::Ok) {
         return;  // the lobby keeps what it was told until the registry answers again
     }
     std::set<std::string, std::less<>> listed;
@@ -790,6 +853,10 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     if (!named) {
         protocol::ErrorCode code = protocol::ErrorCode::Ok;
         name = GenerateRoomName(code);
+        if (name.empty() && code == protocol::ErrorCode::Ok) {
+            ParkCurrent(peer);  // a claim is on its way
+            return;
+        }
         if (name.empty()) {
             Fail(peer, operation, code, "the room directory cannot be reached; try again shortly");
             return;
@@ -904,6 +971,9 @@ std::string RoomService::GenerateRoomName(protocol::ErrorCode& code) {
         if (answer == RegistryAnswer::Ok) {
             return name;
         }
+        if (answer == RegistryAnswer::Pending) {
+            return "";  // with `code` Ok
+        }
         if (answer != RegistryAnswer::Taken || ++taken == MaxTakenInARow) {
             code = protocol::ErrorCode::InvalidOperation;
             return "";
@@ -918,6 +988,9 @@ bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name)
         case RegistryAnswer::Taken:
             Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
                  fmt::format("a room named '{}' exists; pick another name", name));
+            return false;
+        case RegistryAnswer::Pending:
+            ParkCurrent(peer);
             return false;
         case RegistryAnswer::NotFound:
         case RegistryAnswer::Unavailable:

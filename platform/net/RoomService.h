@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,7 +100,9 @@ struct RoomServiceLimits {
 //   in go to the registry too, and FindFriends answers from it (from this service alone while it
 //   cannot be reached). The lobby lists the rooms of every server: the others' are read from
 //   the registry when a peer enters the lobby and every RemoteListSeconds while it has peers.
-//   Rooms in play never depend on the registry.
+//   Rooms in play never depend on the registry, and a registry that answers later never holds
+//   them up: a request that waits for its answer (and what its peer sends after it) is handled
+//   when the answer comes, in order.
 // - Custom records of the codes it knows (the roster entry, 79) are checked against their
 //   layout where they are stored (properties, instantiation data): a write holding a payload
 //   the layout refuses is refused whole with BadData, so no member can store a value that
@@ -124,13 +127,16 @@ public:
     // The connection ended; a lost one (Timeout, None) keeps its seat for the grace time,
     // any other cause leaves the room. Unknown peers are ignored.
     void OnDisconnected(PeerId peer, DisconnectCause cause = DisconnectCause::ClientRequest);
-    // Advances the service's clock: seats whose grace ran out are left.
+    // Advances the service's clock: seats whose grace ran out are left, and what waited for
+    // the registry's answers is handled when they came.
     void Tick(float dt);
 
     // The channel that carries messages of this kind.
     static Channel ChannelOf(const protocol::Message& message);
 
     size_t PeerCount() const { return _sessions.size(); }
+    // Whether some peer's request waits for the registry (the host polls more often then).
+    bool IsWaitingForRegistry() const { return !_parked.empty(); }
     size_t RoomCount() const { return _rooms.size(); }
     // The room of that name, or nullptr (for inspection by tools and tests).
     const Room* FindRoom(const std::string& name) const;
@@ -146,6 +152,14 @@ private:
     };
 
     class Dispatch;
+
+    // Handles one message of `peer` now.
+    void Handle(PeerId peer, const protocol::Message& message);
+    // Keeps the message being handled for `peer` until the registry's answer comes; what the
+    // peer sends meanwhile waits behind it.
+    void ParkCurrent(PeerId peer);
+    // Handles again what waits, now that the registry answered.
+    void ResumeParked();
 
     void Send(PeerId peer, const protocol::Message& message);
     void SendToRoom(const Room& room, const protocol::Message& message, int32_t exceptActor = 0);
@@ -196,6 +210,9 @@ private:
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
+    // Messages that wait for the registry's answer, per peer, in arrival order.
+    std::map<PeerId, std::deque<protocol::Message>> _parked;
+    const protocol::Message* _handling = nullptr;  // the message being handled
     // The rooms of other servers that the lobby's list holds, and when it last asked for them.
     std::set<std::string, std::less<>> _remoteListed;
     double _remoteListedAt = 0.0;

@@ -59,7 +59,7 @@ struct ClusterServer {
           Directory(first != nullptr ? std::make_unique<LocalRoomDirectory>(
                                            first->Directory->SharedStore(), address, address)
                                      : std::make_unique<LocalRoomDirectory>(address, address)),
-          Registry(*Directory, 100ms, address),
+          Registry(*Directory, 100ms, address, DirectoryRegistry::Mode::Inline),
           Host(Network, {}, &Registry) {
         Network.SetHandler(&Host);
     }

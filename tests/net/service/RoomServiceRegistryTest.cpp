@@ -31,6 +31,9 @@ public:
         if (Unreachable) {
             return {};
         }
+        if (Slow) {
+            return {RegistryAnswer::Pending};
+        }
         auto found = Elsewhere.find(name);
         return found == Elsewhere.end()
                    ? RegistryLocation{RegistryAnswer::NotFound}
@@ -42,32 +45,36 @@ public:
     RegistryLocation LeastLoadedServer() override {
         return Unreachable ? RegistryLocation{} : LeastLoaded;
     }
-    bool ListRooms(size_t max, std::vector<RoomInfo>& rooms) override {
+    RegistryAnswer ListRooms(size_t max, std::vector<RoomInfo>& rooms) override {
         if (Unreachable) {
-            return false;
+            return RegistryAnswer::Unavailable;
         }
         rooms.insert(rooms.end(), Listed.begin(),
                      Listed.begin() + static_cast<std::ptrdiff_t>(std::min(max, Listed.size())));
-        return true;
+        return RegistryAnswer::Ok;
     }
 
     void Present(const std::string& userId, const std::string& room) override {
         Events.push_back("present " + userId + (room.empty() ? "" : " in " + room));
     }
     void Absent(const std::string& userId) override { Events.push_back("absent " + userId); }
-    bool FindUsers(std::span<const std::string> userIds, std::vector<FriendInfo>& found) override {
+    RegistryAnswer FindUsers(std::span<const std::string> userIds,
+                             std::vector<FriendInfo>& found) override {
         if (Unreachable) {
-            return false;
+            return RegistryAnswer::Unavailable;
         }
         for (const std::string& userId : userIds) {
             auto where = Users.find(userId);
             found.push_back(where == Users.end() ? FriendInfo{userId, false, ""}
                                                  : FriendInfo{userId, true, where->second});
         }
-        return true;
+        return RegistryAnswer::Ok;
     }
 
+    bool Poll() override { return !Slow; }
+
     bool Unreachable = false;
+    bool Slow = false;  // lookups by code are on their way until it is false again
     std::map<std::string, std::string> Users;  // user id -> room, across the cluster
     std::set<std::string> TakenElsewhere;
     std::map<std::string, std::string> Elsewhere;  // room -> its server's address
@@ -243,6 +250,34 @@ TEST_F(RoomServiceRegistryTest, TheLobbyListsTheRoomsOfEveryServer) {
     registry.Unreachable = true;
     service.Tick(static_cast<float>(RoomService::RemoteListSeconds));
     EXPECT_TRUE(told(2).empty());
+}
+
+TEST_F(RoomServiceRegistryTest, WhatWaitsForTheRegistryIsHandledInOrderWhileRoomsPlayOn) {
+    registry.Elsewhere = {{"5555", "10.0.0.2:4000"}};
+    Connect(1);
+    Connect(2);
+    service.OnMessage(1, CreateRoom{"1234", MakeOptions(4)});
+    service.OnMessage(2, JoinRoom{"1234"});
+
+    registry.Slow = true;
+    Connect(3);
+    service.OnMessage(3, JoinRoom{"5555"});
+    service.OnMessage(3, FindFriends{{"user-1"}});
+    service.OnMessage(1, SendRpc{7, "Ping", {}, RpcTarget::Others, 0});
+    service.Tick(0.1f);
+    EXPECT_FALSE(out.To<RpcEvent>(2).empty()) << "the room plays on";
+    EXPECT_TRUE(out.To<Redirect>(3).empty());
+    EXPECT_TRUE(out.To<FriendList>(3).empty()) << "it waits behind the join";
+
+    registry.Slow = false;
+    service.Tick(0.1f);
+    std::vector<size_t> kinds;
+    for (const RecordingOutput::Sent& sent : out.SentMessages) {
+        if (sent.Peer == 3 && !std::holds_alternative<Welcome>(sent.Message)) {
+            kinds.push_back(sent.Message.index());
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<size_t>{KindOf<Redirect>(), KindOf<FriendList>()}));
 }
 
 TEST_F(RoomServiceRegistryTest, GeneratedNamesSkipThoseHeldElsewhere) {
