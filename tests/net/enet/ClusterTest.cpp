@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include "tests/net/enet/ServerProcess.h"
@@ -129,6 +130,42 @@ TEST_F(ClusterTest, TheFriendSearchSeesUsersOnEveryServer) {
     EXPECT_FALSE(friends[1].IsOnline);
     EXPECT_TRUE(friends[2].IsOnline);
     EXPECT_EQ(friends[2].Room, "");
+}
+
+TEST_F(ClusterTest, TheLobbyListsEveryServersRoomsUntilTheirServerDies) {
+    TestClient onA, onB, lobby;
+    Greet(onA, a, "ann");
+    Greet(onB, b, "bob");
+    ASSERT_EQ(Ask(onA, protocol::CreateRoom{"3333", {}}).Code, protocol::ErrorCode::Ok);
+    ASSERT_EQ(Ask(onB, protocol::CreateRoom{"4444", {}}).Code, protocol::ErrorCode::Ok);
+    Greet(lobby, a, "cat");
+    lobby.Send(protocol::JoinLobby{});
+    // The lobby's list as merged from every update so far.
+    const auto listed = [&] {
+        std::set<std::string> rooms;
+        for (const protocol::Message& message : lobby.Received()) {
+            if (const auto* update = std::get_if<protocol::RoomListUpdate>(&message)) {
+                for (const protocol::RoomInfo& room : update->Rooms) {
+                    if (room.Removed) {
+                        rooms.erase(room.Name);
+                    } else {
+                        rooms.insert(room.Name);
+                    }
+                }
+            }
+        }
+        return rooms;
+    };
+    const std::set<std::string> both = {"3333", "4444"};
+    EXPECT_TRUE(PumpUntil(
+        {&lobby, &onA, &onB}, [&] { return listed() == both; }, 5s));
+
+    b.Signal(SIGKILL);
+    ASSERT_NE(b.Wait(3s), -1);
+    // Within the directory's expiry (and a refresh of the list) its room leaves the list.
+    const std::set<std::string> left = {"3333"};
+    EXPECT_TRUE(PumpUntil(
+        {&lobby, &onA}, [&] { return listed() == left; }, 10s));
 }
 
 TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
