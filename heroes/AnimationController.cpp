@@ -27,6 +27,11 @@ void AnimationController::Start() {
 Animator* AnimationController::FindAnimator() {
     if (!_animator) {
         _animator = GetComponent<Animator>();
+        if (Animator* animator = _animator.Get()) {
+            _horizontal = animator->KeyOf(HorizontalParameter);
+            _vertical = animator->KeyOf(VerticalParameter);
+            _attack = animator->KeyOf(AttackTrigger);
+        }
     }
     return _animator.Get();
 }
@@ -44,7 +49,7 @@ void AnimationController::Update() {
     if (animator == nullptr || sprite == nullptr) {
         return;
     }
-    const int horizontal = animator->GetInteger(HorizontalParameter);
+    const int horizontal = animator->GetInteger(_horizontal);
     if (horizontal != 0) {
         sprite->SetFlipX(horizontal > 0);
     }
@@ -104,20 +109,20 @@ void AnimationController::Move(Vector2 direction) {
         vertical = direction.y < 0.0f ? -1 : 1;
     }
     if (animator != nullptr) {
-        animator->SetInteger(HorizontalParameter, horizontal);
-        animator->SetInteger(VerticalParameter, vertical);
+        animator->SetInteger(_horizontal, horizontal);
+        animator->SetInteger(_vertical, vertical);
     }
 }
 
 void AnimationController::StopMove() {
     if (Animator* animator = FindAnimator()) {
-        animator->SetInteger(HorizontalParameter, 0);
-        animator->SetInteger(VerticalParameter, 0);
+        animator->SetInteger(_horizontal, 0);
+        animator->SetInteger(_vertical, 0);
     }
 }
 
 void AnimationController::Attack() {
     if (Animator* animator = FindAnimator()) {
-        animator->SetTrigger(AttackTrigger);
+        animator->SetTrigger(_attack);
     }
 }

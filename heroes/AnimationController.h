@@ -5,6 +5,7 @@
 #include "platform/engine/Vector2.h"
 
 class Animator;
+enum class AnimatorKey : int;
 class HeroesDatabase;
 class SpriteRenderer;
 
@@ -40,5 +41,9 @@ private:
 
     Ref<HeroesDatabase> _heroesData;
     Ref<Animator> _animator;
+    // The parameters' keys in _animator, taken when it is found.
+    AnimatorKey _horizontal{};
+    AnimatorKey _vertical{};
+    AnimatorKey _attack{};
     Ref<SpriteRenderer> _sr;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/net/Network.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ void BotController::FixedUpdate() {
     if (!MoveLogic || !_moveController || collider == nullptr) {
         return;
     }
-    MoveLogic->Step(Vector3(collider->Bounds().Center()), *body);
+    // A body that acts late is steered from where the hero will be when it acts. A side runner
+    // is not: its jumps are asked early already, and a lead would ask them twice as early.
+    Vector2 at = collider->Bounds().Center();
+    const auto* rigidbody = GetComponent<Rigidbody2D>();
+    if (rigidbody != nullptr && !MoveLogic->OnlySideMoving) {
+        at = at + rigidbody->Velocity() * body->Latency();
+    }
+    MoveLogic->Step(Vector3(at), *body);
 }
 
 void BotController::OnTriggerEnter2D(Collider2D& other) {

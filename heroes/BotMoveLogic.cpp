@@ -138,6 +138,15 @@ void BotMoveLogic::DetourMove(Vector3 currentPosition, Vector3 move, float probe
         body.MovePhysics(move);
         return;
     }
+    if (_level == BotLevel::Hard && OnlySideMoving) {
+        // A hard side-view bot meets a ledge's end or an obstacle as a person does: it jumps
+        // and keeps the stick towards its goal, so that it rises past the edge and onto the
+        // top. The turned tries below would push it up or down in mid-air and hold it under
+        // the edge.
+        body.Jump(1.0f);
+        body.MovePhysics(move);
+        return;
+    }
     // Every try starts here with the same length: the colliders around are found once.
     const NearbyColliders nearby = Physics2D::Nearby(origin, probeLength, ProbeLayerMask);
     if (_level == BotLevel::Hard) {

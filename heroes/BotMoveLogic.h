@@ -62,7 +62,8 @@ private:
     BotLevel _level = BotLevel::Normal;
 
     // Applies `move` when the probe along it is free, else the first free of ten rotated tries
-    // (18·r radians, r = 1..10); stops when all are blocked.
+    // (18·r radians, r = 1..10); stops when all are blocked. A hard bot first slides along what
+    // blocks it; a hard side-moving one jumps and presses on instead.
     void DetourMove(Vector3 currentPosition, Vector3 move, float probeLength, BotBody& body);
 };
 

@@ -1,7 +1,9 @@
 #include "heroes/RacingFinishLineController.h"
 
 #include "heroes/RacingPlayerTracker.h"
+#include "match/GameController.h"
 #include "platform/engine/FieldVisitor.h"
+#include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
@@ -9,6 +11,12 @@
 void RacingFinishLineController::OnTriggerEnter2D(Collider2D& other) {
     GameObject& hero = other.GetGameObject();
     if (!hero.CompareTag("Player") || !Network::IsMasterClient()) {
+        return;
+    }
+    // A decided race places no one more: the hero still running stays in play, as the last
+    // survivor of a run does.
+    if (const auto* round = GetScene().FindObjectOfType<GameController>();
+        round != nullptr && !round->TakesEliminations()) {
         return;
     }
     auto* tracker = hero.GetComponent<RacingPlayerTracker>();

@@ -48,7 +48,10 @@ bool StickBody::CanJump() const {
 }
 
 float StickBody::Latency() const {
-    return Time::DeltaTime() + Time::FixedDeltaTime();
+    // Asked in a physics step, the clock's delta is the step's: the frame's own is the unscaled
+    // one, scaled.
+    const float frame = Time::UnscaledDeltaTime() * Time::TimeScale();
+    return 1.5f * frame + 0.5f * Time::FixedDeltaTime();
 }
 
 Scene& StickBody::GetScene() const {

@@ -21,8 +21,9 @@ public:
     // Whether the local hero could jump now.
     bool CanJump() const override;
     Scene& GetScene() const override;
-    // The input driver reads the controls once a frame and drives the hero in the physics
-    // steps after that: a frame and a step.
+    // The input driver reads the controls once a frame, after that frame's physics steps, and
+    // the hero acts on them from the next step: a call made in a step waits on average for the
+    // rest of its frame (half a frame), the next frame and half a step.
     float Latency() const override;
 
     // Clicks the screen where no UI element takes the pointer (the click race's tap).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "lobby/BotLevelChooser.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PopupMessageController.h"
 #include "lobby/SessionController.h"
@@ -32,6 +33,16 @@ RoomOptions GameConnectionMenuController::GenerateRoomOptions(bool isVisible) {
     return options;
 }
 
+RoomOptions GameConnectionMenuController::OptionsOfANewRoom(bool isVisible) {
+    RoomOptions options = GenerateRoomOptions(isVisible);
+    // A new room plays at its creator's chosen bot level; its master may change that on the
+    // room screen.
+    if (auto level = BotLevelChooser::Remembered(Preferences::Of(App::Require()))) {
+        options.CustomProperties.Set(Constants::BotLevelProp, Value(static_cast<int32_t>(*level)));
+    }
+    return options;
+}
+
 std::string GameConnectionMenuController::GenerateRandomRoomName() {
     return std::to_string(
         EntropySource::Of(App::Require())
@@ -46,7 +57,7 @@ bool GameConnectionMenuController::TryToCreateRoom(bool isVisible, const std::st
         return false;
     }
     return Network::Client()->CreateRoom(name.empty() ? GenerateRandomRoomName() : name,
-                                         GenerateRoomOptions(isVisible));
+                                         OptionsOfANewRoom(isVisible));
 }
 
 bool GameConnectionMenuController::OpenBotRoom() {
@@ -124,7 +135,7 @@ void GameConnectionMenuController::PlayRandomClicked() {
     SetIsBotGame(false);
     // A room made by random play is for strangers whatever the toggle says.
     _createVisible = true;
-    Network::Client()->JoinRandomOrCreateRoom(NewRoomCodes(), GenerateRoomOptions(_createVisible));
+    Network::Client()->JoinRandomOrCreateRoom(NewRoomCodes(), OptionsOfANewRoom(_createVisible));
     SetBusy(_randomButton, _randomButtonText, "Connecting...");
 }
 

@@ -72,6 +72,10 @@ public:
     void ConnectFriendsClicked();
 
 private:
+    // The room options with the bot level the player last chose, if any (the current app's
+    // preferences).
+    static RoomOptions OptionsOfANewRoom(bool isVisible);
+
     struct Flags {
         bool IsBotGame = false;
     };

@@ -1,8 +1,7 @@
 #include "lobby/GamePropertiesMenu.h"
 
-#include "match/BotLevel.h"
+#include "lobby/BotLevelChooser.h"
 #include "match/Constants.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/net/Network.h"
 
@@ -21,13 +20,7 @@ void GamePropertiesMenu::SelectGamesNumberButtonClicked(int32_t number) {
 }
 
 void GamePropertiesMenu::SelectBotLevelButtonClicked(int32_t level) {
-    if (level < static_cast<int32_t>(BotLevel::Easy) ||
-        level > static_cast<int32_t>(BotLevel::Hard)) {
-        Log::Error("GamePropertiesMenu: bot level {} refused; a button passes -1, 0 or 1", level);
-        return;
+    if (BotLevelChooser::Choose(GetApp(), level)) {
+        GetGameObject().SetActive(false);
     }
-    if (NetworkRoom* room = Network::CurrentRoom()) {
-        room->SetCustomProperties(Hashtable{{Constants::BotLevelProp, Value(level)}});
-    }
-    GetGameObject().SetActive(false);
 }

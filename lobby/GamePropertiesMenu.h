@@ -12,7 +12,7 @@ public:
 
     // Sets the room's "max-game-number" to `number` and closes the chooser.
     void SelectGamesNumberButtonClicked(int32_t number);
-    // Sets the room's "bot-level" (-1 easy, 0 normal, 1 hard; others are refused, logged) and
-    // closes the chooser.
+    // Sets the room's "bot-level" (-1 easy, 0 normal, 1 hard; others are refused, logged),
+    // remembers it as the player's choice and closes the chooser.
     void SelectBotLevelButtonClicked(int32_t level);
 };

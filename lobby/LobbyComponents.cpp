@@ -1,6 +1,7 @@
 #include "lobby/LobbyComponents.h"
 
 #include "lobby/AudioToggle.h"
+#include "lobby/BotLevelChooser.h"
 #include "lobby/ClickSound.h"
 #include "lobby/ConnectedRegionText.h"
 #include "lobby/CurrentRoomMenu.h"
@@ -48,6 +49,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
     registry.Register<PlayerListingCell>("PlayerListingCell");
     registry.Register<HeroPropertiesMenu>("HeroPropertiesMenu");
     registry.Register<GamePropertiesMenu>("GamePropertiesMenu");
+    registry.Register<BotLevelChooser>("BotLevelChooser");
     registry.Register<HeroSkinPreviewController>("HeroSkinPreviewController");
     registry.Register<SoundController>("SoundController");
     registry.Register<MusicPlayer>("MusicPlayer");

@@ -80,11 +80,11 @@ void ServerField::Probe(const std::string& address) {
     _probed = address;
     _probe.reset();
     RoomServers* servers = RoomServers::Of(GetApp());
-    const auto parsed = ServerAddress::Parse(address);
+    const auto parsed = ServerAddress::ParseRoomServer(address);
     if (address.find_first_not_of(" \t") == std::string::npos) {
         SetStatus("No server: play with bots on this machine");
     } else if (!parsed) {
-        SetStatus("Write the server as HOST:PORT");
+        SetStatus("Write the server as HOST or HOST:PORT");
     } else if (servers != nullptr) {
         SetStatus("Asking " + address + "...");
         _probe = servers->MakeRemote();

@@ -10,7 +10,7 @@
 class InputField;
 class Text;
 
-// The server box of the login panel: the room server to log in to, as HOST:PORT, remembered
+// The server box of the login panel: the room server to log in to, as HOST[:PORT], remembered
 // on the device; empty means the game's own in-process service (bots only). Before login it
 // asks the typed server whether it answers, with a connection of its own, and says so on its
 // status label.

@@ -1,29 +1,44 @@
 #include "match/Constants.h"
 
+#include <array>
+
 namespace {
 
-// "<prefix><seat>" for a seat 1..MaxPlayersCount, else "".
-std::string SeatKey(const char* prefix, int playerID) {
-    if (playerID < 1 || playerID > Constants::MaxPlayersCount) {
-        return "";
+// The keys "<prefix><seat>" of seats 1..MaxPlayersCount at their seat, "" at 0; made once, as
+// scores and teams are read every frame.
+using SeatKeys = std::array<std::string, Constants::MaxPlayersCount + 1>;
+
+SeatKeys MakeSeatKeys(const char* prefix) {
+    SeatKeys keys;
+    for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
+        keys[static_cast<size_t>(seat)] = prefix + std::to_string(seat);
     }
-    return prefix + std::to_string(playerID);
+    return keys;
+}
+
+const std::string& SeatKey(const SeatKeys& keys, int playerID) {
+    const bool seat = playerID >= 1 && playerID <= Constants::MaxPlayersCount;
+    return keys[seat ? static_cast<size_t>(playerID) : 0];
 }
 
 }  // namespace
 
-std::string Constants::GetPlayerLocalScoreKey(int playerID) {
-    return SeatKey("local-score-", playerID);
+const std::string& Constants::GetPlayerLocalScoreKey(int playerID) {
+    static const SeatKeys keys = MakeSeatKeys("local-score-");
+    return SeatKey(keys, playerID);
 }
 
-std::string Constants::GetPlayerGlobalScoreKey(int playerID) {
-    return SeatKey("global-score-", playerID);
+const std::string& Constants::GetPlayerGlobalScoreKey(int playerID) {
+    static const SeatKeys keys = MakeSeatKeys("global-score-");
+    return SeatKey(keys, playerID);
 }
 
-std::string Constants::GetPlayerLastGlobalScoreKey(int playerID) {
-    return SeatKey("last-global-score-", playerID);
+const std::string& Constants::GetPlayerLastGlobalScoreKey(int playerID) {
+    static const SeatKeys keys = MakeSeatKeys("last-global-score-");
+    return SeatKey(keys, playerID);
 }
 
-std::string Constants::GetPlayerTeamKey(int playerID) {
-    return SeatKey("team-", playerID);
+const std::string& Constants::GetPlayerTeamKey(int playerID) {
+    static const SeatKeys keys = MakeSeatKeys("team-");
+    return SeatKey(keys, playerID);
 }

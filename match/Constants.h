@@ -47,11 +47,11 @@ public:
     };
 
     // The seat's local score key ("local-score-3"); "" for a seat outside 1..4.
-    static std::string GetPlayerLocalScoreKey(int playerID);
+    static const std::string& GetPlayerLocalScoreKey(int playerID);
     // The seat's global score key; "" for a seat outside 1..4.
-    static std::string GetPlayerGlobalScoreKey(int playerID);
+    static const std::string& GetPlayerGlobalScoreKey(int playerID);
     // The seat's last global score key; "" for a seat outside 1..4.
-    static std::string GetPlayerLastGlobalScoreKey(int playerID);
+    static const std::string& GetPlayerLastGlobalScoreKey(int playerID);
     // The seat's team key ("team-3"); "" for a seat outside 1..4.
-    static std::string GetPlayerTeamKey(int playerID);
+    static const std::string& GetPlayerTeamKey(int playerID);
 };

@@ -44,7 +44,7 @@ int RoomIntegerOrZero(const char* key) {
 }
 
 // One room property change that sets every key of `builders` for every seat to 0.
-void ZeroSeatKeys(std::initializer_list<std::string (*)(int)> builders) {
+void ZeroSeatKeys(std::initializer_list<const std::string& (*)(int)> builders) {
     Hashtable changes;
     for (auto builder : builders) {
         for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {

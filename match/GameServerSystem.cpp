@@ -176,11 +176,17 @@ int GameServerSystem::GetID(const NetworkPlayer& player) {
 }
 
 NetworkPlayer* GameServerSystem::GetNetworkPlayerByID(int playerID) {
-    for (NetworkPlayer* player : Network::PlayerList()) {
+    // The room's players in actor order, as Network::PlayerList gives them, without its copy:
+    // heroes ask every frame.
+    const NetworkRoom* room = Network::CurrentRoom();
+    if (room == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [actor, player] : room->Players()) {
         const Value* value = player->CustomProperties().Find(Constants::OnlinePlayerID);
         std::optional<int64_t> id = value != nullptr ? value->AsInteger() : std::nullopt;
         if (id && *id == playerID) {
-            return player;
+            return player.get();
         }
     }
     return nullptr;

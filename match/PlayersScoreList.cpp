@@ -3,16 +3,27 @@
 #include "lobby/HeroesDatabase.h"
 #include "match/Constants.h"
 #include "match/GameServerSystem.h"
+#include "match/HeroesInSight.h"
 #include "match/PlayerScoreCell.h"
 #include "match/SeatColors.h"
 #include "match/UiColumn.h"
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/UiRect.h"
 
 void PlayersScoreList::Fields(FieldVisitor& fields) {
     fields("_cellPrefab", _cellPrefab);
     fields("_heroesDatabase", _heroesDatabase);
+    fields("_spots", _spots);
+}
+
+void PlayersScoreList::Update() {
+    auto* rect = GetComponent<UiRect>();
+    if (rect == nullptr || _spots.empty()) {
+        return;
+    }
+    HeroesInSight::MoveToFreeSpot(*rect, _spots, HeroesInSight::Boxes(GetScene()));
 }
 
 void PlayersScoreList::Start() {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Vector2.h"
 #include "platform/net/NetworkCallbacks.h"
 
 class HeroesDatabase;
@@ -11,11 +12,15 @@ class PlayerScoreCell;
 
 // The live list of the round's local scores: one cell per roster entry, made before the first
 // frame in roster order under the list's own object, each updated when its seat's local score
-// changes.
+// changes. `_spots` are the places the list may take (its UiRect's positions, its home first):
+// every frame it stands at the first of them that covers no hero in play, so that no hero hides
+// behind it and it is back home as soon as home is free; where every place covers one, it stays
+// where it is.
 class PlayersScoreList : public Component, public NetworkCallbacks {
 public:
     void Fields(FieldVisitor& fields) override;
     void Start() override;
+    void Update() override;
     void OnRoomPropertiesUpdate(const Hashtable& changed) override;
 
     // The cells made, in creation order.
@@ -23,6 +28,7 @@ public:
 
 private:
     TemplateRef _cellPrefab;
+    std::vector<Vector2> _spots;
     Ref<HeroesDatabase> _heroesDatabase;  // unset: the scene's first HeroesDatabase, if any
     std::vector<Ref<PlayerScoreCell>> _cellsList;
 };

@@ -28,6 +28,7 @@
 #include "platform/net/EnetClientTransport.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
@@ -101,13 +102,13 @@ HeadlessRunner::HeadlessRunner(Options options) : _options(std::move(options)) {
         setup.Server = _options.Server;
         setup.Prefs = MakePreferences(_options);
         SetUpClient(*_app, std::move(setup));
-        const auto server = ParseServer(_options.Server);
+        const auto server = ServerAddress::ParseRoomServer(_options.Server);
         NetworkClient* client = _app->Find<NetworkClient>();
         if (!server) {
-            _setupError = "--server must be HOST:PORT, got \"" + _options.Server + "\"";
+            _setupError = "--server must be HOST[:PORT], got \"" + _options.Server + "\"";
         } else if (client != nullptr) {
-            client->Settings().Host = server->first;
-            client->Settings().Port = server->second;
+            client->Settings().Host = server->Host;
+            client->Settings().Port = server->Port;
         }
     }
     if (_options.UseAutopilot) {
@@ -407,28 +408,6 @@ bool HeadlessRunner::Advance() {
     }
     _over = false;
     return true;
-}
-
-std::optional<std::pair<std::string, uint16_t>> HeadlessRunner::ParseServer(
-    const std::string& text) {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos) {
-        return text.empty() ? std::nullopt
-                            : std::optional(std::make_pair(text, protocol::DefaultPort));
-    }
-    if (colon == 0 || colon + 1 >= text.size()) {
-        return std::nullopt;
-    }
-    const std::string digits = text.substr(colon + 1);
-    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(),
-                                          [](unsigned char c) { return std::isdigit(c) != 0; })) {
-        return std::nullopt;
-    }
-    const int port = std::stoi(digits);
-    if (port < 1 || port > 65535) {
-        return std::nullopt;
-    }
-    return std::make_pair(text.substr(0, colon), static_cast<uint16_t>(port));
 }
 
 std::string HeadlessRunner::ToJson(const Report& report) {

@@ -141,9 +141,6 @@ public:
     static std::string RoundLine(const Round& round);
     // The final standings in one line.
     static std::string FinalLine(const Report& report);
-    // Splits "host:port" ("host" alone: protocol::DefaultPort); nullopt for a missing host or
-    // a port outside 1..65535.
-    static std::optional<std::pair<std::string, uint16_t>> ParseServer(const std::string& text);
 
 private:
     Simulation& Sim();

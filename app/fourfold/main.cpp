@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
                  "the bots play one another)");
     std::string botLevel = "normal";
     cli.add_option("--bot-level", botLevel,
-                   "How well the bots play, as the room's master chooses it on the room screen: "
-                   "easy, normal (default) or hard")
+                   "How well the bots play, as the main menu's bot level or the room master's "
+                   "chooser sets it: easy, normal (default) or hard")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;

@@ -12,7 +12,7 @@ void ServerMetrics::AddTurn(double seconds) {
     ++_turnCount;
 }
 
-std::string ServerMetrics::Text(size_t rooms, size_t peers, uint64_t rateLimitedConnects,
+std::string ServerMetrics::Text(size_t rooms, const EnetServerTransport& transport,
                                 const TrafficCounters& traffic) const {
     std::ostringstream out;
     auto metric = [&out](const char* name, const char* type, const char* help) {
@@ -23,7 +23,10 @@ std::string ServerMetrics::Text(size_t rooms, size_t peers, uint64_t rateLimited
     metric("fourfold_rooms", "gauge", "Rooms open now.");
     out << "fourfold_rooms " << rooms << "\n";
     metric("fourfold_peers", "gauge", "Connections served now.");
-    out << "fourfold_peers " << peers << "\n";
+    out << "fourfold_peers " << transport.ConnectedPeers() << "\n";
+    metric("fourfold_draining", "gauge",
+           "1 while the server stops: it tells its players and refuses new connects.");
+    out << "fourfold_draining " << (transport.ShuttingDown() ? 1 : 0) << "\n";
     metric("fourfold_messages_received_total", "counter", "Messages received from players.");
     out << "fourfold_messages_received_total " << traffic.MessagesIn << "\n";
     metric("fourfold_messages_sent_total", "counter", "Messages sent, one per recipient.");
@@ -32,10 +35,12 @@ std::string ServerMetrics::Text(size_t rooms, size_t peers, uint64_t rateLimited
     out << "fourfold_received_bytes_total " << traffic.BytesIn << "\n";
     metric("fourfold_sent_bytes_total", "counter", "Message bytes sent, per recipient.");
     out << "fourfold_sent_bytes_total " << traffic.BytesOut << "\n";
-    metric("fourfold_refusals_total", "counter", "Connections the server ended, by cause.");
-    for (size_t cause = 1; cause < TrafficCounters::CauseCount; ++cause) {
-        out << "fourfold_refusals_total{cause=\"" << ToString(static_cast<DisconnectCause>(cause))
-            << "\"} " << traffic.ClosedByServer[cause] << "\n";
+    metric("fourfold_refusals_total", "counter",
+           "Connections the server ended or refused at their connect, by cause.");
+    for (size_t index = 1; index < TrafficCounters::CauseCount; ++index) {
+        const auto cause = static_cast<DisconnectCause>(index);
+        out << "fourfold_refusals_total{cause=\"" << ToString(cause) << "\"} "
+            << traffic.ClosedByServer[index] + transport.RefusedConnects(cause) << "\n";
     }
     metric("fourfold_disconnects_total", "counter", "Connections that ended, by cause.");
     for (size_t cause = 1; cause < TrafficCounters::CauseCount; ++cause) {
@@ -45,7 +50,7 @@ std::string ServerMetrics::Text(size_t rooms, size_t peers, uint64_t rateLimited
     }
     metric("fourfold_rate_limited_connects_total", "counter",
            "Connect attempts dropped by the per-address rate limit.");
-    out << "fourfold_rate_limited_connects_total " << rateLimitedConnects << "\n";
+    out << "fourfold_rate_limited_connects_total " << transport.RateLimitedConnects() << "\n";
     metric("fourfold_loop_turn_seconds", "histogram",
            "One turn of the server's loop: the wait for traffic (at most 0.1 s) and its work.");
     uint64_t cumulative = 0;

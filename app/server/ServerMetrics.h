@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/server/TrafficCounters.h"
+#include "platform/net/EnetServerTransport.h"
 
 // What the server's loop measures of itself, and its Prometheus text form.
 class ServerMetrics {
@@ -16,9 +17,10 @@ public:
     // One turn of the loop took `seconds` (its wait for traffic included).
     void AddTurn(double seconds);
 
-    // The whole exposition: rooms and peers now, the traffic counters, connects refused by the
-    // rate limit, the loop-turn histogram and the build's version.
-    std::string Text(size_t rooms, size_t peers, uint64_t rateLimitedConnects,
+    // The whole exposition: rooms and peers now, the traffic counters, the connections the
+    // server ended or refused (by cause), connects refused by the rate limit, the loop-turn
+    // histogram and the build's version.
+    std::string Text(size_t rooms, const EnetServerTransport& transport,
                      const TrafficCounters& traffic) const;
 
 private:

@@ -6,86 +6,134 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
+
+#include "platform/directory/RedisEndpoint.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
 using Setting = ServerSettingsTable::Setting;
 using Kind = ServerSettingsTable::Kind;
 
-template <class T>
-Setting Integer(std::string name, int64_t min, int64_t max, std::string help,
-                T EnetServerOptions::*field) {
+Setting Make(std::string name, Kind type, std::string help) {
     Setting s;
+    s.Variable = ServerSettingsTable::VariableOf(name);
     s.Name = std::move(name);
-    s.Type = Kind::Integer;
+    s.Type = type;
+    s.Help = std::move(help);
+    return s;
+}
+
+// A whole number held by the field that `field` reaches (a generic lambda, for the settings
+// and for their const form).
+template <class Field>
+Setting Integer(std::string name, int64_t min, int64_t max, std::string help, Field field) {
+    Setting s = Make(std::move(name), Kind::Integer, std::move(help));
     s.Min = min;
     s.Max = max;
-    s.Help = std::move(help);
     s.Write = [field](ServerSettings& settings, const std::string& text) {
-        settings.Transport.*field = static_cast<T>(std::stoll(text));
+        auto& value = field(settings);
+        value = static_cast<std::remove_reference_t<decltype(value)>>(std::stoll(text));
     };
     s.Read = [field](const ServerSettings& settings) {
-        return std::to_string(settings.Transport.*field);
+        return std::to_string(static_cast<int64_t>(field(settings)));
     };
+    return s;
+}
+
+// A text held by the string that `field` reaches.
+template <class Field>
+Setting Textual(std::string name, Kind type, std::string help, Field field) {
+    Setting s = Make(std::move(name), type, std::move(help));
+    s.Write = [field](ServerSettings& settings, const std::string& text) {
+        field(settings) = text;
+    };
+    s.Read = [field](const ServerSettings& settings) { return field(settings); };
     return s;
 }
 
 std::vector<Setting> MakeTable() {
     std::vector<Setting> table;
-    table.push_back(Integer("port", 0, 65535, "UDP port to listen on (0: any free port)",
-                            &EnetServerOptions::Port));
-    Setting bind;
-    bind.Name = "bind";
-    bind.Type = Kind::Text;
-    bind.Help = "IPv4 address to listen on (0.0.0.0: every address of the machine)";
-    bind.Write = [](ServerSettings& settings, const std::string& text) {
-        settings.Transport.BindAddress = text;
-    };
-    bind.Read = [](const ServerSettings& settings) { return settings.Transport.BindAddress; };
-    table.push_back(std::move(bind));
-    table.push_back(
-        Integer("max-peers", 1, 4095, "Connections served at once", &EnetServerOptions::MaxPeers));
-    table.push_back(Integer("connect-rate", 0, 1000000,
-                            "Connect attempts per second allowed from one address, after its "
-                            "burst (0: no limit)",
-                            &EnetServerOptions::ConnectsPerSecond));
-    table.push_back(Integer("connect-burst", 1, 1000000,
-                            "Connect attempts one address may make at once before the rate "
-                            "applies",
-                            &EnetServerOptions::ConnectBurst));
-    Setting grace;
-    grace.Name = "rejoin-grace";
-    grace.Type = Kind::Integer;
-    grace.Min = 0;
-    grace.Max = 600;
-    grace.Help =
-        "Seconds a member whose connection is lost keeps its seat for a rejoin (0: it "
-        "leaves at once)";
-    grace.Write = [](ServerSettings& settings, const std::string& text) {
-        settings.RejoinGraceSeconds = static_cast<int>(std::stoll(text));
-    };
-    grace.Read = [](const ServerSettings& settings) {
-        return std::to_string(settings.RejoinGraceSeconds);
-    };
-    table.push_back(std::move(grace));
-    Setting level;
-    level.Name = "log-level";
-    level.Type = Kind::Choice;
+    table.push_back(Integer(
+        "port", 0, 65535, "UDP port to listen on (0: any free port)",
+        [](auto& s) -> auto& { return s.Transport.Port; }));
+    table.push_back(Textual(
+        "bind", Kind::Ipv4, "IPv4 address to listen on (0.0.0.0: every address of the machine)",
+        [](auto& s) -> auto& { return s.Transport.BindAddress; }));
+    table.push_back(Integer(
+        "max-peers", 1, 4095, "Connections served at once",
+        [](auto& s) -> auto& { return s.Transport.MaxPeers; }));
+    table.push_back(Integer(
+        "max-rooms", 1, 1000000, "Rooms open at once; a create over it is refused",
+        [](auto& s) -> auto& { return s.Rooms.MaxRooms; }));
+    table.push_back(Integer(
+        "max-players", 1, 16, "Players one room may hold; a room asking for more is refused",
+        [](auto& s) -> auto& { return s.Rooms.MaxPlayersPerRoom; }));
+    table.push_back(Integer(
+        "connect-rate", 0, 1000000,
+        "Connect attempts per second allowed from one address, after its "
+        "burst (0: no limit)",
+        [](auto& s) -> auto& { return s.Transport.ConnectsPerSecond; }));
+    table.push_back(Integer(
+        "connect-burst", 1, 1000000,
+        "Connect attempts one address may make at once before the rate "
+        "applies",
+        [](auto& s) -> auto& { return s.Transport.ConnectBurst; }));
+    table.push_back(Integer(
+        "peer-timeout", EnetSupport::TimeoutMinimumMs, 60000,
+        "Milliseconds of silence after which a connection counts as lost",
+        [](auto& s) -> auto& { return s.Transport.PeerTimeoutMs; }));
+    table.push_back(Integer(
+        "rejoin-grace", 0, 600,
+        "Seconds a member whose connection is lost keeps its seat for a "
+        "rejoin (0: it leaves at once)",
+        [](auto& s) -> auto& { return s.Rooms.RejoinGraceSeconds; }));
+    table.push_back(Integer(
+        "drain-timeout", 0, 10000,
+        "Milliseconds a stopping server waits for its players to hear that "
+        "it stops",
+        [](auto& s) -> auto& { return s.DrainMs; }));
+    table.push_back(Textual(
+        "directory", Kind::RedisUrl,
+        "Share the room directory of a cluster in Redis, "
+        "redis://HOST:PORT[/DB] (empty: this server alone)",
+        [](auto& s) -> auto& { return s.DirectoryAddress; }));
+    Setting password = Textual(
+        "directory-password", Kind::Text,
+        "The directory's Redis password (empty: none); from the file or the "
+        "environment only, never the command line",
+        [](auto& s) -> auto& { return s.DirectoryPassword; });
+    // The variable that clusters already set.
+    password.Variable = "FOURFOLD_DIRECTORY_PASSWORD";
+    password.Secret = true;
+    table.push_back(std::move(password));
+    Setting publicAddress = Textual(
+        "public-address", Kind::HostPort,
+        "HOST:PORT that clients reach this server at, told to the "
+        "directory (needed with a directory)",
+        [](auto& s) -> auto& { return s.PublicAddress; });
+    publicAddress.Min = 1;
+    table.push_back(std::move(publicAddress));
+    table.push_back(Textual(
+        "metrics", Kind::HostPort,
+        "HOST:PORT to serve Prometheus metrics (/metrics) and a health check "
+        "(/healthz) on over HTTP (empty: off; port 0: any free port)",
+        [](auto& s) -> auto& { return s.MetricsAddress; }));
+    Setting level = Textual(
+        "log-level", Kind::Choice,
+        "What the log shows: info (every line), error (errors only) or off",
+        [](auto& s) -> auto& { return s.LogLevel; });
     level.Choices = {"info", "error", "off"};
-    level.Help = "What the log shows: info (every line), error (errors only) or off";
-    level.Write = [](ServerSettings& settings, const std::string& text) {
-        settings.LogLevel = text;
-    };
-    level.Read = [](const ServerSettings& settings) { return settings.LogLevel; };
     table.push_back(std::move(level));
+    for (const char* name : {"max-rooms", "max-players", "connect-rate", "connect-burst",
+                             "rejoin-grace", "drain-timeout", "log-level"}) {
+        std::find_if(table.begin(), table.end(), [&](const Setting& s) {
+            return s.Name == name;
+        })->Reloadable = true;
+    }
     return table;
-}
-
-const Setting* Find(const std::string& name) {
-    const auto& table = ServerSettingsTable::All();
-    auto it =
-        std::find_if(table.begin(), table.end(), [&](const Setting& s) { return s.Name == name; });
-    return it == table.end() ? nullptr : &*it;
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -103,6 +151,13 @@ const std::vector<Setting>& ServerSettingsTable::All() {
     return table;
 }
 
+const Setting* ServerSettingsTable::Find(const std::string& name) {
+    const auto& table = All();
+    auto it =
+        std::find_if(table.begin(), table.end(), [&](const Setting& s) { return s.Name == name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
 std::string ServerSettingsTable::VariableOf(const std::string& name) {
     std::string variable = "FOURFOLD_SERVER_";
     for (char c : name) {
@@ -118,8 +173,30 @@ std::string ServerSettingsTable::HelpOf(const Setting& setting) {
     } else if (setting.Type == Kind::Choice) {
         help += "; one of " + Joined(setting.Choices);
     }
-    return help + " (default " + setting.Read(ServerSettings{}) + "; $" + VariableOf(setting.Name) +
+    if (setting.Reloadable) {
+        help += "; taken again on SIGHUP";
+    }
+    const std::string fallback = setting.Read(ServerSettings{});
+    return help + " (default " + (fallback.empty() ? "none" : fallback) + "; $" + setting.Variable +
            ")";
+}
+
+std::string ServerSettingsTable::ValueNameOf(const Setting& setting) {
+    switch (setting.Type) {
+        case Kind::Integer:
+            return "N";
+        case Kind::Ipv4:
+            return "ADDRESS";
+        case Kind::Choice:
+            return "LEVEL";
+        case Kind::HostPort:
+            return "HOST:PORT";
+        case Kind::RedisUrl:
+            return "URL";
+        case Kind::Text:
+            break;
+    }
+    return "TEXT";
 }
 
 std::string ServerSettingsTable::Apply(const Setting& setting, const std::string& text,
@@ -138,7 +215,7 @@ std::string ServerSettingsTable::Apply(const Setting& setting, const std::string
             }
             break;
         }
-        case Kind::Text: {
+        case Kind::Ipv4: {
             in_addr address{};
             if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
                 return "\"" + text + "\" is not an IPv4 address such as 0.0.0.0";
@@ -150,6 +227,23 @@ std::string ServerSettingsTable::Apply(const Setting& setting, const std::string
                 setting.Choices.end()) {
                 return "\"" + text + "\" is not one of " + Joined(setting.Choices);
             }
+            break;
+        case Kind::HostPort:
+            if (!text.empty() && !ServerAddress::Parse(text, {.AllowAnyPort = setting.Min == 0})) {
+                return "\"" + text + "\" is not HOST:PORT with a port " +
+                       std::to_string(setting.Min) + "..65535";
+            }
+            break;
+        case Kind::RedisUrl:
+            if (!text.empty()) {
+                std::string why;
+                if (!RedisEndpoint::Parse(text, why)) {
+                    // The text is not repeated: a mistyped address may hold a password.
+                    return why;
+                }
+            }
+            break;
+        case Kind::Text:
             break;
     }
     setting.Write(settings, text);
@@ -195,10 +289,9 @@ std::string ServerSettingsTable::ApplyEnvironment(
     const std::function<std::optional<std::string>(const std::string&)>& lookup,
     ServerSettings& settings) {
     for (const Setting& setting : All()) {
-        const std::string variable = VariableOf(setting.Name);
-        if (std::optional<std::string> text = lookup(variable)) {
+        if (std::optional<std::string> text = lookup(setting.Variable)) {
             if (std::string why = Apply(setting, *text, settings); !why.empty()) {
-                return "$" + variable + ": " + why;
+                return "$" + setting.Variable + ": " + why;
             }
         }
     }
@@ -208,11 +301,58 @@ std::string ServerSettingsTable::ApplyEnvironment(
 std::string ServerSettingsTable::ApplyOptions(const std::map<std::string, std::string>& values,
                                               ServerSettings& settings) {
     for (const Setting& setting : All()) {
-        if (auto it = values.find(setting.Name); it != values.end()) {
-            if (std::string why = Apply(setting, it->second, settings); !why.empty()) {
-                return "--" + setting.Name + ": " + why;
-            }
+        auto it = values.find(setting.Name);
+        if (it == values.end()) {
+            continue;
+        }
+        if (setting.Secret) {
+            return "--" + setting.Name + ": a secret is not taken from the command line; set $" +
+                   setting.Variable + " or put it in the --config file";
+        }
+        if (std::string why = Apply(setting, it->second, settings); !why.empty()) {
+            return "--" + setting.Name + ": " + why;
         }
     }
     return {};
+}
+
+std::vector<std::string> ServerSettingsTable::Reload(const ServerSettings& loaded,
+                                                     ServerSettings& current) {
+    std::vector<std::string> lines;
+    for (const Setting& setting : All()) {
+        const std::string now = setting.Read(current);
+        const std::string next = setting.Read(loaded);
+        if (now == next) {
+            continue;
+        }
+        const std::string change =
+            setting.Secret ? setting.Name + " changed" : setting.Name + " " + now + " -> " + next;
+        if (setting.Reloadable) {
+            setting.Write(current, next);
+            lines.push_back(change);
+        } else {
+            lines.push_back(change + " at the next start");
+        }
+    }
+    return lines;
+}
+
+std::optional<std::string> ServerSettingsSources::ProcessEnvironment(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::string ServerSettingsSources::Load(ServerSettings& settings) const {
+    settings = ServerSettings{};
+    std::string error;
+    if (!ConfigFile.empty()) {
+        error = ServerSettingsTable::ApplyFile(ConfigFile, settings);
+    }
+    if (error.empty() && Environment) {
+        error = ServerSettingsTable::ApplyEnvironment(Environment, settings);
+    }
+    if (error.empty()) {
+        error = ServerSettingsTable::ApplyOptions(Options, settings);
+    }
+    return error;
 }

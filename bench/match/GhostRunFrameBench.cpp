@@ -73,6 +73,9 @@ public:
         _pilot->Tick(_sim.Sim().FrameTime());
         _sim.Sim().Step();
     }
+    // The timed frame, kept out of line so that a profiler can count it alone:
+    // valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
+    [[gnu::noinline]] void MeasuredFrame() { Frame(); }
     std::chrono::nanoseconds Box2DTime() const {
         const Physics2D* physics = Physics2D::Of(_app);
         return physics != nullptr ? physics->WorldStepTime() : std::chrono::nanoseconds{0};
@@ -123,7 +126,7 @@ void BM_GhostRunFrame(benchmark::State& state) {
         }
         const auto box2DBefore = match->Box2DTime();
         const auto start = std::chrono::steady_clock::now();
-        match->Frame();
+        match->MeasuredFrame();
         const std::chrono::duration<double> frame = std::chrono::steady_clock::now() - start;
         const std::chrono::duration<double> box2D = match->Box2DTime() - box2DBefore;
         state.SetIterationTime(frame.count());

@@ -3,32 +3,56 @@
 #include <fmt/core.h>
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
-// The game's two log channels: a log line and an error log line. Every line is prefixed with the
-// name of the app whose frame is running, so the lines of several clients in one process can be
-// told apart.
+// The game's two log channels: a log line and an error log line. Every line carries its time,
+// its level and its component, the folder of the source file that wrote it ("net", "lobby",
+// "server", ...), and is prefixed with the name of the app whose frame is running, so the lines
+// of several clients in one process can be told apart:
+//   12:00:01.250 info net: [Ada] Connected to 127.0.0.1:27960
+// Each component logs through an spdlog logger of that name.
 //
 // An error line that repeats (the same text from the same app) reaches the console once; its
 // repeats are counted, noted when the count reaches 10, 100, 1000, ..., and told in full by
 // FlushRepeats, which runs at exit too. Captures see every line.
 class Log {
 public:
+    // A format string and the place that writes it (taken where the call is written).
+    template <class... Args>
+    struct BasicFormat {
+        template <class S>
+        consteval BasicFormat(const S& text,
+                              std::source_location where = std::source_location::current())
+            : Text(text), Where(where) {}
+        fmt::format_string<Args...> Text;
+        std::source_location Where;
+    };
+    template <class... Args>
+    using Format = BasicFormat<std::type_identity_t<Args>...>;
+
     // Writes one informational line.
-    static void Info(std::string_view message);
+    static void Info(std::string_view message,
+                     std::source_location where = std::source_location::current());
     // Writes one error line.
-    static void Error(std::string_view message);
+    static void Error(std::string_view message,
+                      std::source_location where = std::source_location::current());
 
     template <class... Args>
-    static void Info(fmt::format_string<Args...> format, Args&&... args) {
-        Info(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    static void Info(Format<Args...> format, Args&&... args) {
+        Info(std::string_view(fmt::format(format.Text, std::forward<Args>(args)...)), format.Where);
     }
     template <class... Args>
-    static void Error(fmt::format_string<Args...> format, Args&&... args) {
-        Error(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+    static void Error(Format<Args...> format, Args&&... args) {
+        Error(std::string_view(fmt::format(format.Text, std::forward<Args>(args)...)),
+              format.Where);
     }
+
+    // The component of a line written at `file`: the name of the folder that holds it.
+    static std::string_view ComponentOf(std::string_view file);
 
     // Writes one line for each error that repeated since the last flush, with its count, and
     // starts counting afresh.

@@ -5,6 +5,11 @@
 ConnectRateLimiter::ConnectRateLimiter(uint32_t perSecond, uint32_t burst, size_t maxAddresses)
     : _perSecond(perSecond), _burst(std::max<uint32_t>(burst, 1)), _maxAddresses(maxAddresses) {}
 
+void ConnectRateLimiter::SetRate(uint32_t perSecond, uint32_t burst) {
+    _perSecond = perSecond;
+    _burst = std::max<uint32_t>(burst, 1);
+}
+
 void ConnectRateLimiter::Refill(Bucket& bucket, uint64_t nowMs) const {
     if (nowMs > bucket.LastMs) {
         double gained = static_cast<double>(nowMs - bucket.LastMs) * _perSecond / 1000.0;

@@ -22,6 +22,10 @@ public:
     // Counts one connect attempt from `address` (any stable key, e.g. an IPv4 host) at `nowMs`.
     Verdict Check(uint32_t address, uint64_t nowMs);
 
+    // Changes the rate and burst from the next check on; what each address has used so far
+    // still counts.
+    void SetRate(uint32_t perSecond, uint32_t burst);
+
     // Addresses currently remembered.
     size_t TrackedAddresses() const { return _buckets.size(); }
 

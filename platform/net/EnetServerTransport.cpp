@@ -264,18 +264,20 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
                            EnetSupport::ToString(event.peer->address), event.peer->channelCount,
                            EnetSupport::ChannelCount);
                 enet_peer_disconnect(event.peer, static_cast<uint32_t>(DisconnectCause::BadData));
+                ++_refusedMalformed;
                 break;
             }
             if (_shuttingDown) {
                 enet_peer_disconnect(event.peer,
                                      static_cast<uint32_t>(DisconnectCause::ServerShutdown));
+                ++_refusedDraining;
                 break;
             }
             slot.Serial = slot.Serial >= MaxSerial ? 1 : slot.Serial + 1;
             slot.Connected = true;
             slot.Closing = DisconnectCause::None;
             ++_connected;
-            EnetSupport::ConfigurePeer(event.peer);
+            EnetSupport::ConfigurePeer(event.peer, _options.PeerTimeoutMs);
             PeerId id = IdOf(index);
             if (_handler != nullptr) {
                 _handler->OnConnected(id, EnetSupport::ToString(event.peer->address));
@@ -344,6 +346,23 @@ void EnetServerTransport::WatchHalfOpen() {
                               EnetSupport::TimeoutMinimumMs);
         }
     }
+}
+
+uint64_t EnetServerTransport::RefusedConnects(DisconnectCause cause) const {
+    switch (cause) {
+        case DisconnectCause::BadData:
+            return _refusedMalformed;
+        case DisconnectCause::ServerShutdown:
+            return _refusedDraining;
+        default:
+            return 0;
+    }
+}
+
+void EnetServerTransport::SetConnectRate(uint32_t perSecond, uint32_t burst) {
+    _options.ConnectsPerSecond = perSecond;
+    _options.ConnectBurst = burst;
+    _limiter.SetRate(perSecond, burst);
 }
 
 void EnetServerTransport::BeginShutdown() {

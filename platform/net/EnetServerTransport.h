@@ -20,6 +20,8 @@ struct EnetServerOptions {
     size_t MaxPeers = 256;                  // peer slots allocated up front; at most 4095
     uint32_t ConnectsPerSecond = 5;         // per source address; 0: no limit
     uint32_t ConnectBurst = 20;             // attempts an address may make at once
+    // Silence after which a connection counts as lost (at least EnetSupport::TimeoutMinimumMs).
+    uint32_t PeerTimeoutMs = EnetSupport::TimeoutMaximumMs;
     // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
     // one); a connect over it is dropped unanswered, so completed connections keep the rest.
     size_t MaxHalfOpenPeers = 0;
@@ -66,6 +68,11 @@ public:
     size_t ConnectedPeers() const { return _connected; }
     // Connect attempts dropped by the per-address rate limit since Start.
     uint64_t RateLimitedConnects() const { return _rateLimitedConnects; }
+    // Connects refused with `cause` before the handler heard of them (BadData: too few
+    // channels; ServerShutdown: while draining).
+    uint64_t RefusedConnects(DisconnectCause cause) const;
+    // Changes the per-address connect rate and burst from the next attempt on.
+    void SetConnectRate(uint32_t perSecond, uint32_t burst);
     // Slots held by connects that have not completed, as of the last Service.
     size_t HalfOpenPeers() const { return _halfOpen; }
 
@@ -104,7 +111,9 @@ private:
     size_t _connected = 0;
     bool _shuttingDown = false;
     uint64_t _rateLimitedConnects = 0;
-    size_t _halfOpen = 0;  // counted by WatchHalfOpen, plus connects let in since
+    uint64_t _refusedMalformed = 0;  // connects with too few channels
+    uint64_t _refusedDraining = 0;   // connects while draining
+    size_t _halfOpen = 0;            // counted by WatchHalfOpen, plus connects let in since
     ConnectRateLimiter _limiter;
     std::vector<ENetPeer*> _targets;  // scratch of SendToMany
     std::vector<PeerId> _oversized;   // noted by NoteOversize, closed by DropOversized

@@ -32,8 +32,9 @@ void EnetSupport::ConfigureHost(ENetHost* host) {
     host->maximumWaitingData = 8 * protocol::MaxMessageBytes;
 }
 
-void EnetSupport::ConfigurePeer(ENetPeer* peer) {
-    enet_peer_timeout(peer, TimeoutLimit, TimeoutMinimumMs, TimeoutMaximumMs);
+void EnetSupport::ConfigurePeer(ENetPeer* peer, uint32_t timeoutMaximumMs) {
+    enet_peer_timeout(peer, TimeoutLimit, TimeoutMinimumMs,
+                      std::max(timeoutMaximumMs, TimeoutMinimumMs));
     // No deceleration: ENet would otherwise drop unreliable packets when round trips vary,
     // which on a busy host is loss that nothing else caused.
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,

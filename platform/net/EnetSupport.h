@@ -38,9 +38,10 @@ public:
     static void Initialize();
     // Applies the socket buffer sizes and the packet and waiting-data limits to a new host.
     static void ConfigureHost(ENetHost* host);
-    // Applies the timeouts and turns off throttling of unreliable packets on a peer; only once
-    // it is connected (the throttle settings travel to the other side as a command).
-    static void ConfigurePeer(ENetPeer* peer);
+    // Applies the timeouts (lost after `timeoutMaximumMs` of silence, at least
+    // TimeoutMinimumMs) and turns off throttling of unreliable packets on a peer; only once it
+    // is connected (the throttle settings travel to the other side as a command).
+    static void ConfigurePeer(ENetPeer* peer, uint32_t timeoutMaximumMs = TimeoutMaximumMs);
     // One service pass of a host that serves many peers: waits up to `timeoutMs` for a datagram
     // (on the socket, so the pass starts as soon as one arrives), hands every pending event to
     // `dispatch` (at most `budget`) and flushes what it queued. What arrives while a pass runs

@@ -19,14 +19,14 @@ bool RoomServers::Use(NetworkClient& client, const std::string& address, std::st
     const bool inProcess = address.find_first_not_of(" \t\r\n") == std::string::npos;
     std::optional<ServerAddress> remote;
     if (!inProcess) {
-        remote = ServerAddress::Parse(address);
+        remote = ServerAddress::ParseRoomServer(address);
         if (!remote) {
-            why = "\"" + address + "\" is not a server address; write HOST:PORT, e.g. " +
+            why = "\"" + address + "\" is not a server address; write HOST or HOST:PORT, e.g. " +
                   "example.org:27960, or leave it empty to play with bots";
             return false;
         }
     } else if (!_hasInProcess) {
-        why = "this game has no room service of its own; give a server as HOST:PORT";
+        why = "this game has no room service of its own; give a server as HOST or HOST:PORT";
         return false;
     }
     const bool wasRemote = !_current.empty();

@@ -11,7 +11,7 @@ class App;
 class NetworkClient;
 
 // The room services one app can reach: the in-process one it was set up with (offline, bots
-// only), if any, and fourfold-servers by "HOST:PORT". Points the app's network client at one of
+// only), if any, and fourfold-servers by "HOST[:PORT]". Points the app's network client at one of
 // them while it is disconnected, keeping the in-process transport aside while a server is used.
 class RoomServers {
 public:
@@ -29,7 +29,7 @@ public:
     // The address in use: "" for the in-process service.
     const std::string& Current() const { return _current; }
     // Points `client` at `address` ("" or blanks: the in-process service) and sets its host and
-    // port. False, with the reason in `why`, for an address that is not HOST:PORT, for the
+    // port. False, with the reason in `why`, for an address that is not HOST[:PORT], for the
     // in-process service when the app has none, or while the client is connected.
     bool Use(NetworkClient& client, const std::string& address, std::string& why);
     // A new transport to a remote server, for a connection of its own (an answer probe).

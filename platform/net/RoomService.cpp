@@ -19,6 +19,7 @@ std::string NewSecret() {
     std::random_device entropy;
     constexpr char digits[] = "0123456789abcdef";
     std::string secret;
+    secret.reserve(SecretBytes);  // every seat keeps one: no slack from growing
     while (secret.size() < SecretBytes) {
         const uint32_t bits = entropy();
         for (int nibble = 0; nibble < 8; ++nibble) {

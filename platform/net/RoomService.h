@@ -134,6 +134,12 @@ public:
     // The channel that carries messages of this kind.
     static Channel ChannelOf(const protocol::Message& message);
 
+    // The limits from now on: rooms over a lower MaxRooms stay open, but no room is created
+    // until fewer are; a lower MaxPlayersPerRoom binds the rooms created from now on; the
+    // grace applies to the seats lost from now on.
+    void SetLimits(const RoomServiceLimits& limits) { _limits = limits; }
+    const RoomServiceLimits& Limits() const { return _limits; }
+
     size_t PeerCount() const { return _sessions.size(); }
     // Whether some peer's request waits for the registry (the host polls more often then).
     bool IsWaitingForRegistry() const { return !_parked.empty(); }

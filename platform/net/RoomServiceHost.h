@@ -23,6 +23,9 @@ public:
     // Advances the service's clock (the grace of lost seats).
     void Tick(float dt);
 
+    // The service's limits from now on (RoomService::SetLimits).
+    void SetLimits(const RoomServiceLimits& limits) { _service.SetLimits(limits); }
+
     // The service, for inspection.
     const RoomService& Service() const { return _service; }
 

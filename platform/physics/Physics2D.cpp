@@ -25,7 +25,7 @@ BodyLink* LinkOf(b2Body& body) {
 
 // Collects ray hits that pass the query's filter: the nearest, all of them, or just the first
 // one met (which ends the search).
-class RayCollector : public b2RayCastCallback {
+class RayCollector {
 public:
     enum class Mode { Nearest, All, Any };
 
@@ -41,11 +41,11 @@ public:
                layer != PhysicsSettings::IgnoreRaycastLayer && (layerMask & (1u << layer)) != 0;
     }
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        if (!Sees(*fixture, _layerMask, _hitTriggers)) {
-            return -1.0f;  // not there: the ray goes on unclipped
-        }
+    bool Sees(b2Fixture& fixture) const { return Sees(fixture, _layerMask, _hitTriggers); }
+
+    // Takes a hit on a fixture it sees; returns how the search goes on, as a Box2D ray-cast
+    // callback does (0 stops it, a fraction clips the ray, 1 leaves it whole).
+    float Report(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) {
         auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
         RaycastHit2D hit;
         hit.Collider = collider;
@@ -97,7 +97,33 @@ bool CastRay(const b2World& world, RayCollector& collector, Vector2 origin, Vect
     if (!RayEnd(origin, direction, distance, end)) {
         return false;
     }
-    world.RayCast(&collector, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    // The world's own ray cast (b2World::RayCast) with the collector's filter tried before the
+    // shape: a fixture the ray does not see leaves the search as a miss does, where the world
+    // would test its shape and have the collector ignore the hit. The hits, their order and the
+    // clipping stay the same; only the shape tests of unseen fixtures are saved.
+    struct FilteredRay {
+        const b2BroadPhase* BroadPhase;
+        RayCollector* Collector;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(BroadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            b2RayCastOutput output;
+            if (!Collector->Sees(*fixture) ||
+                !fixture->RayCast(&output, input, proxy->childIndex)) {
+                return input.maxFraction;
+            }
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return Collector->Report(fixture, point, output.normal, fraction);
+        }
+    };
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    FilteredRay ray{&broadPhase, &collector};
+    b2RayCastInput input;
+    input.p1 = b2Vec2(origin.x, origin.y);
+    input.p2 = b2Vec2(end.x, end.y);
+    input.maxFraction = 1.0f;
+    broadPhase.RayCast(&ray, input);
     return true;
 }
 

@@ -84,26 +84,36 @@ void TriggerContacts::EndContact(b2Contact* contact) {
 }
 
 void TriggerContacts::FindKinematicContacts(const b2World& world) {
+    // Gathers, in the tree's order, the fixtures that can pair with `Mine`: of another body that
+    // is not dynamic, and a sensor unless `Mine` is one.
     struct Overlaps : b2QueryCallback {
         bool ReportFixture(b2Fixture* fixture) override {
-            Found.push_back(fixture);
+            const b2Body* other = fixture->GetBody();
+            if (other != Body && other->GetType() != b2_dynamicBody &&
+                (MineIsSensor || fixture->IsSensor())) {
+                Found->push_back(fixture);
+            }
             return true;
         }
-        std::vector<b2Fixture*> Found;
+        const b2Body* Body = nullptr;
+        bool MineIsSensor = false;
+        std::vector<b2Fixture*>* Found = nullptr;
     } overlaps;
+    overlaps.Found = &_overlaps;
     _kinematicNow.clear();
     for (const b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
         if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) {
             continue;
         }
+        overlaps.Body = body;
         for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             auto& mine = const_cast<b2Fixture&>(*f);
-            overlaps.Found.clear();
+            overlaps.MineIsSensor = mine.IsSensor();
+            _overlaps.clear();
             world.QueryAABB(&overlaps, mine.GetAABB(0));
-            for (b2Fixture* other : overlaps.Found) {
+            for (b2Fixture* other : _overlaps) {
                 b2Body* otherBody = other->GetBody();
-                if (otherBody == body || otherBody->GetType() == b2_dynamicBody ||
-                    (!mine.IsSensor() && !other->IsSensor()) || !ShouldCollide(&mine, other) ||
+                if (!ShouldCollide(&mine, other) ||
                     !b2TestOverlap(mine.GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
                                    otherBody->GetTransform())) {
                     continue;

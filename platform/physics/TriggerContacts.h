@@ -45,6 +45,7 @@ private:
     std::unordered_set<uint64_t> _queuedKeys;
     std::unordered_set<uint64_t> _kinematicTouching;
     std::unordered_set<uint64_t> _kinematicNow;
+    std::vector<b2Fixture*> _overlaps;  // kept between steps, so a step allocates nothing
     std::vector<Pair> _queue;
     std::vector<Pair> _delivering;
 };

@@ -143,10 +143,22 @@ void SceneRenderer::DrawWorld(App& app, Scene& scene) {
                         pixelsPerUnit);
         }
     }
+    // Labels over the field; where heroes bunch, the local hero's tag (the one with the bright
+    // ring) is drawn last, so that the player's own tag stays whole on top.
+    std::vector<const Text*> labels;
     for (const Text* text : scene.FindObjectsOfType<Text>()) {
         if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
-            DrawWorldLabel(*text, centre, pixelsPerUnit);
+            labels.push_back(text);
         }
+    }
+    std::stable_partition(labels.begin(), labels.end(), [](const Text* text) {
+        const Transform* parent = text->GetTransform().Parent();
+        const auto* owner =
+            parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+        return owner == nullptr || !owner->Bright();
+    });
+    for (const Text* text : labels) {
+        DrawWorldLabel(*text, centre, pixelsPerUnit);
     }
 }
 
@@ -329,24 +341,35 @@ void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixel
         return;
     }
     const Vector2 view{static_cast<float>(_view.w), static_cast<float>(_view.h)};
-    const Vector2 at = Camera::WorldToScreen(text.GetTransform().Position().XY(), centre,
-                                             view.y / (2.0f * pixelsPerUnit), view);
+    const float size = view.y / (2.0f * pixelsPerUnit);
+    Vector2 at = Camera::WorldToScreen(text.GetTransform().Position().XY(), centre, size, view);
     const int pixels = std::max(
         8,
         static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * DesignScale() * 0.8f)));
     const Vector2 measured = _text.Measure(text.GetText(), pixels, true);
-    const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
     // A dark plate under the text, so that it reads on any field; a hero's tag carries the
     // hero's ring colour along the plate's foot.
     const float pad = 5.0f * DesignScale();
     const float stripe = std::max(2.0f, 4.0f * DesignScale());
-    const Vector2 plateMin{box.x - pad * 1.5f, box.y - pad * 0.5f};
-    const Vector2 plateSize{box.w + pad * 3.0f, box.h + pad + stripe};
-    _painter.FillRoundedRect(plateMin, plateSize, 6.0f * DesignScale(),
-                             WithAlpha(LabelPlate, LabelPlate.a * text.GetColor().a));
+    const Vector2 plateSize{measured.x + pad * 3.0f, measured.y + pad + stripe};
     const Transform* parent = text.GetTransform().Parent();
     const auto* owner =
         parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
+    if (owner != nullptr) {
+        // The tag of a hero on screen stays whole on screen, also when the hero stands at an
+        // edge and its tag would reach past it.
+        const Vector2 hero =
+            Camera::WorldToScreen(owner->GetTransform().Position().XY(), centre, size, view);
+        if (hero.x >= 0.0f && hero.x <= view.x && hero.y >= 0.0f && hero.y <= view.y) {
+            at.x = std::clamp(at.x, plateSize.x * 0.5f,
+                              std::max(plateSize.x * 0.5f, view.x - plateSize.x * 0.5f));
+            at.y = std::max(at.y, measured.y + pad * 0.5f);
+        }
+    }
+    const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
+    const Vector2 plateMin{box.x - pad * 1.5f, box.y - pad * 0.5f};
+    _painter.FillRoundedRect(plateMin, plateSize, 6.0f * DesignScale(),
+                             WithAlpha(LabelPlate, LabelPlate.a * text.GetColor().a));
     if (owner != nullptr && owner->Ring().a > 0.0f) {
         _painter.FillRect({plateMin.x + pad, plateMin.y + plateSize.y - stripe - pad * 0.4f},
                           {plateSize.x - pad * 2.0f, stripe},

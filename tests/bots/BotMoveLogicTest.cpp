@@ -1,5 +1,9 @@
 #include <cmath>
+#include <memory>
+#include <ostream>
 
+#include "heroes/BotBody.h"
+#include "heroes/PlayersSpawner.h"
 #include "tests/bots/BotFixture.h"
 
 namespace {
@@ -128,6 +132,33 @@ TEST_F(DetourTest, HardBotSlidesAlongWhatBlocksIt) {
     EXPECT_NEAR(d.y, 1.0f, 1e-3f);
 }
 
+// A side-view bot on the ground runs right into a ledge's end at its chest, just beyond its
+// side and within every probe: a hard bot jumps and keeps pushing right, so that it rises past
+// the edge and over the ledge; the others take a turned try, which pushes them up or down in
+// mid-air instead. Each level plays on a field of its own.
+TEST_F(DetourTest, HardSideBotJumpsAndPressesOnAtALedgesEnd) {
+    for (BotLevel level : {BotLevel::Normal, BotLevel::Hard}) {
+        const float x = level == BotLevel::Hard ? 20.0f : 0.0f;
+        MakeBot({x, 0.05f});
+        Wall({x, -0.5f}, {4.0f, 1.0f});
+        Wall({x + 0.755f, 1.0f}, {0.5f, 1.0f});
+        auto logic = std::make_unique<Heading>(Vector3{1.0f, 0.0f, 0.0f}, false, true);
+        logic->SetLevel(level);
+        Drive(std::move(logic));
+        const Vector2 v = StepOnce();
+        const bool hard = level == BotLevel::Hard;
+        EXPECT_EQ(v.y > JumpSpeed, hard) << BotLevelName(level) << " vy " << v.y;
+        if (hard) {
+            for (int step = 0; step < 10; ++step) {  // rising past the edge (no gravity here)
+                app.Step(0.02f);
+            }
+            EXPECT_GT(Centre().x, x + 0.6f) << "pressed on over the ledge";
+        } else {
+            EXPECT_LT(DirectionOf(v).x, 0.99f) << "a turned try";
+        }
+    }
+}
+
 TEST_F(DetourTest, StandsStillWhenEveryTryIsBlocked) {
     MakeBot({0.0f, 0.0f});
     // A square ring whose inner sides lie 1 unit from the bot's centre (0, 0.5).
@@ -156,5 +187,69 @@ TEST_F(DetourTest, IdleDriverAppliesNothing) {
     driver.StartGame();
     EXPECT_NE(DirectionOf(StepOnce()), Vector2::Zero());
 }
+
+// Remembers the position it was last stepped with.
+class PositionSeen : public BotMoveLogic {
+public:
+    explicit PositionSeen(bool sideMoving) { OnlySideMoving = sideMoving; }
+    void Step(Vector3 c, BotBody&) override { Seen = c; }
+    Vector3 Seen;
+};
+
+// A body that acts a tenth of a second after it is asked, and does nothing the test sees.
+class LateBody : public BotBody {
+public:
+    explicit LateBody(Scene& scene) : _scene(&scene) {}
+    void MovePhysics(Vector3) override {}
+    void Jump(float) override {}
+    void Move(Vector2) override {}
+    void StopMove() override {}
+    bool CanJump() const override { return false; }
+    Scene& GetScene() const override { return *_scene; }
+    float Latency() const override { return 0.1f; }
+
+private:
+    Scene* _scene;
+};
+
+struct LeadCase {
+    const char* Name;
+    bool LateBody;
+    bool SideMoving;
+    bool Led;  // stepped from where the hero will be after the body's latency
+};
+
+void PrintTo(const LeadCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class LeadTest : public BotFixture, public ::testing::WithParamInterface<LeadCase> {};
+
+// A strategy driven through a body that acts late is stepped from where the moving hero will be
+// by then; a bot's own body acts at once, and a side runner's jumps are asked early already.
+TEST_P(LeadTest, LateBodyIsSteppedFromWhereTheHeroWillBe) {
+    const LeadCase& c = GetParam();
+    GameObject& bot = MakeBot({0.0f, 0.0f});
+    BotController& driver = *bot.GetComponent<BotController>();
+    if (c.LateBody) {
+        auto& spawner = app.GetScene().CreateObject("Spawner").AddComponent<PlayersSpawner>();
+        driver.DriveThrough(std::make_unique<LateBody>(app.GetScene()), spawner, 0,
+                            BotLevel::Normal, 1);
+    }
+    PositionSeen& logic = Drive(std::make_unique<PositionSeen>(c.SideMoving));
+    const Vector3 centre = Centre();
+    const Vector2 velocity{3.0f, -2.0f};
+    Body().SetVelocity(velocity);
+    app.Step(0.02f);
+    const Vector3 expected = c.Led ? centre + Vector3(velocity * 0.1f) : centre;
+    EXPECT_NEAR(logic.Seen.x, expected.x, 1e-4f);
+    EXPECT_NEAR(logic.Seen.y, expected.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, LeadTest,
+                         ::testing::Values(LeadCase{"LateTopDownIsLed", true, false, true},
+                                           LeadCase{"LateSideRunnerIsNot", true, true, false},
+                                           LeadCase{"OwnBodyIsNot", false, false, false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace

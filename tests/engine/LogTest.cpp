@@ -2,24 +2,53 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/App.h"
 
 namespace {
 
-// The console's lines that contain `text`, without their time and level.
+// The console's lines that contain `text`, without their time, level and component.
 std::vector<std::string> LinesWith(const std::string& output, const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
         if (line.find(text) != std::string::npos) {
-            lines.push_back(line.substr(line.find(" error ") + 7));
+            lines.push_back(line.substr(line.find(": ", line.find(" error ")) + 2));
         }
     }
     return lines;
+}
+
+// A line says when it was written, how grave it is and which part of the system wrote it: the
+// folder of the source file that logs it.
+TEST(LogTest, LinesCarryTheirTimeLevelAndComponent) {
+    testing::internal::CaptureStderr();
+    Log::Info("Component check {}", 1);
+    Log::Error(std::string("Component check 2"));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_search(
+        output, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} info engine: Component check 1\n)")))
+        << output;
+    EXPECT_TRUE(std::regex_search(
+        output, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} error engine: Component check 2\n)")))
+        << output;
+
+    const std::pair<const char*, const char*> files[] = {
+        {"/src/fourfold/platform/net/EnetServerTransport.cpp", "net"},
+        {"../../app/server/main.cpp", "server"},
+        {"lobby/ServerField.cpp", "lobby"},
+        {"C:\\src\\match\\GameController.cpp", "match"},
+        {"main.cpp", "fourfold"},
+        {"./main.cpp", "fourfold"},
+    };
+    for (const auto& [file, component] : files) {
+        EXPECT_EQ(Log::ComponentOf(file), component) << file;
+    }
 }
 
 // An error written over and over (a broken template at every spawn) reaches the console once,

@@ -227,6 +227,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RaceCase{"ThreeLinesBeforeTheFinish", 2, 3, "123F12F123F", 0, 2, true}),
     [](const auto& param) { return std::string(param.param.Name); });
 
+// A race that takes no more finishers (decided, or not started) leaves a hero crossing the
+// finish line in play, its laps uncounted.
+TEST_F(HazardsTest, FinishLineOfARoundNotInPlayPutsNoOneOut) {
+    Make<GameController>("Round", 0, {{"_gameMode", 3}});
+    auto& finish = Make<RacingFinishLineController>(
+        "Finish", 0, {{"LapsCount", 1}, {"CheckIndex", 0}}, {}, {1, 10});
+    const int hero = SpawnHero(*_other, 2, {20, 0});
+    auto& tracker = Hero(*_master, hero)->AddComponent<RacingPlayerTracker>();
+    {
+        App::Scope scope(*_master);
+        finish.OnTriggerEnter2D(ColliderOf(*_master, hero));
+    }
+    Settle();
+    EXPECT_EQ(tracker.Laps, 0);
+    EXPECT_TRUE(InPlay(*_master, hero));
+    EXPECT_TRUE(InPlay(*_other, hero));
+}
+
 TEST_F(HazardsTest, CourseLinesIgnoreContactsOnOtherClients) {
     auto& line = Make<RacingCheckLineController>("Line1", 0, {{"_index", 1}}, {}, {1, 10});
     const int hero = SpawnHero(*_other, 2, {20, 0});

@@ -10,6 +10,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/Network.h"
 #include "platform/net/Protocol.h"
+#include "platform/net/ServerAddress.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRect.h"
@@ -182,11 +183,11 @@ TEST(FrontEndRunnerTest, ServerAddresses) {
           Case{"host:65536", false, "", 0}, Case{":27960", false, "", 0},
           Case{"host:", false, "", 0}, Case{"host", true, "host", protocol::DefaultPort},
           Case{"", false, "", 0}, Case{"host:12a", false, "", 0}}) {
-        const auto parsed = HeadlessRunner::ParseServer(c.text);
+        const auto parsed = ServerAddress::ParseRoomServer(c.text);
         ASSERT_EQ(parsed.has_value(), c.valid) << c.text;
         if (c.valid) {
-            EXPECT_EQ(parsed->first, c.host);
-            EXPECT_EQ(parsed->second, c.port);
+            EXPECT_EQ(parsed->Host, c.host);
+            EXPECT_EQ(parsed->Port, c.port);
         }
     }
 }

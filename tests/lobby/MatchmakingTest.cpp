@@ -3,7 +3,10 @@
 #include "lobby/GameConnectionMenuController.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
+#include "lobby/BotLevelChooser.h"
 #include "lobby/RoomCodeSequence.h"
 #include "lobby/RoomListingCell.h"
 #include "lobby/RoomListingsMenu.h"
@@ -12,6 +15,7 @@
 #include "platform/net/Network.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -176,6 +180,45 @@ TEST_F(MatchmakingTest, PlayWithBotsLoadsTheLoadingScene) {
     EXPECT_TRUE(GameConnectionMenuController::IsBotGame());
     EXPECT_FALSE(Client(app).CurrentRoom()->IsOpen());
     EXPECT_FALSE(Client(app).CurrentRoom()->IsVisible());
+}
+
+// The join panel's bot level: the chosen button is lit, "Play with bots" plays at it, the menu
+// opened again shows it, and a room made for friends starts at it (its chooser shows it too).
+TEST_F(MatchmakingTest, BotLevelIsChosenOnTheMenuAndRemembered) {
+    App& app = AddClient("solo");
+    LogIn(app, "Solo");
+    const std::map<BotLevel, std::string> buttons = {{BotLevel::Easy, "BotsEasy"},
+                                                     {BotLevel::Normal, "BotsNormal"},
+                                                     {BotLevel::Hard, "BotsHard"}};
+    auto lit = [&](const std::string& panel) {
+        std::vector<BotLevel> levels;
+        for (const auto& [level, name] : buttons) {
+            if (Find(app, panel + "/" + name)->GetComponent<Image>()->GetColor() ==
+                BotLevelChooser::Chosen) {
+                levels.push_back(level);
+            }
+        }
+        return levels;
+    };
+    EXPECT_EQ(lit(JoinPanel), std::vector{BotLevel::Normal});  // nothing chosen yet
+    for (BotLevel level : {BotLevel::Hard, BotLevel::Easy}) {
+        SCOPED_TRACE(BotLevelName(level));
+        Click(app, std::string(JoinPanel) + "/" + buttons.at(level));
+        EXPECT_EQ(lit(JoinPanel), std::vector{level});
+        Click(app, "Canvas/JoinPanel/BotsButton");
+        ASSERT_TRUE(RunUntil([&] { return app.GetScene().Name() == "StartingGameLoadingScene"; }));
+        App::Scope scope(app);
+        EXPECT_EQ(RoomBotLevel(), level);
+        GameConnectionMenuController::LeaveRoom();
+        ASSERT_TRUE(RunUntil([&] { return !Network::InRoom(); }));
+        ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
+        ASSERT_TRUE(RunUntil([&] { return Shows(app, JoinPanel); }));
+        EXPECT_EQ(lit(JoinPanel), std::vector{level});
+    }
+    Click(app, "Canvas/JoinPanel/CreateButton");
+    ASSERT_TRUE(RunUntil([&] { return Shows(app, "Canvas/RoomPanel"); }));
+    Click(app, "Canvas/RoomPanel/GamesButton");
+    EXPECT_EQ(lit("Canvas/RoomPanel/GamesChooser"), std::vector{BotLevel::Easy});
 }
 
 // Rows follow the lobby's updates: one per room name, updated in place, removed when gone; a

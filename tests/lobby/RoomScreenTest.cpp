@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "lobby/CurrentRoomMenu.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
@@ -40,6 +42,31 @@ protected:
         Run(5 * Frame);
         _guests.push_back(&guest);
         return guest;
+    }
+    // `master` presses Start with one short mini-game to play (ClickRaceShort).
+    void StartClickRace(App& master) {
+        {
+            App::Scope scope(master);
+            StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
+        }
+        Click(master, Start);
+    }
+    // On each of `apps`, a row shows its kick button only on `master`'s screen and never on
+    // the master's own row.
+    void ExpectKickButtonsOnlyAt(App& master, std::initializer_list<App*> apps) {
+        for (App* app : apps) {
+            App::Scope scope(*app);
+            for (PlayerListingCell* row : Rows(*app)) {
+                const bool own = row->Actor() == Client(*app).LocalPlayer().ActorNumber();
+                EXPECT_EQ(row->GetGameObject()
+                              .GetTransform()
+                              .Find("KickButton")
+                              ->GetGameObject()
+                              .ActiveSelf(),
+                          app == &master && !own)
+                    << app->Name();
+            }
+        }
     }
     bool StartOperable() { return Find(*_host, Start)->GetComponent<Button>()->Operable(); }
     std::vector<PlayerListingCell*> Rows(App& app) {
@@ -113,11 +140,7 @@ TEST_F(RoomScreenTest, StartButtonCases) {
     EXPECT_FALSE(StartOperable());
     Click(late, Ready);
     ASSERT_TRUE(RunUntil([&] { return StartOperable(); }));
-    {
-        App::Scope scope(*_host);
-        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
-    }
-    Click(*_host, Start);
+    StartClickRace(*_host);
     ASSERT_TRUE(RunUntil([&] {
         return late.GetScene().Name() == "StartingGameLoadingScene" ||
                late.GetScene().Name() == "GameScene_ClickRaceShort";
@@ -132,19 +155,7 @@ TEST_F(RoomScreenTest, StartButtonCases) {
 TEST_F(RoomScreenTest, MasterKicksAPlayer) {
     Gather(2);
     App& kicked = *_guests[0];
-    for (App* app : {_host, _guests[0], _guests[1]}) {
-        App::Scope scope(*app);
-        for (PlayerListingCell* row : Rows(*app)) {
-            const bool own = row->Actor() == Client(*app).LocalPlayer().ActorNumber();
-            EXPECT_EQ(row->GetGameObject()
-                          .GetTransform()
-                          .Find("KickButton")
-                          ->GetGameObject()
-                          .ActiveSelf(),
-                      app == _host && !own)
-                << app->Name();
-        }
-    }
+    ExpectKickButtonsOnlyAt(*_host, {_host, _guests[0], _guests[1]});
     const int actor = Client(kicked).LocalPlayer().ActorNumber();
     {
         App::Scope scope(*_guests[1]);
@@ -185,25 +196,9 @@ TEST_F(RoomScreenTest, NewMasterGetsTheMastersControlsAndCanStart) {
     EXPECT_TRUE(Shows(heir, Start));
     EXPECT_FALSE(Shows(heir, Ready));
     EXPECT_TRUE(Shows(other, Ready));
-    for (App* app : {&heir, &other}) {
-        App::Scope scope(*app);
-        for (PlayerListingCell* row : Rows(*app)) {
-            const bool own = row->Actor() == Client(*app).LocalPlayer().ActorNumber();
-            EXPECT_EQ(row->GetGameObject()
-                          .GetTransform()
-                          .Find("KickButton")
-                          ->GetGameObject()
-                          .ActiveSelf(),
-                      app == &heir && !own)
-                << app->Name();
-        }
-    }
+    ExpectKickButtonsOnlyAt(heir, {&heir, &other});
     ASSERT_TRUE(RunUntil([&] { return Find(heir, Start)->GetComponent<Button>()->Operable(); }));
-    {
-        App::Scope scope(heir);
-        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
-    }
-    Click(heir, Start);
+    StartClickRace(heir);
     for (App* app : {&heir, &other}) {
         EXPECT_TRUE(RunUntil([&] { return app->GetScene().Name() != "MainMenuScene"; }))
             << app->Name();
@@ -246,11 +241,7 @@ TEST_F(RoomScreenTest, CreateJoinPlayAndAPlayerLeaves) {
     EXPECT_FALSE(Shows(*_host, "Canvas/RoomPanel/GamesChooser"));
     Click(guest, Ready);
     ASSERT_TRUE(RunUntil([&] { return StartOperable(); }));
-    {
-        App::Scope scope(*_host);
-        StartGameLoadingScreenController::SetScenePlaylist({"GameScene_ClickRaceShort"});
-    }
-    Click(*_host, Start);
+    StartClickRace(*_host);
     for (App* app : {_host, &guest}) {
         ASSERT_TRUE(
             RunUntil([&] { return app->GetScene().Name() == "GameScene_ClickRaceShort"; }, 20.0f))

@@ -91,8 +91,8 @@ TEST_F(ServerFieldTest, AddressCases) {
     const std::string silent = SilentAddress();
     const Case cases[] = {
         {"", "No server: play with bots on this machine", ""},
-        {"nowhere", "Write the server as HOST:PORT", "login-error-message-bad-server"},
-        {"host:99999", "Write the server as HOST:PORT", "login-error-message-bad-server"},
+        {"two words", "Write the server as HOST or HOST:PORT", "login-error-message-bad-server"},
+        {"host:99999", "Write the server as HOST or HOST:PORT", "login-error-message-bad-server"},
         {silent, "Server " + silent + " does not answer", "login-error-message-no-server"},
     };
     for (const Case& c : cases) {
@@ -153,13 +153,16 @@ TEST_F(ServerFieldTest, TypedServerAnswersTakesTheLoginAndIsRemembered) {
 }
 
 // Parsing a typed address: blanks around it are ignored; a host and a port 1..65535 are needed
-// (0 too for a listening address).
+// (0 too for a listening address); a bare host takes the default port when there is one, as a
+// room server does.
 TEST(ServerAddress, ParseCases) {
+    constexpr ServerAddressRules listening{.AllowAnyPort = true};
+    constexpr ServerAddressRules roomServer{.DefaultPort = protocol::DefaultPort};
     struct Case {
         const char* text;
         const char* host;  // nullptr: refused
         uint16_t port;
-        bool anyPort = false;
+        ServerAddressRules rules = {};
     };
     const Case cases[] = {
         {"example.org:27960", "example.org", 27960},
@@ -167,18 +170,20 @@ TEST(ServerAddress, ParseCases) {
         {"host:65535", "host", 65535},
         {"host:65536", nullptr, 0},
         {"host:0", nullptr, 0},
-        {"127.0.0.1:0", "127.0.0.1", 0, true},
-        {"host:65536", nullptr, 0, true},
+        {"127.0.0.1:0", "127.0.0.1", 0, listening},
+        {"host:65536", nullptr, 0, listening},
         {"host:", nullptr, 0},
         {":27960", nullptr, 0},
         {"host", nullptr, 0},
         {"host:27a60", nullptr, 0},
         {"two words:27960", nullptr, 0},
         {"host:123456", nullptr, 0},
+        {" game.example ", "game.example", protocol::DefaultPort, roomServer},
+        {"two words", nullptr, 0, roomServer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto parsed = ServerAddress::Parse(c.text, c.anyPort);
+        const auto parsed = ServerAddress::Parse(c.text, c.rules);
         ASSERT_EQ(parsed.has_value(), c.host != nullptr);
         if (parsed) {
             EXPECT_EQ(parsed->Host, c.host);

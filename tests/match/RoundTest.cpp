@@ -13,7 +13,45 @@
 
 namespace {
 
-using RoundTest = RoundFixture;
+class RoundTest : public RoundFixture {
+protected:
+    // A hero made by `owner`'s client, in `seat`.
+    GameObject* SpawnHero(App& owner, int seat) {
+        App::Scope scope(owner);
+        GameObject* hero = Client(owner).Instantiate("Hero", {0, 0, 0}, {});
+        EXPECT_NE(hero, nullptr);
+        if (hero != nullptr) {
+            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(seat);
+        }
+        return hero;
+    }
+    // `owner`'s client takes its hero out of the room again, before the next case.
+    void Remove(App& owner, NetworkIdentity& hero) {
+        {
+            App::Scope scope(owner);
+            Client(owner).Destroy(hero.GetGameObject());
+        }
+        _game.Sim().Run(0.2f);
+    }
+    // Runs until the round has stopped on both clients.
+    bool RunUntilStopped() {
+        return RunUntil(
+            [&] {
+                return !Controller(*_master)->IsGameActive() &&
+                       !Controller(*_other)->IsGameActive();
+            },
+            GameController::RoundTime + 2);
+    }
+    // `hero` on `app` enters a new trigger tagged `tag`.
+    static void Touch(App& app, CharacterMoveController& hero, const char* tag) {
+        App::Scope scope(app);
+        GameObject& trigger = app.GetScene().CreateObject(tag);
+        trigger.SetTag(tag);
+        auto& box = trigger.AddComponent<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        hero.OnTriggerEnter2D(box);
+    }
+};
 
 Button& ReadyButton(App& app) {
     return *app.GetScene().Find("Canvas/HintPanel/ReadyButton")->GetComponent<Button>();
@@ -204,10 +242,8 @@ TEST_F(RoundTest, HeroTouchingTwoDeadlyTriggersAtOnceIsCountedOnce) {
         StartRound();
         CharacterMoveController* hero = nullptr;
         {
-            App::Scope scope(*_master);
-            GameObject* object = Client(*_master).Instantiate("Hero", {0, 0, 0}, {});
+            GameObject* object = SpawnHero(*_master, 3);
             ASSERT_NE(object, nullptr);
-            object->GetComponent<OnlinePlayerIdentificator>()->SetID(3);
             hero = object->GetComponent<CharacterMoveController>();
         }
         _game.Sim().Run(0.2f);
@@ -242,30 +278,13 @@ TEST_F(RoundTest, HeroTouchingTwoDeadlyTriggersAtOnceIsCountedOnce) {
 TEST_F(RoundTest, PickupsAfterTheStopScoreNothing) {
     LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
     StartRound();
-    auto spawn = [&](App& owner, int seat) {
-        App::Scope scope(owner);
-        GameObject* hero = Client(owner).Instantiate("Hero", {0, 0, 0}, {});
-        hero->GetComponent<OnlinePlayerIdentificator>()->SetID(seat);
-        return hero->GetComponent<CharacterMoveController>();
-    };
-    CharacterMoveController* bot = spawn(*_master, 3);
-    CharacterMoveController* human = spawn(*_other, 2);
+    auto* bot = SpawnHero(*_master, 3)->GetComponent<CharacterMoveController>();
+    auto* human = SpawnHero(*_other, 2)->GetComponent<CharacterMoveController>();
     _game.Sim().Run(0.3f);  // both heroes have their seats
-    auto pickUp = [](App& app, CharacterMoveController& hero) {
-        App::Scope scope(app);
-        GameObject& star = app.GetScene().CreateObject("Bonus");
-        star.SetTag("Bonus");
-        auto& box = star.AddComponent<BoxCollider2D>();
-        box.SetIsTrigger(true);
-        hero.OnTriggerEnter2D(box);
-    };
+    auto pickUp = [](App& app, CharacterMoveController& hero) { Touch(app, hero, "Bonus"); };
     pickUp(*_master, *bot);
     pickUp(*_other, *human);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return !Controller(*_master)->IsGameActive() && !Controller(*_other)->IsGameActive();
-        },
-        GameController::RoundTime + 2));
+    ASSERT_TRUE(RunUntilStopped());
     pickUp(*_master, *bot);  // before the master scores the round
     pickUp(*_master, *bot);
     pickUp(*_other, *human);
@@ -308,13 +327,7 @@ TEST_F(RoundTest, AnOwnersCallsCannotTakeASeatOrFinishARace) {
                 app->GetScene().CreateObject("Hazard").SetTag("BombLocal");
             }
         }
-        NetworkIdentity* identity = nullptr;
-        {
-            App::Scope scope(*_other);
-            GameObject* hero = Client(*_other).Instantiate("Hero", {0, 0, 0}, {});
-            identity = hero->GetComponent<NetworkIdentity>();
-            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(2);
-        }
+        NetworkIdentity* identity = SpawnHero(*_other, 2)->GetComponent<NetworkIdentity>();
         _game.Sim().Run(0.3f);
         {
             App::Scope scope(*_other);
@@ -337,11 +350,7 @@ TEST_F(RoundTest, AnOwnersCallsCannotTakeASeatOrFinishARace) {
         }
         EXPECT_EQ(Scores(*_master, &GameServerSystem::GetPlayerLocalScore)[1],
                   c.Eliminated ? 1 : 0);
-        {
-            App::Scope scope(*_other);
-            Client(*_other).Destroy(identity->GetGameObject());
-        }
-        _game.Sim().Run(0.2f);
+        Remove(*_other, *identity);
     }
 }
 
@@ -367,13 +376,7 @@ TEST_F(RoundTest, AnOwnerArmsItsHeroOnlyInTheSeatGivenTheWeapon) {
             GameServerSystem::SetTeam(4, 1);
         }
         _game.Sim().Run(0.2f);
-        NetworkIdentity* identity = nullptr;
-        {
-            App::Scope scope(*_other);
-            GameObject* hero = Client(*_other).Instantiate("Hero", {0, 0, 0}, {});
-            identity = hero->GetComponent<NetworkIdentity>();
-            hero->GetComponent<OnlinePlayerIdentificator>()->SetID(2);
-        }
+        NetworkIdentity* identity = SpawnHero(*_other, 2)->GetComponent<NetworkIdentity>();
         _game.Sim().Run(0.3f);
         {
             App::Scope scope(*_other);
@@ -389,11 +392,7 @@ TEST_F(RoundTest, AnOwnerArmsItsHeroOnlyInTheSeatGivenTheWeapon) {
                 }
             }
         }
-        {
-            App::Scope scope(*_other);
-            Client(*_other).Destroy(identity->GetGameObject());
-        }
-        _game.Sim().Run(0.2f);
+        Remove(*_other, *identity);
     }
 }
 
@@ -403,30 +402,12 @@ TEST_F(RoundTest, AnOwnerArmsItsHeroOnlyInTheSeatGivenTheWeapon) {
 TEST_F(RoundTest, HazardsAfterTheStopEliminateNobody) {
     LoadRound(GameMode::TimeLimit, TeamMode::FreeForAll);
     StartRound();
-    auto spawn = [&](App& owner, int seat) {
-        App::Scope scope(owner);
-        GameObject* hero = Client(owner).Instantiate("Hero", {0, 0, 0}, {});
-        hero->GetComponent<OnlinePlayerIdentificator>()->SetID(seat);
-        return hero->GetComponent<CharacterMoveController>();
-    };
-    CharacterMoveController* bot = spawn(*_master, 3);
-    CharacterMoveController* human = spawn(*_other, 2);
+    auto* bot = SpawnHero(*_master, 3)->GetComponent<CharacterMoveController>();
+    auto* human = SpawnHero(*_other, 2)->GetComponent<CharacterMoveController>();
     _game.Sim().Run(0.3f);  // both heroes have their seats
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            return !Controller(*_master)->IsGameActive() && !Controller(*_other)->IsGameActive();
-        },
-        GameController::RoundTime + 2));
-    auto touch = [](App& app, CharacterMoveController& hero, const char* tag) {
-        App::Scope scope(app);
-        GameObject& hazard = app.GetScene().CreateObject(tag);
-        hazard.SetTag(tag);
-        auto& box = hazard.AddComponent<BoxCollider2D>();
-        box.SetIsTrigger(true);
-        hero.OnTriggerEnter2D(box);
-    };
-    touch(*_master, *bot, "Bomb");
-    touch(*_other, *human, "BombLocal");
+    ASSERT_TRUE(RunUntilStopped());
+    Touch(*_master, *bot, "Bomb");
+    Touch(*_other, *human, "BombLocal");
     _game.Sim().Run(0.5f);
     for (App* app : {_master, _other}) {
         SCOPED_TRACE(app->Name());

@@ -1,4 +1,9 @@
+#include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -92,35 +97,118 @@ TEST_F(RaycastTest, RayFromInsideSkipsTheColliderItStartsIn) {
     EXPECT_FALSE(Physics2D::RayHitsAny({0.0f, 1.0f}, {0.0f, -1.0f}, 0.45f));  // own box only
 }
 
-// Rays in every direction and of several lengths from one point, among boxes and circles at
-// several distances (one holding the point, a trigger, one on the ignore-raycast layer, one on
-// another layer): the colliders found near the point answer each ray as the world does.
-TEST_F(RaycastTest, NearbyCollidersAnswerEveryRayAsTheWorld) {
-    Make("holds the origin", {.Position = {0.2f, -0.1f}, .Size = {1.0f, 1.0f}});
-    Make("wall", {.Position = {2.0f, 0.5f}, .Size = {0.3f, 3.0f}});
-    Make("ground", {.Position = {0.0f, -2.5f}, .Size = {8.0f, 0.5f}});
-    Make("ball", {.Position = {-1.5f, 1.5f}, .Radius = 0.4f});
-    Make("far ball", {.Position = {-7.0f, 0.0f}, .Radius = 1.0f});
-    Make("trigger", {.Position = {0.0f, 2.0f}, .Size = {1.0f, 0.5f}, .Trigger = true});
-    Make("ignored", {.Position = {-2.0f, -1.0f}, .Layer = 2});
-    Make("other layer", {.Position = {1.5f, -1.5f}, .Radius = 0.3f, .Layer = 6});
-    Steps(1);
-    const Vector2 origin{0.0f, 0.0f};
-    for (uint32_t mask : {PhysicsSettings::DefaultRaycastLayers, 1u, 1u << 6}) {
-        for (bool triggers : {false, true}) {
-            const NearbyColliders nearby = physics.QueryNearby(origin, 6.0f, mask, triggers);
-            for (float length : {0.3f, 1.5f, 3.0f, 6.0f}) {
-                for (int step = 0; step < 72; ++step) {
-                    const float a = 0.0872665f * static_cast<float>(step);
-                    const Vector2 direction{std::cos(a), std::sin(a)};
-                    EXPECT_EQ(nearby.RayHitsAny(direction, length),
-                              physics.QueryRayAny(origin, direction, length, mask, triggers))
-                        << "mask " << mask << " triggers " << triggers << " length " << length
-                        << " direction " << step * 5 << " degrees";
+// Boxes and circles at several distances from the origin: one holding it, a trigger, one on the
+// ignore-raycast layer, one on another layer.
+class RaycastMixed : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        Make("holds the origin", {.Position = {0.2f, -0.1f}, .Size = {1.0f, 1.0f}});
+        Make("wall", {.Position = {2.0f, 0.5f}, .Size = {0.3f, 3.0f}});
+        Make("ground", {.Position = {0.0f, -2.5f}, .Size = {8.0f, 0.5f}});
+        Make("ball", {.Position = {-1.5f, 1.5f}, .Radius = 0.4f});
+        Make("far ball", {.Position = {-7.0f, 0.0f}, .Radius = 1.0f});
+        Make("trigger", {.Position = {0.0f, 2.0f}, .Size = {1.0f, 0.5f}, .Trigger = true});
+        Make("ignored", {.Position = {-2.0f, -1.0f}, .Layer = 2});
+        Make("other layer", {.Position = {1.5f, -1.5f}, .Radius = 0.3f, .Layer = 6});
+        Steps(1);
+    }
+    // Calls `check(mask, triggers, direction, length)` for rays in 72 directions and of four
+    // lengths from the origin, under three masks, with and without triggers.
+    template <class Check>
+    static void ForEveryRay(Check check) {
+        for (uint32_t mask : {PhysicsSettings::DefaultRaycastLayers, 1u, 1u << 6}) {
+            for (bool triggers : {false, true}) {
+                for (float length : {0.3f, 1.5f, 3.0f, 6.0f}) {
+                    for (int step = 0; step < 72; ++step) {
+                        const float a = 0.0872665f * static_cast<float>(step);
+                        check(mask, triggers, Vector2{std::cos(a), std::sin(a)}, length);
+                    }
                 }
             }
         }
     }
+};
+
+// The colliders found near the origin answer each ray as the world does.
+TEST_F(RaycastMixed, NearbyCollidersAnswerEveryRayAsTheWorld) {
+    ForEveryRay([this](uint32_t mask, bool triggers, Vector2 direction, float length) {
+        const NearbyColliders nearby = physics.QueryNearby({0.0f, 0.0f}, 6.0f, mask, triggers);
+        EXPECT_EQ(nearby.RayHitsAny(direction, length),
+                  physics.QueryRayAny({0.0f, 0.0f}, direction, length, mask, triggers))
+            << "mask " << mask << " triggers " << triggers << " length " << length << " direction "
+            << direction.x << ", " << direction.y;
+    });
+}
+
+// Box2D's own ray cast with the filter applied to each hit, as the queries define it: the
+// nearest seen hit clips the ray; every seen hit when all are asked for.
+class ReferenceRay : public b2RayCastCallback {
+public:
+    ReferenceRay(uint32_t mask, bool triggers, bool all)
+        : _mask(mask), _triggers(triggers), _all(all) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        const int layer = collider->GetGameObject().Layer();
+        if ((fixture->IsSensor() && !_triggers) || layer == PhysicsSettings::IgnoreRaycastLayer ||
+            (_mask & (1u << layer)) == 0) {
+            return -1.0f;
+        }
+        if (_all) {
+            Hits.push_back({collider, {point.x, point.y}, {normal.x, normal.y}, 0.0f, fraction});
+            return 1.0f;
+        }
+        if (!Nearest || fraction < Nearest.Fraction) {
+            Nearest = {collider, {point.x, point.y}, {normal.x, normal.y}, 0.0f, fraction};
+        }
+        return fraction;
+    }
+    RaycastHit2D Nearest;
+    std::vector<RaycastHit2D> Hits;
+
+private:
+    uint32_t _mask;
+    bool _triggers;
+    bool _all;
+};
+
+bool SameHit(const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.Collider == b.Collider && a.Point == b.Point && a.Normal == b.Normal &&
+           a.Fraction == b.Fraction;
+}
+
+// The queries skip the shape test of what a ray does not see; they find exactly what Box2D's
+// ray cast filtered hit by hit finds: the same nearest hit to the bit, the same set of hits.
+TEST_F(RaycastMixed, QueriesFindWhatTheWorldsRayCastFinds) {
+    ForEveryRay([this](uint32_t mask, bool triggers, Vector2 direction, float length) {
+        const Vector2 to = Vector2{0.0f, 0.0f} + direction.Normalized() * length;  // as queries end
+        const b2Vec2 end(to.x, to.y);
+        ReferenceRay nearest(mask, triggers, false);
+        physics.World().RayCast(&nearest, b2Vec2(0.0f, 0.0f), end);
+        ReferenceRay all(mask, triggers, true);
+        physics.World().RayCast(&all, b2Vec2(0.0f, 0.0f), end);
+        const auto byCollider = [](const RaycastHit2D& a, const RaycastHit2D& b) {
+            return std::less<>()(a.Collider, b.Collider);
+        };
+        std::sort(all.Hits.begin(), all.Hits.end(), byCollider);
+        std::vector<RaycastHit2D> found =
+            physics.QueryRayAll({0.0f, 0.0f}, direction, length, mask, triggers);
+        std::sort(found.begin(), found.end(), byCollider);
+
+        const RaycastHit2D hit = physics.QueryRay({0.0f, 0.0f}, direction, length, mask, triggers);
+        const auto where = [&] {
+            return ::testing::Message()
+                   << "mask " << mask << " triggers " << triggers << " length " << length
+                   << " direction " << direction.x << ", " << direction.y;
+        };
+        EXPECT_TRUE(SameHit(hit, nearest.Nearest)) << where();
+        EXPECT_EQ(physics.QueryRayAny({0.0f, 0.0f}, direction, length, mask, triggers),
+                  static_cast<bool>(nearest.Nearest))
+            << where();
+        EXPECT_TRUE(
+            std::equal(found.begin(), found.end(), all.Hits.begin(), all.Hits.end(), SameHit))
+            << where();
+    });
 }
 
 }  // namespace

@@ -105,4 +105,50 @@ TEST_F(AnimatorTest, TransitionsToUnknownStatesAreReportedAndIgnored) {
     EXPECT_EQ(animator.CurrentState(), "idle");
 }
 
+// A key stands for its name in the animator that made it; another animator's key is refused.
+TEST_F(AnimatorTest, KeysActAsTheirNames) {
+    const AnimatorKey horizontal = animator.KeyOf("horizontal");
+    EXPECT_EQ(animator.KeyOf("horizontal"), horizontal);
+    animator.SetInteger(horizontal, -1);
+    EXPECT_EQ(animator.GetInteger("horizontal"), -1);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+    animator.SetTrigger(animator.KeyOf("attack"));
+    EXPECT_TRUE(animator.IsTriggerSet("attack"));
+
+    Animator& other = app.GetScene().CreateObject("other").AddComponent<Animator>();
+    LogCapture log;
+    other.SetInteger(horizontal, 3);
+    EXPECT_EQ(other.GetInteger(horizontal), 0);
+    EXPECT_THAT(log.Errors(),
+                ErrorsAre({"was not made by this animator", "was not made by this animator"}));
+}
+
+// Parameters live in the animator, not in its controller: values and triggers set before a
+// controller (or under a name no condition uses yet) drive the controller set afterwards.
+TEST(AnimatorParametersTest, ValuesSetBeforeAControllerDriveIt) {
+    App app{App::Options{"animator", 1}};
+    App::Scope scope{app};
+    Animator& animator = app.GetScene().CreateObject("hero").AddComponent<Animator>();
+    animator.SetInteger("horizontal", 1);
+    animator.SetTrigger("unused");
+    animator.SetController(HeroController());
+    EXPECT_EQ(animator.GetInteger("horizontal"), 1);
+    EXPECT_TRUE(animator.IsTriggerSet("unused"));
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "walk_side");
+
+    animator.SetTrigger("attack");
+    AnimatorController renamed = HeroController();
+    renamed.States[2].Name = "swing";
+    renamed.Transitions[0].To = "swing";
+    renamed.Transitions[3].From = "swing";
+    animator.SetController(renamed);
+    EXPECT_EQ(animator.CurrentState(), "idle");
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.CurrentState(), "swing");
+    EXPECT_FALSE(animator.IsTriggerSet("attack"));
+    EXPECT_EQ(animator.GetInteger("horizontal"), 1);
+}
+
 }  // namespace

@@ -30,7 +30,9 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRoom.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -240,7 +242,7 @@ TEST(LookTest, SeatColoursAndTheLocalHerosMarksShowAtTheHeroes) {
         GTEST_SKIP() << "no offscreen renderer";
     }
     // A side scene and a top-down one.
-    for (const char* scene : {"GameScene_FireRun", "GameScene_CollectStars"}) {
+    for (const char* scene : {"GameScene_RunAndJump", "GameScene_CollectStars"}) {
         LookMatch match(scene);
         ASSERT_TRUE(match.StartCountDown()) << scene;
         App::Scope scope(match.Human());
@@ -480,6 +482,72 @@ TEST(LookTest, MainMenuReadsAtLeastFourAndAHalfToOne) {
             << text->GetGameObject().Name() << " \"" << text->GetText() << "\"";
     }
     EXPECT_GT(labels, 3);
+}
+
+// The screen box of a UI element in the frame's pixels.
+UiBox FrameBox(App& app, const GameObject& element) {
+    return element.GetComponent<UiRect>()->ScreenBox().Scaled(static_cast<float>(Width) /
+                                                              Screen::Of(app).Size().x);
+}
+
+// Whether `box` (frame pixels) hides the feet of `hero` or a corner of its name tag.
+bool Hides(const UiBox& box, Scene& scene, const GameObject& hero) {
+    const UiBox tag = WorldLabelBox(scene, *hero.GetComponentInChildren<Text>());
+    for (const Vector2 point :
+         {Project(scene, hero.GetTransform().Position().XY()), tag.Min, tag.Min + tag.Size,
+          tag.Min + Vector2{tag.Size.x, 0}, tag.Min + Vector2{0, tag.Size.y}}) {
+        if (box.Contains(point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// During the countdown, when players look for their heroes, the countdown dial and the score
+// list stand clear of every hero and its name tag, in every mini-game.
+TEST(LookTest, CountdownDialAndScoreListLeaveEveryHeroAndTagInSight) {
+    for (const std::string& scene : AssetDatabase(AssetRoot()).SceneNames()) {
+        if (scene.rfind("GameScene_", 0) != 0) {
+            continue;
+        }
+        LookMatch match(scene);
+        ASSERT_TRUE(match.StartCountDown()) << scene;
+        App::Scope scope(match.Human());
+        for (const char* panel : {"Canvas/CountDown", "Canvas/ScoreList"}) {
+            const GameObject* shown = match.GetScene().Find(panel);
+            ASSERT_TRUE(shown != nullptr && shown->ActiveInHierarchy()) << scene << " " << panel;
+            for (int seat = 1; seat <= 4; ++seat) {
+                GameObject* hero = HeroOfSeat(match.GetScene(), seat);
+                ASSERT_NE(hero, nullptr) << scene << " seat " << seat;
+                EXPECT_FALSE(Hides(FrameBox(match.Human(), *shown), match.GetScene(), *hero))
+                    << scene << ": " << panel << " covers seat " << seat << "'s hero or tag";
+            }
+        }
+    }
+}
+
+// A hero that walks under the score list (the arena's top-left corner) is not hidden: the list
+// moves to the top right, rows and all, and comes back when the hero has gone.
+TEST(LookTest, ScoreListGivesWayToAHeroUnderIt) {
+    LookMatch match("GameScene_Arrows");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    const GameObject* list = match.GetScene().Find("Canvas/ScoreList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "it starts at the top left";
+    GameObject* hero = HeroOfSeat(match.GetScene(), 1);
+    hero->GetComponent<Rigidbody2D>()->SetPosition({-8.5f, 3.6f});
+    match.Game().Sim().Run(0.1f);
+    ASSERT_TRUE(Hides({{0, 0}, {Width / 2.0f, 60}}, match.GetScene(), *hero))
+        << "the hero's tag stands in the top-left corner";
+    EXPECT_GT(FrameBox(match.Human(), *list).Min.x, Width / 2);
+    for (const PlayerScoreCell* cell : match.GetScene().FindObjectsOfType<PlayerScoreCell>()) {
+        EXPECT_FALSE(
+            Hides(FrameBox(match.Human(), cell->GetGameObject()), match.GetScene(), *hero));
+    }
+    hero->GetComponent<Rigidbody2D>()->SetPosition({0, 0});
+    match.Game().Sim().Run(0.1f);
+    EXPECT_LT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "back home once it is free";
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check

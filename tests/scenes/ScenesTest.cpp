@@ -39,6 +39,9 @@
 namespace {
 
 constexpr float Frame = 1.0f / 30.0f;
+// The network between several humans' clients.
+constexpr float NetworkDelay = 0.06f;
+constexpr float NetworkJitter = 0.04f;
 
 // Taps the screen every fourth frame (7.5 taps a second).
 void TapAutopilot(App& app, int, ScriptedInput& input) {
@@ -135,6 +138,22 @@ protected:
         return true;
     }
 
+    // Every human presses its hint panel's button; returns once every client's round controller
+    // plays (a fatal failure where a panel is missing or the round does not start).
+    void PressEveryHintAndPlay() {
+        for (App* app : _humans) {
+            auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
+            ASSERT_NE(hint, nullptr) << app->Name();
+            auto* button = hint->GetGameObject().GetComponentInChildren<Button>();
+            ASSERT_NE(button, nullptr) << app->Name();
+            App::Scope scope(*app);
+            button->Press();
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); },
+            5));
+    }
+
     GameSimulation _game{Options()};
     std::vector<App*> _humans;
     std::vector<std::unique_ptr<Autopilot>> _pilots;
@@ -144,8 +163,8 @@ private:
         GameSimulation::Options options;
         options.FrameTime = Frame;
         if (std::get<1>(GetParam()) > 1) {
-            options.Network.Delay = 0.06f;
-            options.Network.Jitter = 0.04f;
+            options.Network.Delay = NetworkDelay;
+            options.Network.Jitter = NetworkJitter;
             options.Network.Loss = 0.1f;
         }
         return options;
@@ -156,15 +175,8 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     for (App* app : _humans) {
         ASSERT_EQ(app->GetScene().Name(), Play().Scene);
         ASSERT_NE(Controller(*app), nullptr);
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        auto* button = hint->GetGameObject().GetComponentInChildren<Button>();
-        ASSERT_NE(button, nullptr);
-        App::Scope scope(*app);
-        button->Press();
     }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
         EXPECT_TRUE(Everywhere([seat](App& app) {
             return Autopilot::HeroOfSeat(app.GetScene(), seat);
@@ -186,12 +198,15 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
         60);
     ASSERT_TRUE(ended) << "the round did not end within 60 s";
     if (auto* scroll = Master().GetScene().FindObjectOfType<SceneMover>()) {
-        // Every client scrolls in step with the master, within the age of its last report.
+        // Every client scrolls in step with the master, within the age of its last report: the
+        // network's delay and jitter and a few frames at the scroll's speed, 2 units at least.
         const float masterX = scroll->GetTransform().Position().x;
-        EXPECT_TRUE(Everywhere([masterX](App& app) {
+        const float reportAge = NetworkDelay + NetworkJitter + 3 * Frame;
+        const float near = std::max(2.0f, scroll->GetSpeed() * reportAge);
+        EXPECT_TRUE(Everywhere([masterX, near](App& app) {
             const float x =
                 app.GetScene().FindObjectOfType<SceneMover>()->GetTransform().Position().x;
-            return std::abs(x - masterX) < 2.0f;
+            return std::abs(x - masterX) < near;
         }));
     }
     EXPECT_EQ(Controller(Master())->CharactersDisabledCount(), 3);
@@ -300,14 +315,7 @@ protected:
 };
 
 TEST_P(SpawnedObjectsTest, RoomForgetsWhatTheMasterRemoves) {
-    for (App* app : _humans) {
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        App::Scope scope(*app);
-        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
-    }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     // A view id stale for longer than a message takes to reach the room is a leak.
     std::map<int, double> staleSince;
     std::set<int> leaked;
@@ -351,14 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TimedScenesTest : public ScenesTest {};
 
 TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
-    for (App* app : _humans) {
-        auto* hint = app->GetScene().FindObjectOfType<GameHintPanelController>();
-        ASSERT_NE(hint, nullptr);
-        App::Scope scope(*app);
-        hint->GetGameObject().GetComponentInChildren<Button>()->Press();
-    }
-    ASSERT_TRUE(RunUntil(
-        [&] { return Everywhere([](App& app) { return Controller(app)->IsGameActive(); }); }, 5));
+    ASSERT_NO_FATAL_FAILURE(PressEveryHintAndPlay());
     const bool ended = RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size(); ++i) {

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/fourfold/GameSimulation.h"
 #include "heroes/PlatformerPlayerController.h"
 #include "heroes/StickBody.h"
 #include "match/GameHintPanelController.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
@@ -103,5 +106,72 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {0.3f, 0.3f, false, true}}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+// Asks the stick body for a jump in a physics step every few steps and counts the steps until
+// the input driver acts on it: the first step after the frame whose update sees the press.
+class JumpDelayProbe : public Component {
+public:
+    StickBody* Body = nullptr;
+    std::vector<int> DelaySteps;
+    std::vector<float> Latencies;
+
+    void FixedUpdate() override {
+        ++_steps;
+        if (_seen) {
+            DelaySteps.push_back(_steps - _askedAt);
+            _seen = false;
+            _asked = false;
+        }
+        if (!_asked && _steps % 7 == 0) {
+            Body->Jump(1.0f);
+            Latencies.push_back(Body->Latency());
+            _askedAt = _steps;
+            _asked = true;
+        }
+    }
+    void Update() override {
+        if (_asked && Input::GetButtonDown(PlatformerPlayerController::JumpButton)) {
+            _seen = true;
+        }
+    }
+
+private:
+    int _steps = 0;
+    int _askedAt = 0;
+    bool _asked = false;
+    bool _seen = false;
+};
+
+class StickLatencyTest : public ::testing::TestWithParam<float> {};
+
+// What the body reports as its lateness, asked in a physics step as the strategies ask it, is
+// the mean time from a call to the hero acting on it, at any frame rate.
+TEST_P(StickLatencyTest, LatencyIsTheMeanDelayOfACallMadeInAStep) {
+    const float frame = GetParam();
+    GameSimulation game{GameSimulation::Options{}};
+    App& app = game.AddClient("player");
+    App::Scope scope(app);
+    ASSERT_TRUE(app.LoadSceneNow("GameScene_Airplanes"));
+    auto* driver = app.GetScene().FindObjectOfType<PlatformerPlayerController>();
+    ASSERT_NE(driver, nullptr);
+    StickBody body(GameSimulation::InputOf(app), *driver);
+    auto& probe = app.GetScene().CreateObject("Probe").AddComponent<JumpDelayProbe>();
+    probe.Body = &body;
+    for (int i = 0; i < 300; ++i) {
+        app.Step(frame);
+    }
+    ASSERT_FALSE(probe.DelaySteps.empty());
+    float delay = 0.0f;
+    for (int steps : probe.DelaySteps) {
+        delay += static_cast<float>(steps) * Time::FixedDeltaTime();
+    }
+    delay /= static_cast<float>(probe.DelaySteps.size());
+    for (float latency : probe.Latencies) {
+        EXPECT_NEAR(latency, delay, 0.25f * Time::FixedDeltaTime()) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, StickLatencyTest,
+                         ::testing::Values(1.0f / 30.0f, 1.0f / 60.0f));
 
 }  // namespace

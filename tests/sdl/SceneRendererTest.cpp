@@ -119,6 +119,55 @@ TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) 
     EXPECT_TRUE(Near(Pixel(Project({-3, 0})), red));
 }
 
+// Where heroes bunch, the local hero's tag (its bright ring) is drawn over the others, whatever
+// the creation order: its ring colour shows along the foot of the shared plate.
+TEST_F(SceneRendererTest, LocalHerosTagStaysOnTopOfOthers) {
+    const Color own{1, 0, 0, 1};
+    const Color other{0, 0, 1, 1};
+    for (const Color ring : {own, other}) {
+        SpriteRenderer& hero = Hero({0, 0}, "mint");
+        App::Scope scope(app);
+        hero.SetRing(ring);
+        hero.SetBright(ring == own);
+        GameObject& tag = app.GetScene().CreateObject("Tag", &hero.GetTransform());
+        tag.GetTransform().SetLocalPosition({0, 1.2f, 0});
+        tag.AddComponent<Text>().SetText("Name");
+    }
+    Draw();
+    const Vector2 foot = Project({0, 1.2f});
+    bool ownShows = false;
+    bool otherShows = false;
+    for (int dy = 0; dy < 16; ++dy) {
+        const Color p = Pixel({foot.x, foot.y + static_cast<float>(dy)});
+        ownShows = ownShows || Near(p, own);
+        otherShows = otherShows || Near(p, other);
+    }
+    EXPECT_TRUE(ownShows);
+    EXPECT_FALSE(otherShows);
+}
+
+// A hero near the top edge keeps its whole tag on screen: the tag, which would reach above the
+// view, is drawn at the top edge, its ring-coloured foot above the hero's feet.
+TEST_F(SceneRendererTest, TagOfAHeroAtTheTopEdgeStaysOnScreen) {
+    const Color ring{1, 0, 0, 1};
+    SpriteRenderer& hero = Hero({0, 4.9f}, "mint");
+    {
+        App::Scope scope(app);
+        hero.SetRing(ring);
+        GameObject& tag = app.GetScene().CreateObject("Tag", &hero.GetTransform());
+        tag.GetTransform().SetLocalPosition({0, 1.2f, 0});
+        tag.AddComponent<Text>().SetText("Name");
+    }
+    Draw();
+    const Vector2 feet = Project({0, 4.9f});  // the ring lies below
+    bool shows = false;
+    for (int y = 0; y < static_cast<int>(feet.y); ++y) {
+        shows = shows || Near(Pixel({feet.x, static_cast<float>(y)}), ring);
+    }
+
+    EXPECT_TRUE(shows);
+}
+
 TEST_F(SceneRendererTest, LabelGlyphsLieInsideTheirBox) {
     GameObject& canvas = CanvasObject();
     GameObject& label = Element(canvas, {960, 540}, {600, 120});

@@ -99,7 +99,7 @@ TEST(HeadlessRunnerTest, BotsOnlyPlaysEverySeatWithABot) {
             EXPECT_GE(out.size(), 3u);
             EXPECT_TRUE(out.empty() || (*out.begin() >= 1 && *out.rbegin() <= 4));
         } else {
-            EXPECT_EQ(teams, (std::vector<int>{2, 1, 1, 1}));
+            EXPECT_EQ(teams, (std::vector<int>{1, 1, 2, 1}));
         }
     }
 }

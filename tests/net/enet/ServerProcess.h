@@ -24,6 +24,8 @@ public:
     std::string WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout) {
         return _process.WaitForLine(ChildProcess::Stream::Stdout, prefix, timeout);
     }
+    // What it logged so far.
+    std::string Stderr() const { return _process.Stderr(); }
     pid_t Pid() const { return _process.Pid(); }
     // Sends `signal`.
     void Signal(int signal) { _process.Signal(signal); }
