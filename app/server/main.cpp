@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
         transport.Service(service.Service().IsWaitingForRegistry() ? 1 : waitMs);
         const auto now = std::chrono::steady_clock::now();
         service.Tick(std::chrono::duration<float>(now - lastTick).count());
+        transport.Flush();  // what the tick sent (answers the directory gave) goes out now
         lastTick = now;
         if (registry) {
             registry->Tick(static_cast<uint32_t>(transport.ConnectedPeers()));
