@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,16 +24,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Polls without sleeping between polls, so the client's own wait does not show in the figures.
+const std::function<void()> BusyPoll = [] {};
+
 // Connects a fresh client to 127.0.0.1:`port` and greets; false when it does not get in.
 bool Greet(TestClient& client, uint16_t port, const std::string& userId) {
     client.Connect("127.0.0.1", port);
     if (!PumpUntil(
-            {&client}, [&] { return client.Connected(); }, 3s)) {
+            {&client}, [&] { return client.Connected(); }, 3s, BusyPoll)) {
         return false;
     }
     client.Send(protocol::Hello{protocol::Version, userId, "bench", "1.0"});
     return PumpUntil(
-        {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s);
+        {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s, BusyPoll);
 }
 
 // One foreign join of `code` through the server at `door`: microseconds from the JoinRoom to
@@ -45,7 +49,7 @@ double ForeignJoin(uint16_t door, const std::string& code, int i) {
     const auto start = Clock::now();
     first.Send(protocol::JoinRoom{code});
     if (!PumpUntil(
-            {&first}, [&] { return first.Find<protocol::Redirect>() != nullptr; }, 3s)) {
+            {&first}, [&] { return first.Find<protocol::Redirect>() != nullptr; }, 3s, BusyPoll)) {
         return -2.0;
     }
     const auto answered = Clock::now();
@@ -58,7 +62,8 @@ double ForeignJoin(uint16_t door, const std::string& code, int i) {
     const auto redirected = Clock::now();
     second.Send(protocol::JoinRoom{code});
     if (!PumpUntil(
-            {&second}, [&] { return second.Find<protocol::JoinedRoom>() != nullptr; }, 3s)) {
+            {&second}, [&] { return second.Find<protocol::JoinedRoom>() != nullptr; }, 3s,
+            BusyPoll)) {
         if (const auto* refused = second.Find<protocol::OperationResult>()) {
             std::printf("refused: %s\n", refused->Message.c_str());
         }
@@ -73,7 +78,7 @@ double ForeignJoin(uint16_t door, const std::string& code, int i) {
     }
     second.Send(protocol::LeaveRoom{});
     PumpUntil(
-        {&second}, [&] { return second.Find<protocol::LeftRoom>() != nullptr; }, 3s);
+        {&second}, [&] { return second.Find<protocol::LeftRoom>() != nullptr; }, 3s, BusyPoll);
     return total;
 }
 
@@ -137,6 +142,7 @@ int main(int argc, char** argv) {
             const std::string code = std::to_string(2000 + filled);
             filler.ClaimCode(code);
             filler.PutRoom({.Code = code, .Players = 2, .MaxPlayers = 4, .CreatedMs = 1});
+            owner.Poll();
         }
         filler.Beat(0);
         std::vector<double> times;
@@ -152,8 +158,7 @@ int main(int argc, char** argv) {
                 filler.Beat(0);
                 nextBeat = Clock::now() + 1s;
             }
-            PumpUntil(
-                {&owner}, [] { return false; }, 0ms);
+            owner.Poll();  // keeps the room's only member, and so the room, alive
         }
         std::printf("%8zu %7d %10.0f %10.0f %10.0f\n", rooms, joins, Quantile(times, 0.5),
                     Quantile(times, 0.99), Quantile(times, 1.0));
