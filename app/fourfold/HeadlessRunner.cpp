@@ -296,8 +296,8 @@ void HeadlessRunner::SetMatchChoices(NetworkRoom& room) const {
     if (_games > 0) {
         choices.Set(Constants::MaxGameNumberProp, Value(int32_t{_games}));
     }
-    if (_options.Bots != BotLevel::Normal) {
-        choices.Set(Constants::BotLevelProp, Value(static_cast<int32_t>(_options.Bots)));
+    if (_options.Bots) {
+        choices.Set(Constants::BotLevelProp, Value(static_cast<int32_t>(*_options.Bots)));
     }
     if (!choices.Empty()) {
         room.SetCustomProperties(choices);

@@ -64,8 +64,9 @@ public:
         int Skin = 0;
         // Bots in every seat, the human's too: the player's app only hosts and watches.
         bool BotsOnly = false;
-        // How well the bots play, as the room's master chooses it.
-        BotLevel Bots = BotLevel::Normal;
+        // How well the bots play, as the room's master chooses it; unset: the level the
+        // player's preferences remember (normal when they hold none).
+        std::optional<BotLevel> Bots;
         // The file that keeps the player's preferences between runs; empty: in memory only.
         std::string PreferencesFile;
     };

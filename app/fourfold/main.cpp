@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
+#include "app/fourfold/WindowLibrary.h"
 #include "match/BotLevel.h"
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
@@ -95,10 +97,11 @@ int main(int argc, char** argv) {
     cli.add_flag("--bots-only", match.BotsOnly,
                  "A bot in every seat of the headless match against bots, yours too (to watch "
                  "the bots play one another)");
-    std::string botLevel = "normal";
+    std::string botLevel;
     cli.add_option("--bot-level", botLevel,
                    "How well the bots play, as the main menu's bot level or the room master's "
-                   "chooser sets it: easy, normal (default) or hard")
+                   "chooser sets it: easy, normal or hard (default: the level the preferences "
+                   "remember, normal if none)")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
     cli.add_flag("--verbose", verbose, "Show informational log lines (errors are always shown)");
     std::vector<std::string> frontEnd;
@@ -143,7 +146,9 @@ int main(int argc, char** argv) {
                        ", for the window played by a person; --headless and --autopilot runs "
                        "keep them in memory unless given)");
     CLI11_PARSE(cli, argc, argv);
-    match.Bots = BotLevelFromName(botLevel).value_or(BotLevel::Normal);
+    if (!botLevel.empty()) {
+        match.Bots = BotLevelFromName(botLevel);
+    }
     if (!frontEnd.empty()) {
         static const std::map<std::string, FrontEndPilot::Way> ways = {
             {"bots", FrontEndPilot::Way::Bots},
@@ -186,7 +191,16 @@ int main(int argc, char** argv) {
         return RunHeadless(match, json);
     }
     std::string why;
-    if (!GameWindow::DisplayAvailable(&why)) {
+    const std::unique_ptr<WindowLibrary> windowLibrary = WindowLibrary::Open(&why);
+    if (windowLibrary == nullptr) {
+        std::cerr << "fourfold: the window library does not load (" << why << ")\n";
+        if (window.Autopilot || !window.CaptureFolder.empty()) {
+            return 1;
+        }
+        std::cerr << "fourfold: playing the headless match\n";
+        return RunHeadless(match, json);
+    }
+    if (!windowLibrary->DisplayAvailable(&why)) {
         if (window.Autopilot || !window.CaptureFolder.empty()) {
             std::cerr << "fourfold: no display for the window (" << why << ")\n";
             return 1;
@@ -198,5 +212,5 @@ int main(int argc, char** argv) {
         match.PreferencesFile = FilePreferences::DefaultPath().string();
     }
     window.Match = match;
-    return GameWindow(window).Run(std::cout);
+    return windowLibrary->Run(window, std::cout);
 }

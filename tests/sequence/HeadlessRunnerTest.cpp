@@ -3,6 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fourfold/HeadlessRunner.h"
+#include "lobby/BotLevelChooser.h"
+#include "match/BotLevel.h"
+#include "platform/device/FilePreferences.h"
+#include "platform/engine/App.h"
+#include "platform/net/Network.h"
+#include "tests/device/TempFolder.h"
 #include "tests/sequence/SequenceFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -101,6 +107,36 @@ TEST(HeadlessRunnerTest, BotsOnlyPlaysEverySeatWithABot) {
         } else {
             EXPECT_EQ(teams, (std::vector<int>{1, 1, 2, 1}));
         }
+    }
+}
+
+// The bot room plays at the level the preferences remember unless --bot-level names one,
+// normal included.
+TEST(HeadlessRunnerTest, BotLevelOptionOverridesTheRememberedLevel) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "preferences.json";
+    {
+        FilePreferences remembered(file);
+        remembered.SetInt(BotLevelChooser::PreferenceKey, static_cast<int32_t>(BotLevel::Hard));
+        ASSERT_TRUE(remembered.Save());
+    }
+    const struct {
+        std::optional<BotLevel> Option;
+        BotLevel Played;
+    } cases[] = {
+        {std::nullopt, BotLevel::Hard},
+        {BotLevel::Normal, BotLevel::Normal},
+        {BotLevel::Easy, BotLevel::Easy},
+    };
+    for (const auto& c : cases) {
+        HeadlessRunner::Options options = RunOptions(1, {"GameScene_ClickRaceShort"}, 1);
+        options.PreferencesFile = file.string();
+        options.Bots = c.Option;
+        HeadlessRunner runner(options);
+        ASSERT_TRUE(runner.Start(nullptr)) << runner.GetReport().End;
+        App::Scope scope(runner.GetApp());
+        ASSERT_TRUE(Network::InRoom());
+        EXPECT_EQ(RoomBotLevel(), c.Played) << BotLevelName(c.Played);
     }
 }
 
