@@ -261,7 +261,8 @@ bool HeadlessRunner::AdvanceMenu() {
     App::Scope scope(*_app);
     if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && _report.Room.empty()) {
         _report.Room = room->Name();
-        if (_options.Notices != nullptr && *_options.FrontEnd == FrontEndPilot::Way::Create) {
+        // The room's code, for friends to join it and for tools to see where a player landed.
+        if (_options.Notices != nullptr && *_options.FrontEnd != FrontEndPilot::Way::Bots) {
             *_options.Notices << "room " << _report.Room << "\n" << std::flush;
         }
         // A match against bots starts as its room opens, before any room screen: the match

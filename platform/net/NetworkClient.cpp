@@ -8,6 +8,7 @@
 #include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/net/NetworkRequire.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ bool NetworkClient::StartJoin(const protocol::Message& request, bool creates) {
         return false;
     }
     _connection.BeginJoin(creates);
+    _joinRequest = request;
+    _redirected = false;
     return true;
 }
 
@@ -241,7 +244,9 @@ void NetworkClient::Poll() {
                 _connection.SetState(State::Handshake);
                 _connection.Send(protocol::Hello{protocol::Version, _settings.UserId,
                                                  _settings.NickName, _settings.GameVersion});
-                Notify([](NetworkCallbacks& c) { c.OnConnected(); });
+                if (!_redirectRequest) {  // a redirect stays inside the join under way
+                    Notify([](NetworkCallbacks& c) { c.OnConnected(); });
+                }
                 break;
             case Kind::Disconnected:
                 HandleDisconnected(item.Cause);
@@ -260,6 +265,7 @@ void NetworkClient::Poll() {
                 break;
         }
     }
+    FollowRedirect();
 }
 
 void NetworkClient::ReleaseHeld() {
@@ -327,6 +333,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
     }
+    _redirectRequest.reset();
     if (StartRejoin(cause)) {
         return;
     }
@@ -417,6 +424,72 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
                static_cast<int>(result.Code));
 }
 
+void NetworkClient::HandleRedirect(const protocol::Redirect& redirect) {
+    if (_connection.GetState() != State::Joining) {
+        Log::Error("Network: ignored a redirect to {} outside a join", redirect.Address);
+        return;
+    }
+    const uint8_t asked = _rejoining     ? KindOf<protocol::RejoinRoom>()
+                          : _joinRequest ? static_cast<uint8_t>(_joinRequest->index())
+                                         : redirect.Operation;
+    std::optional<protocol::Message> next;
+    if (redirect.Operation == KindOf<protocol::JoinRoom>() && !_rejoining) {
+        next = protocol::JoinRoom{redirect.Name};
+    } else if (redirect.Operation == KindOf<protocol::RejoinRoom>() && _rejoining) {
+        next = protocol::RejoinRoom{_rejoinRoom, _rejoinSecret};
+    } else if (redirect.Operation == KindOf<protocol::CreateRoom>() && !_rejoining &&
+               _joinRequest) {
+        // A create that matchmaking placed on another server, with this request's options.
+        if (const auto* random = std::get_if<protocol::JoinRandomRoom>(&*_joinRequest)) {
+            next = protocol::CreateRoom{redirect.Name, random->Options};
+        } else if (const auto* create = std::get_if<protocol::CreateRoom>(&*_joinRequest)) {
+            next = protocol::CreateRoom{redirect.Name, create->Options};
+        }
+    }
+    const std::optional<ServerAddress> target = ServerAddress::Parse(redirect.Address);
+    if (_redirected || !next || !target) {
+        // Two servers that disagree about a room must not bounce the client between them.
+        HandleOperationResult(
+            {asked, ErrorCode::GameDoesNotExist,
+             fmt::format("the room's server could not be reached through {} ({})", redirect.Address,
+                         _redirected ? "redirected twice" : "bad redirect")});
+        return;
+    }
+    Log::Info("Network: the room lives at {}; connecting there", redirect.Address);
+    _redirected = true;
+    _redirectRequest = std::move(next);
+    _redirectTarget = std::pair{target->Host, target->Port};
+    // What this connection still delivers is stale: the client has left it.
+    _connection.CloseTransport();
+    _connection.MarkDisconnected();
+}
+
+protocol::OperationResult NetworkClient::AsAsked(protocol::OperationResult result) const {
+    // After a redirect the client asked the other server for the room by another kind; the
+    // game hears the answer to what it asked.
+    if (_redirected && _joinRequest && _connection.GetState() == State::Joining &&
+        (result.Operation == KindOf<protocol::JoinRoom>() ||
+         result.Operation == KindOf<protocol::CreateRoom>())) {
+        result.Operation = static_cast<uint8_t>(_joinRequest->index());
+    }
+    return result;
+}
+
+void NetworkClient::FollowRedirect() {
+    if (!_redirectTarget) {
+        return;
+    }
+    const auto [host, port] = *_redirectTarget;
+    _redirectTarget.reset();
+    if (!_connection.Connect(host, port)) {
+        _connection.SetState(State::Connecting);  // ends as a connect that failed
+        HandleDisconnected(DisconnectCause::ConnectFailed);
+        return;
+    }
+    _host = host;
+    _port = port;
+}
+
 void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     // A rejoin keeps the scene, the objects and the players the game holds: the room's state
     // is taken in place and the cached instances it resends are the ones kept.
@@ -468,14 +541,22 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     return;
                 }
                 _connection.SetState(State::Ready);
+                if (_redirectRequest) {
+                    _connection.BeginJoin(_connection.JoinCreates());
+                    _connection.Send(*_redirectRequest);
+                    _redirectRequest.reset();
+                    return;
+                }
                 if (_rejoining) {
                     _connection.BeginJoin(false);
                     _connection.Send(protocol::RejoinRoom{_rejoinRoom, _rejoinSecret});
                     return;
                 }
                 Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });
+            } else if constexpr (std::is_same_v<T, protocol::Redirect>) {
+                HandleRedirect(m);
             } else if constexpr (std::is_same_v<T, protocol::OperationResult>) {
-                HandleOperationResult(m);
+                HandleOperationResult(AsAsked(m));
             } else if constexpr (std::is_same_v<T, protocol::JoinedRoom>) {
                 HandleJoinedRoom(m);
             } else if constexpr (std::is_same_v<T, protocol::LeftRoom>) {

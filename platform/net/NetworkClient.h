@@ -188,6 +188,13 @@ private:
     void HandleDisconnected(DisconnectCause cause);
     void HandleOperationResult(const protocol::OperationResult& result);
     void HandleJoinedRoom(const protocol::JoinedRoom& joined);
+    // The room asked for lives on another server: leaves this one to ask there (once per
+    // request), or fails the request as refused.
+    void HandleRedirect(const protocol::Redirect& redirect);
+    // `result` as the answer to the join the game asked for, when a redirect asked otherwise.
+    protocol::OperationResult AsAsked(protocol::OperationResult result) const;
+    // Connects to the server a redirect named, once what this connection delivered is done.
+    void FollowRedirect();
     void HandleSceneLoad(const std::string& name);
     void OnSceneLoaded();
     // Runs held messages (the room's cached objects among them) once no scene load is pending.
@@ -218,4 +225,10 @@ private:
     std::string _rejoinSecret;
     bool _rejoining = false;
     double _rejoinUntil = 0.0;  // the app's RealNow
+    // The join under way as it was asked, and whether it has followed a redirect already.
+    std::optional<protocol::Message> _joinRequest;
+    bool _redirected = false;
+    // A redirect being followed: where to, and what to ask there after its Welcome.
+    std::optional<std::pair<std::string, uint16_t>> _redirectTarget;
+    std::optional<protocol::Message> _redirectRequest;
 };

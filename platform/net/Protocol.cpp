@@ -55,6 +55,7 @@ constexpr std::array<const char*, KindCount> KindNames = {
     "BodySyncRelay",
     "RejoinRoom",
     "PlayerActivity",
+    "Redirect",
 };
 
 template <class T>
@@ -208,6 +209,9 @@ constexpr auto Fields(Tag<RejoinRoom>) {
 constexpr auto Fields(Tag<PlayerActivity>) {
     return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive,
                       &PlayerActivity::WaitSeconds};
+}
+constexpr auto Fields(Tag<Redirect>) {
+    return std::tuple{&Redirect::Operation, &Redirect::Address, &Redirect::Name};
 }
 
 template <class T>

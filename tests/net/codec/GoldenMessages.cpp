@@ -101,6 +101,7 @@ std::vector<Message> GoldenMessages() {
         BodySyncRelay{2, Body()},
         RejoinRoom{"4321", "0123456789abcdef0123456789abcdef"},
         PlayerActivity{2, true, 30},
+        Redirect{3, "10.0.0.2:4000", "4321"},
     };
 }
 
