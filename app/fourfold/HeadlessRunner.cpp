@@ -371,10 +371,12 @@ bool HeadlessRunner::Advance() {
                               disabled.end());
         }
         _outSeen = disabled.size();
+        // Play is timed by the app's clock, which stands still while the match pauses.
+        const double now = app.GetTimeState().Now;
         if (controller->IsGameActive() && _playStart < 0.0) {
-            _playStart = simulation.Now();
+            _playStart = now;
         } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {
-            _playEnd = simulation.Now();
+            _playEnd = now;
         }
     }
     if (_scene == ResultScene) {

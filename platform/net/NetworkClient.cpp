@@ -1,5 +1,6 @@
 #include "platform/net/NetworkClient.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/engine/App.h"
@@ -11,6 +12,24 @@
 namespace {
 
 using protocol::KindOf;
+
+// The messages that change the game rather than the connection or the room's membership.
+bool ChangesTheGame(const protocol::Message& message) {
+    return std::visit(
+        [](const auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            return std::is_same_v<T, protocol::RoomPropertiesChanged> ||
+                   std::is_same_v<T, protocol::PlayerPropertiesChanged> ||
+                   std::is_same_v<T, protocol::RoomFlagsChanged> ||
+                   std::is_same_v<T, protocol::RpcEvent> ||
+                   std::is_same_v<T, protocol::Instantiated> ||
+                   std::is_same_v<T, protocol::Destroyed> ||
+                   std::is_same_v<T, protocol::SceneLoad> ||
+                   std::is_same_v<T, protocol::NicknameChanged> ||
+                   std::is_same_v<T, protocol::BodySyncRelay>;
+        },
+        message);
+}
 
 }  // namespace
 
@@ -187,6 +206,7 @@ void NetworkClient::HandleSceneLoad(const std::string& name) {
 }
 
 void NetworkClient::OnSceneLoaded() {
+    _instances.KeepLiveInstances(false);
     _hold.Release();
     _views.RegisterSceneObjects(_app->GetScene());
 }
@@ -207,6 +227,9 @@ void NetworkClient::Poll() {
     if (_connection.TakeLobbyNotice()) {
         Notify([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
     }
+    if (_settings.HoldGameMessagesWhileAway && !_pauseHold.Holding() && AwayBegins(inbox)) {
+        _pauseHold.Hold();
+    }
     ReleaseHeld();
     using Kind = ClientConnection::Inbound::Kind;
     for (ClientConnection::Inbound& item : inbox) {
@@ -224,7 +247,12 @@ void NetworkClient::Poll() {
                 HandleDisconnected(item.Cause);
                 break;
             case Kind::Message:
-                if (_hold.MustWait()) {
+                if (ResentInstanceKept(item.Body)) {
+                    break;
+                }
+                if (_pauseHold.Holding() && ChangesTheGame(item.Body)) {
+                    _pauseHold.Keep(std::move(item.Body));
+                } else if (_hold.MustWait()) {
                     _hold.Keep(std::move(item.Body));
                 } else {
                     HandleMessage(item.Body);
@@ -238,13 +266,60 @@ void NetworkClient::ReleaseHeld() {
     if (_hold.Holding()) {
         return;
     }
-    _rpcs.RetryPending();
+    if (!_pauseHold.Holding()) {
+        _rpcs.RetryPending();
+    }
     while (_connection.GetState() != State::Disconnected) {
         std::optional<protocol::Message> message = _hold.Next();
         if (!message) {
             break;
         }
-        HandleMessage(*message);
+        if (_pauseHold.Holding() && ChangesTheGame(*message)) {
+            _pauseHold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
+    }
+}
+
+bool NetworkClient::ResentInstanceKept(const protocol::Message& message) const {
+    const auto* created = std::get_if<protocol::Instantiated>(&message);
+    if (!_instances.KeepsLiveInstances() || created == nullptr || created->Object.ViewIds.empty()) {
+        return false;
+    }
+    const std::vector<int32_t>& ids = created->Object.ViewIds;
+    return std::ranges::all_of(ids, [this](int32_t id) { return FindIdentity(id) != nullptr; }) ||
+           _pauseHold.HoldsInstance(ids.front()) || _hold.HoldsInstance(ids.front());
+}
+
+bool NetworkClient::AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const {
+    if (!InRoom()) {
+        return false;
+    }
+    using Kind = ClientConnection::Inbound::Kind;
+    return std::ranges::any_of(inbox, [this](const ClientConnection::Inbound& item) {
+        if (item.What == Kind::Disconnected) {
+            return item.Cause == DisconnectCause::Timeout && _settings.RejoinSeconds > 0.0f &&
+                   !_rejoinSecret.empty();
+        }
+        const auto* activity = std::get_if<protocol::PlayerActivity>(&item.Body);
+        return item.What == Kind::Message && activity != nullptr && activity->IsInactive;
+    });
+}
+
+void NetworkClient::HoldGameMessages(bool hold) {
+    if (hold) {
+        _pauseHold.Hold();
+        return;
+    }
+    _pauseHold.Release();
+    App::Scope scope(*_app);
+    while (std::optional<protocol::Message> message = _pauseHold.Next()) {
+        if (_hold.MustWait()) {
+            _hold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
     }
 }
 
@@ -268,15 +343,15 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
 }
 
 bool NetworkClient::StartRejoin(DisconnectCause cause) {
-    const double now = _app->GetTimeState().Now;
+    const double now = _app->GetTimeState().RealNow;
     const bool lost = cause == DisconnectCause::Timeout ||
                       (_rejoining && cause == DisconnectCause::ConnectFailed);
     if (!lost || !InRoom() || _rejoinSecret.empty() || _settings.RejoinSeconds <= 0.0f ||
         (_rejoining && now >= _rejoinUntil)) {
         return false;
     }
-    _hold.Clear();
-    _rpcs.Clear();
+    // What arrived before the loss stays: held messages and calls waiting for their objects
+    // run once the seat is back, as they would have without the loss.
     if (!_rejoining) {
         _rejoining = true;
         _rejoinUntil = now + _settings.RejoinSeconds;
@@ -289,6 +364,7 @@ bool NetworkClient::StartRejoin(DisconnectCause cause) {
 
 void NetworkClient::GiveUpRejoin() {
     _connection.CloseTransport();
+    _hold.Clear();
     _connection.MarkDisconnected();
     _rejoining = false;
     _lastDisconnectCause = DisconnectCause::Timeout;
@@ -299,6 +375,7 @@ void NetworkClient::GiveUpRejoin() {
 
 void NetworkClient::LeaveRoomLocally() {
     _rejoinSecret.clear();
+    _pauseHold.Clear();
     _instances.DropAll();
     _rpcs.Clear();
     _mirror.Leave();
@@ -341,21 +418,34 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
 }
 
 void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
-    if (InRoom()) {
-        LeaveRoomLocally();
-    }
+    // A rejoin keeps the scene, the objects and the players the game holds: the room's state
+    // is taken in place and the cached instances it resends are the ones kept.
+    const bool rejoin =
+        _rejoining && InRoom() && joined.Name == _rejoinRoom && joined.LocalActor == LocalActor();
     _connection.SetState(State::InRoom);
-    _instances.RestartViewIds();
-    _mirror.Enter(joined);
+    if (rejoin) {
+        _mirror.Rejoin(joined);
+        _instances.KeepLiveInstances(true);
+    } else {
+        if (InRoom()) {
+            LeaveRoomLocally();
+        }
+        _instances.RestartViewIds();
+        _mirror.Enter(joined);
+    }
     _rejoining = false;
     _rejoinRoom = joined.Name;
     _rejoinSecret = joined.RejoinSecret;
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
-    if (joined.Created) {
-        Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+    if (rejoin) {
+        Log::Info("Network: took the seat back in room '{}'", joined.Name);
+    } else {
+        if (joined.Created) {
+            Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+        }
+        Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     }
-    Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     if (load) {
         HandleSceneLoad(joined.Scene);
     } else {
@@ -403,7 +493,7 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerActivity>) {
-                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive)) {
+                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive, m.WaitSeconds)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerActivityChanged(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::MasterChanged>) {

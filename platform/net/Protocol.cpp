@@ -206,7 +206,8 @@ constexpr auto Fields(Tag<RejoinRoom>) {
     return std::tuple{&RejoinRoom::Name, &RejoinRoom::Secret};
 }
 constexpr auto Fields(Tag<PlayerActivity>) {
-    return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive};
+    return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive,
+                      &PlayerActivity::WaitSeconds};
 }
 
 template <class T>

@@ -260,6 +260,7 @@ struct RejoinRoom {
 struct PlayerActivity {
     int32_t Actor = 0;
     bool IsInactive = false;
+    uint16_t WaitSeconds = 0;  // with IsInactive: how long the seat waits, whole seconds
 };
 
 // Every message kind; the variant's index is the kind byte of the byte form and must not be

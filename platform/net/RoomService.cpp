@@ -1,6 +1,7 @@
 #include "platform/net/RoomService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <type_traits>
 
@@ -808,7 +809,9 @@ void RoomService::KeepSeat(Session& session) {
     member.AwayUntil = _now + _limits.RejoinGraceSeconds;
     session.CurrentRoom = nullptr;
     session.Actor = 0;
-    SendToRoom(*room, protocol::PlayerActivity{member.Info.Actor, true});
+    SendToRoom(*room, protocol::PlayerActivity{
+                          member.Info.Actor, true,
+                          static_cast<uint16_t>(std::ceil(_limits.RejoinGraceSeconds))});
 }
 
 void RoomService::LeaveSeat(Room& room, int32_t actor) {

@@ -36,10 +36,9 @@ struct RoomServiceLimits {
     size_t MaxRooms = 4096;
     size_t MaxNameBytes = 64;   // room and scene names
     size_t MaxUserBytes = 128;  // user ids and nicknames
-    // How long a member whose connection was lost keeps its seat for a rejoin; 0: it leaves at
-    // once. Off by default until the game's rounds pause for an away seat: a round that played
-    // on without it would be decided while it waits.
-    float RejoinGraceSeconds = 0.0f;
+    // How long a member whose connection was lost keeps its seat for a rejoin (the match
+    // pauses meanwhile); 0: it leaves at once.
+    float RejoinGraceSeconds = 30.0f;
     RoomLimits Room;
 };
 
