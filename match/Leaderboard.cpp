@@ -72,35 +72,48 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
     }
     SortForView(*players, isLocal);  // stays in this client's roster, as every view's order
     const HeroesDatabase* database = GetScene().FindObjectOfType<HeroesDatabase>();
-    int place = 0;
+    auto scoreOf = [isLocal](int seat) {
+        return isLocal ? GameServerSystem::GetPlayerLocalScore(seat)
+                       : GameServerSystem::GetPlayerGlobalScore(seat);
+    };
+    int row = 0;
+    int place = 0;  // shown: equal scores share the place of the first of them ("1., 1., 3.")
+    int placeScore = 0;
     for (const auto& player : *players) {
-        ++place;
-        GameObject* row = GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
-        auto* cell = row != nullptr ? row->GetComponent<LeaderboardCellController>() : nullptr;
+        ++row;
+        const int score = scoreOf(player->ID);
+        if (row == 1 || score != placeScore) {
+            place = row;
+            placeScore = score;
+        }
+        GameObject* cellObject =
+            GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
+        auto* cell =
+            cellObject != nullptr ? cellObject->GetComponent<LeaderboardCellController>() : nullptr;
         if (cell == nullptr) {
             Log::Error(
                 "Leaderboard: template \"{}\" made no LeaderboardCellController; give "
                 "_tableCellPrefab a template whose root has one",
                 _tableCellPrefab.Name);
-            if (row != nullptr) {
-                row->Destroy();
+            if (cellObject != nullptr) {
+                cellObject->Destroy();
             }
             return;
         }
-        row->GetTransform().SetParent(&GetTransform());
-        PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
+        cellObject->GetTransform().SetParent(&GetTransform());
+        PlaceInColumn(*cellObject, row - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
         const HeroSkinData* skin =
             database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
         cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
-            cell->SetupLocal(player->Nickname, GameServerSystem::GetPlayerLocalScore(seat));
+            cell->SetupLocal(player->Nickname, score);
         } else if (_type == LeaderboardType::InGame) {
-            cell->SetupGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
+            cell->SetupGlobal(player->Nickname, score,
                               GameServerSystem::GetPlayerLastGlobalScore(seat));
         } else {
-            cell->SetupFinalGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
-                                   place);
+            // The plate's colour goes by the row, so that tied rows still read apart.
+            cell->SetupFinalGlobal(player->Nickname, score, row);
         }
     }
 }
