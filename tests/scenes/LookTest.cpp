@@ -84,6 +84,15 @@ public:
         }
     }
     const SceneRenderer& Renderer() const { return *_renderer; }
+    // Where the last Draw put the text of a label over the field (empty where it drew none).
+    UiBox DrawnLabel(const Text& text) const {
+        for (const SceneRenderer::LabelBox& drawn : _renderer->LabelBoxes()) {
+            if (drawn.Label == &text) {
+                return {{drawn.Box.x, drawn.Box.y}, {drawn.Box.w, drawn.Box.h}};
+            }
+        }
+        return {};
+    }
 
     Color Pixel(int x, int y) const {
         x = std::clamp(x, 0, Width - 1);
@@ -351,8 +360,7 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
             GameObject* hero = HeroOfSeat(match.GetScene(), seat);
             const Text* tag = hero->GetComponentInChildren<Text>();
             ASSERT_NE(tag, nullptr);
-            const float ratio =
-                frame.TextContrast(WorldLabelBox(match.GetScene(), *tag), tag->GetColor());
+            const float ratio = frame.TextContrast(frame.DrawnLabel(*tag), tag->GetColor());
             EXPECT_GE(ratio, Contrast::MinimumText)
                 << scene << ": tag of seat " << seat << " \"" << tag->GetText() << "\"";
             const int team = GameServerSystem::GetTeam(seat);
