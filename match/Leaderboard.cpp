@@ -25,6 +25,12 @@ namespace {
 
 constexpr const char* MainMenuScene = "MainMenuScene";
 
+// The score a view orders by: the round's (local) or the match total.
+int ScoreOf(int seat, bool isLocal) {
+    return isLocal ? GameServerSystem::GetPlayerLocalScore(seat)
+                   : GameServerSystem::GetPlayerGlobalScore(seat);
+}
+
 }  // namespace
 
 void Leaderboard::Fields(FieldVisitor& fields) {
@@ -59,6 +65,16 @@ void Leaderboard::SortForView(OnlinePlayerList& players, bool isLocal) {
     std::reverse(players.begin(), players.end());
 }
 
+std::vector<int> Leaderboard::Places(const OnlinePlayerList& sorted, bool isLocal) {
+    std::vector<int> places;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const bool tied =
+            i > 0 && ScoreOf(sorted[i]->ID, isLocal) == ScoreOf(sorted[i - 1]->ID, isLocal);
+        places.push_back(tied ? places.back() : static_cast<int>(i) + 1);
+    }
+    return places;
+}
+
 void Leaderboard::UpdateLeaderboard(bool isLocal) {
     for (Transform* child : GetTransform().Children()) {
         child->GetGameObject().Destroy();
@@ -72,20 +88,12 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
     }
     SortForView(*players, isLocal);  // stays in this client's roster, as every view's order
     const HeroesDatabase* database = GetScene().FindObjectOfType<HeroesDatabase>();
-    auto scoreOf = [isLocal](int seat) {
-        return isLocal ? GameServerSystem::GetPlayerLocalScore(seat)
-                       : GameServerSystem::GetPlayerGlobalScore(seat);
-    };
+    const std::vector<int> places = Places(*players, isLocal);
     int row = 0;
-    int place = 0;  // shown: equal scores share the place of the first of them ("1., 1., 3.")
-    int placeScore = 0;
     for (const auto& player : *players) {
+        const int place = places[static_cast<size_t>(row)];
         ++row;
-        const int score = scoreOf(player->ID);
-        if (row == 1 || score != placeScore) {
-            place = row;
-            placeScore = score;
-        }
+        const int score = ScoreOf(player->ID, isLocal);
         GameObject* cellObject =
             GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
         auto* cell =
