@@ -11,6 +11,8 @@ set(packaging ${FOURFOLD_ROOT}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS fourfold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS fourfold_window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fourfold
+        COMPONENT game)
 install(TARGETS fourfold-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 install(DIRECTORY ${FOURFOLD_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fourfold
         COMPONENT game)

@@ -5,6 +5,7 @@
 #include "lobby/GameConnectionMenuController.h"
 #include "lobby/HeroSkinData.h"
 #include "lobby/HeroesDatabase.h"
+#include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/LeaderboardCellController.h"
@@ -75,10 +76,21 @@ std::vector<int> Leaderboard::Places(const OnlinePlayerList& sorted, bool isLoca
     return places;
 }
 
+void Leaderboard::OnPlayerActivityChanged(NetworkPlayer& /*player*/) {
+    // The names change in place: the rows stay the same objects while the match pauses.
+    for (const Row& row : _rows) {
+        if (auto* cell = dynamic_cast<LeaderboardCellController*>(
+                HandleTable<Component>::Global().Get(row.Cell))) {
+            cell->SetNickname(AwayMark::Name(row.Nickname, AwayMark::SeatIsAway(row.Seat)));
+        }
+    }
+}
+
 void Leaderboard::UpdateLeaderboard(bool isLocal) {
     for (Transform* child : GetTransform().Children()) {
         child->GetGameObject().Destroy();
     }
+    _rows.clear();
     OnlinePlayerList* players = GameServerSystem::GetPlayersList();
     if (players == nullptr) {
         Log::Error(
@@ -111,17 +123,18 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
         cellObject->GetTransform().SetParent(&GetTransform());
         PlaceInColumn(*cellObject, row - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
+        _rows.push_back({cell->GetHandle(), seat, player->Nickname});
+        const std::string name = AwayMark::Name(player->Nickname, AwayMark::SeatIsAway(seat));
         const HeroSkinData* skin =
             database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
         cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
-            cell->SetupLocal(player->Nickname, score);
+            cell->SetupLocal(name, score);
         } else if (_type == LeaderboardType::InGame) {
-            cell->SetupGlobal(player->Nickname, score,
-                              GameServerSystem::GetPlayerLastGlobalScore(seat));
+            cell->SetupGlobal(name, score, GameServerSystem::GetPlayerLastGlobalScore(seat));
         } else {
             // The plate's colour goes by the row, so that tied rows still read apart.
-            cell->SetupFinalGlobal(player->Nickname, score, row);
+            cell->SetupFinalGlobal(name, score, row);
         }
     }
 }

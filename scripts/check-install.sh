@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks what a user installs: `cmake --install` of a built tree (default build/ci) into a
 # temporary prefix, the installed game playing a match against bots from / with an empty
-# environment, the desktop entry and metainfo by the freedesktop validators, the installed
-# server stopping cleanly on SIGTERM, and the two Debian packages of `cpack -G DEB` with the
-# files each must carry. Leaves nothing behind.
+# environment (headless it loads no SDL library; without a display it opens its window module
+# and falls back to the headless match), the desktop entry and metainfo by the freedesktop
+# validators, the installed server stopping cleanly on SIGTERM, and the two Debian packages of
+# `cpack -G DEB` with the files each must carry. Leaves nothing behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/ci}")
@@ -23,6 +24,20 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 echo "-- the installed game plays from / with an empty environment"
 summary=$(cd / && env -i "$prefix/bin/fourfold" --headless --bots --games 1 --json)
 grep -q '"end":"ResultScene"' <<<"$summary" || fail "the installed game did not finish: $summary"
+
+echo "-- headless, the installed game loads no SDL; without a display it opens its window module"
+(cd / && env -i LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/libs" "$prefix/bin/fourfold" --headless \
+    >/dev/null 2>&1) || true
+if cat "$work"/libs.* | grep -q 'libSDL2'; then
+    fail "the headless game loads SDL"
+fi
+# (SDL is told of a video driver that does not exist: some machines without a display still
+# have one that starts.)
+summary=$(cd / && env -i SDL_VIDEODRIVER=none "$prefix/bin/fourfold" --bots --games 1 --json \
+    2>"$work/window.err")
+grep -q '"end":"ResultScene"' <<<"$summary" || fail "without a display the game did not play"
+grep -q '^fourfold: no display' "$work/window.err" ||
+    fail "the installed window module does not load: $(cat "$work/window.err")"
 
 echo "-- desktop entry and metainfo"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
@@ -59,7 +74,7 @@ holds() {
         grep -qxF "./usr/$path" "$work/files" || fail "$(basename "$package") lacks /usr/$path"
     done
 }
-holds "$game" bin/fourfold share/fourfold/scenes/MainMenuScene.json \
+holds "$game" bin/fourfold lib/fourfold/fourfold_window.so share/fourfold/scenes/MainMenuScene.json \
     share/fourfold/localisation/en.json share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/icons/hicolor/256x256/apps/$app_id.png \
     share/icons/hicolor/scalable/apps/$app_id.svg share/man/man6/fourfold.6 \

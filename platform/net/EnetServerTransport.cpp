@@ -314,6 +314,12 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
     }
 }
 
+void EnetServerTransport::Flush() {
+    if (_host != nullptr) {
+        enet_host_flush(_host);
+    }
+}
+
 int EnetServerTransport::Service(uint32_t timeoutMs) {
     if (_host == nullptr) {
         return 0;

@@ -55,6 +55,8 @@ public:
     // flushes what it sent. What is sent outside Service goes out with the next call. Returns
     // the number of events dispatched.
     int Service(uint32_t timeoutMs);
+    // Sends now what was sent outside Service (the next call may be a whole wait away).
+    void Flush();
     // Starts draining: tells every peer ServerShutdown; from now on a new connect is refused
     // with ServerShutdown before the handler hears of it. Service goes on reporting the peers'
     // acknowledgements as disconnects.
