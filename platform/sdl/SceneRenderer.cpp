@@ -340,7 +340,7 @@ void SceneRenderer::DrawPointer(const SpriteRenderer& sprite, Vector2 feet, floa
                       SDL_FRect{min.x, min.y, max.x - min.x, max.y - min.y}};
     };
     const float middle = feet.y - body.y * 0.5f;
-    const float reach = body.x * 0.5f + 0.15f * pixelsPerUnit + bob;
+    const float reach = body.x * 0.5f + (0.15f + bob) * pixelsPerUnit;
     const Layout layouts[] = {
         layout({feet.x, feet.y - (1.75f + bob) * pixelsPerUnit}, {0.0f, 1.0f}),
         layout({feet.x - reach, middle}, {1.0f, 0.0f}),
