@@ -22,13 +22,13 @@ std::vector<UiBox> HeroesInSight::Boxes(const Scene& scene) {
     if (camera == nullptr) {
         return boxes;
     }
-    for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
-        const Vector3 feet = hero->GetTransform().Position();
+    scene.ForEachWithTag("Player", [&](const GameObject& hero) {
+        const Vector3 feet = hero.GetTransform().Position();
         const Vector2 a = camera->WorldToScreen({feet.x - HalfWidth, feet.y - Below, 0});
         const Vector2 b = camera->WorldToScreen({feet.x + HalfWidth, feet.y + Above, 0});
         const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
         boxes.push_back({min, Vector2{std::max(a.x, b.x), std::max(a.y, b.y)} - min});
-    }
+    });
     return boxes;
 }
 
