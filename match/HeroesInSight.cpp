@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -22,10 +23,17 @@ std::vector<UiBox> HeroesInSight::Boxes(const Scene& scene) {
     if (camera == nullptr) {
         return boxes;
     }
+    // The camera's view is read once for all heroes.
+    const Vector2 centre = camera->GetTransform().Position().XY();
+    const float size = camera->OrthographicSize();
+    const Vector2 screen = Screen::Of(camera->GetApp()).Size();
+    const auto toScreen = [&](Vector2 world) {
+        return Camera::WorldToScreen(world, centre, size, screen);
+    };
     scene.ForEachWithTag("Player", [&](const GameObject& hero) {
         const Vector3 feet = hero.GetTransform().Position();
-        const Vector2 a = camera->WorldToScreen({feet.x - HalfWidth, feet.y - Below, 0});
-        const Vector2 b = camera->WorldToScreen({feet.x + HalfWidth, feet.y + Above, 0});
+        const Vector2 a = toScreen({feet.x - HalfWidth, feet.y - Below});
+        const Vector2 b = toScreen({feet.x + HalfWidth, feet.y + Above});
         const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
         boxes.push_back({min, Vector2{std::max(a.x, b.x), std::max(a.y, b.y)} - min});
     });
