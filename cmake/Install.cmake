@@ -11,6 +11,8 @@ set(packaging ${FOURFOLD_ROOT}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS fourfold RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS fourfold_window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/fourfold
+        COMPONENT game)
 install(TARGETS fourfold-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 install(DIRECTORY ${FOURFOLD_ROOT}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/fourfold
         COMPONENT game)
@@ -50,15 +52,39 @@ endfunction()
 fourfold_man_page(fourfold "online party game of short mini-games for two to four players" game)
 fourfold_man_page(fourfold-server "room server for Fourfold, the online party game" server)
 
+# The server's settings file, which the service reads: the documented example with every
+# setting commented out at its default, so the service runs on the defaults until a host
+# changes a line, and a package upgrade keeps what the host changed (a conffile).
+set(server_config_example ${FOURFOLD_ROOT}/docs/fourfold-server.toml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${server_config_example})
+file(READ ${server_config_example} example)
+string(REGEX REPLACE "\n([a-z-]+ = )" "\n# \\1" example "${example}")
+file(CONFIGURE OUTPUT ${generated}/fourfold-server.toml CONTENT
+"# The settings of the fourfold-server service (`systemctl reload fourfold-server` takes them
+# again). Every setting is commented out at its default: remove the '#' of a line to change it.
+# Every user may read this file: give the directory's password as
+# FOURFOLD_DIRECTORY_PASSWORD=... in fourfold-server.env beside it, readable by root only.
+
+${example}")
+
 # The server as a service of its own user, writing only its state folder.
-# The unit names the executable by its installed path, so it is written at install time, when
-# the prefix is known (/usr in the package).
+# The unit names the executable and the settings by their installed paths, so it is written at
+# install time, when the prefix is known: the settings live in /etc under the prefix /usr (the
+# package), else in <prefix>/etc.
 install(CODE "
     set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    if(CMAKE_INSTALL_PREFIX STREQUAL /usr)
+        set(FOURFOLD_CONFIG_DIR /etc/fourfold)
+    else()
+        set(FOURFOLD_CONFIG_DIR \"\${CMAKE_INSTALL_PREFIX}/etc/fourfold\")
+    endif()
     configure_file(${packaging}/fourfold-server.service.in ${generated}/fourfold-server.service
-                   @ONLY)" COMPONENT server)
+                   @ONLY)
+    file(INSTALL ${generated}/fourfold-server.toml DESTINATION \"\${FOURFOLD_CONFIG_DIR}\")"
+    COMPONENT server)
 install(FILES ${generated}/fourfold-server.service DESTINATION ${FOURFOLD_SYSTEMD_UNIT_DIR}
         COMPONENT server)
+file(WRITE ${generated}/conffiles "/etc/fourfold/fourfold-server.toml\n")
 
 install(FILES ${FOURFOLD_ROOT}/LICENSE RENAME copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fourfold COMPONENT game)
@@ -83,6 +109,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME fourfold-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${generated}/conffiles)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "Online party game of short mini-games for two to four players
  A match is ten short mini-games drawn from 23, bots fill the seats that nobody takes.")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Room server for Fourfold, the online party game

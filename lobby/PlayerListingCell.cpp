@@ -1,5 +1,6 @@
 #include "lobby/PlayerListingCell.h"
 
+#include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
@@ -28,7 +29,7 @@ void PlayerListingCell::SetPlayerInfo(NetworkPlayer& player, const std::string& 
     SetIsReady(flag != nullptr && *flag);
     if (Text* name = _nameText.Get()) {
         name->SetPlainText(true);
-        name->SetText(player.NickName());
+        name->SetText(AwayMark::Name(player.NickName(), player.IsInactive()));
         const Value* developer = player.CustomProperties().Find(Constants::PlayerIsDeveloper);
         if (developer != nullptr && developer->AsInteger().value_or(0) == 1) {
             name->SetColor(DeveloperColor);

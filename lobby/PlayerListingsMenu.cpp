@@ -56,6 +56,14 @@ void PlayerListingsMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const H
     }
 }
 
+void PlayerListingsMenu::OnPlayerActivityChanged(NetworkPlayer& player) {
+    for (PlayerListingCell* row : PlayerCells()) {
+        if (row->Actor() == player.ActorNumber()) {
+            ShowPlayer(*row, player);
+        }
+    }
+}
+
 void PlayerListingsMenu::OnMasterClientSwitched(NetworkPlayer&) {
     for (NetworkPlayer* player : Network::PlayerList()) {
         for (PlayerListingCell* row : PlayerCells()) {

@@ -22,6 +22,8 @@ public:
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
     // Rows follow a new master at once: the kick buttons are the master's.
     void OnMasterClientSwitched(NetworkPlayer& newMaster) override;
+    // An away member's row shows it as away, and plainly again once it is back.
+    void OnPlayerActivityChanged(NetworkPlayer& player) override;
 
     // The live rows, in list order.
     std::vector<PlayerListingCell*> PlayerCells() const;

@@ -5,6 +5,7 @@
 #include "lobby/GameConnectionMenuController.h"
 #include "lobby/HeroSkinData.h"
 #include "lobby/HeroesDatabase.h"
+#include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
 #include "match/LeaderboardCellController.h"
@@ -59,10 +60,21 @@ void Leaderboard::SortForView(OnlinePlayerList& players, bool isLocal) {
     std::reverse(players.begin(), players.end());
 }
 
+void Leaderboard::OnPlayerActivityChanged(NetworkPlayer& /*player*/) {
+    // The names change in place: the rows stay the same objects while the match pauses.
+    for (const Row& row : _rows) {
+        if (auto* cell = dynamic_cast<LeaderboardCellController*>(
+                HandleTable<Component>::Global().Get(row.Cell))) {
+            cell->SetNickname(AwayMark::Name(row.Nickname, AwayMark::SeatIsAway(row.Seat)));
+        }
+    }
+}
+
 void Leaderboard::UpdateLeaderboard(bool isLocal) {
     for (Transform* child : GetTransform().Children()) {
         child->GetGameObject().Destroy();
     }
+    _rows.clear();
     OnlinePlayerList* players = GameServerSystem::GetPlayersList();
     if (players == nullptr) {
         Log::Error(
@@ -90,17 +102,18 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
         row->GetTransform().SetParent(&GetTransform());
         PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
+        _rows.push_back({cell->GetHandle(), seat, player->Nickname});
+        const std::string name = AwayMark::Name(player->Nickname, AwayMark::SeatIsAway(seat));
         const HeroSkinData* skin =
             database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
         cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
-            cell->SetupLocal(player->Nickname, GameServerSystem::GetPlayerLocalScore(seat));
+            cell->SetupLocal(name, GameServerSystem::GetPlayerLocalScore(seat));
         } else if (_type == LeaderboardType::InGame) {
-            cell->SetupGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
+            cell->SetupGlobal(name, GameServerSystem::GetPlayerGlobalScore(seat),
                               GameServerSystem::GetPlayerLastGlobalScore(seat));
         } else {
-            cell->SetupFinalGlobal(player->Nickname, GameServerSystem::GetPlayerGlobalScore(seat),
-                                   place);
+            cell->SetupFinalGlobal(name, GameServerSystem::GetPlayerGlobalScore(seat), place);
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "match/GameServerSystem.h"
 #include "platform/engine/Color.h"
@@ -35,6 +37,8 @@ public:
     void Start() override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
     void OnLeftRoom() override;
+    // An away player's rows show it as away.
+    void OnPlayerActivityChanged(NetworkPlayer& player) override;
 
     // The leaderboard's button.
     void NextClicked();
@@ -59,6 +63,12 @@ private:
     Ref<Text> _buttonText;
     TemplateRef _tableCellPrefab;
     int _state = 0;
+    struct Row {
+        Handle Cell;
+        int Seat = 0;
+        std::string Nickname;
+    };
+    std::vector<Row> _rows;  // the rows shown, as made
     // The game number this leaderboard shows (read when it is created); presses carry it.
     int _game = 0;
 };

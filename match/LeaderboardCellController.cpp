@@ -28,6 +28,13 @@ void LeaderboardCellController::SetRow(const std::string& nickname, std::string 
     }
 }
 
+void LeaderboardCellController::SetNickname(const std::string& nickname) {
+    if (Text* text = _nicknameText.Get()) {
+        text->SetPlainText(true);
+        text->SetText(nickname);
+    }
+}
+
 void LeaderboardCellController::SetupLocal(const std::string& nickname, int score) {
     SetRow(nickname, std::to_string(score));
 }

@@ -28,6 +28,9 @@ public:
     // The texts' colour on a row background: dark on a light one, else white.
     static Color TextColorOn(Color background);
 
+    // Shows another name in the row (its away mark comes and goes).
+    void SetNickname(const std::string& nickname);
+
 private:
     void SetRow(const std::string& nickname, std::string score);
 

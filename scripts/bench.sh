@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh window` only the game
 # window's, `scripts/bench.sh server` only the server load benchmark (extra arguments go to
-# it, e.g. --steps 250,500 --seconds 5 --server-cpu 0);
+# it, e.g. --steps 250,500 --seconds 5 --server-cpu 0), `scripts/bench.sh foreign-join` only the
+# time of a join at the wrong server of a cluster (--listed 10,2000 --joins 300);
 # measure on a quiet machine, median of 3 runs.
 # Builds in build/bench (release with debug info); results go to stdout.
 set -euo pipefail
@@ -28,6 +29,10 @@ run_bench minigames ./build/bench/bench/minigames/minigames_bench
 run_bench service ./build/bench/bench/service/service_bench
 run_bench directory ./build/bench/bench/directory/directory_bench
 run_bench window ./build/bench/bench/window/window_bench
+if [ "$which" = all ] || [ "$which" = foreign-join ]; then
+    echo "== foreign join (a join by code at one server of a Redis directory, into a room on another)"
+    ./build/bench/bench/server/foreign_join "$@"
+fi
 if [ "$which" = all ] || [ "$which" = server ]; then
     echo "== server load (rooms of 4 clients, loopback)"
     # Raised priority (when allowed) keeps other work on a shared machine out of the figures.

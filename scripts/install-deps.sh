@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; skips what is already present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev libenet-dev
   libhiredis-dev redis-server nlohmann-json3-dev libspdlog-dev libcli11-dev libstb-dev
   libcpp-httplib-dev libtomlplusplus-dev

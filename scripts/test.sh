@@ -7,6 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Both builds keep line tables only (-g1): enough for sanitizer reports and backtraces, and far
+# cheaper to compile and link than full debug information; lld links.
+linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
 
 build_and_test() {
     local dir=$1
@@ -19,14 +23,16 @@ build_and_test() {
 echo "== include order"
 bash scripts/check-includes.sh
 echo "== plain build and tests"
-build_and_test build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${linker[@]}"
 echo "== asset check"
 ./build/ci/app/fourfold/fourfold --check-assets
 echo "== install and packages"
 bash scripts/check-install.sh build/ci
 echo "== ASan + UBSan build and tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DFOURFOLD_SANITIZE=ON -DFOURFOLD_BENCH=OFF
+    build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DFOURFOLD_SANITIZE=ON -DFOURFOLD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker[@]}"
 if [ -f scripts/fuzz.sh ]; then
     echo "== bounded fuzzing"
     bash scripts/fuzz.sh

@@ -126,6 +126,9 @@ void Autopilot::Drive(Scene& scene, ScriptedInput& input) {
 
 void Autopilot::Tick(float dt) {
     App::Scope scope(*_app);
+    if (_app->IsPaused()) {
+        return;  // a paused match takes no input and passes no time
+    }
     if (_seenLoads != _loads) {
         OnSceneLoaded();
     }

@@ -25,7 +25,8 @@ public:
 
     explicit Autopilot(App& app);
 
-    // Looks at the app's scene and presses what is due; `dt` is the coming frame's time.
+    // Looks at the app's scene and presses what is due; `dt` is the coming frame's time. While
+    // the app is paused it does nothing and counts no time.
     void Tick(float dt);
 
     // The hero of `seat` still in play, or nullptr.

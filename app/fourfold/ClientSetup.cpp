@@ -1,6 +1,7 @@
 #include "app/fourfold/ClientSetup.h"
 
 #include "app/fourfold/Components.h"
+#include "match/MatchPause.h"
 #include "platform/device/MemoryPreferences.h"
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
@@ -41,13 +42,14 @@ void SetUpClient(App& app, ClientSetup setup) {
     UiEvents::Install(app);
     if (setup.Transport) {
         NetworkClient::Install(app, std::move(setup.Transport));
+        MatchPause::Install(app);
         RoomServers::Install(
             app,
             [&app] {
                 EnetClientOptions options;
                 options.ConnectTimeoutMs = ConnectTimeoutMs;
                 options.Clock = [&app] {
-                    return static_cast<uint64_t>(app.GetTimeState().UnscaledNow * 1000.0);
+                    return static_cast<uint64_t>(app.GetTimeState().RealNow * 1000.0);
                 };
                 return std::make_unique<EnetClientTransport>(options);
             },

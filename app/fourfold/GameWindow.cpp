@@ -10,6 +10,7 @@
 #include "lobby/GameConnectionMenuController.h"
 #include "lobby/MyScreenCapture.h"
 #include "match/GameController.h"
+#include "match/MatchPause.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/device/AtomicFile.h"
@@ -337,6 +338,9 @@ private:
         _input->SetView(_renderer.View(), _target.OutputSize());
         if (!_options.Autopilot) {
             DrawTouchControls(_renderer, _input->Touch());
+        }
+        if (const MatchPause* pause = MatchPause::Of(_app); pause && pause->IsPaused()) {
+            DrawBanner(_renderer, pause->Caption(), "The match goes on when everybody is back");
         }
         if (_confirm == Confirmation::LeaveRoom) {
             DrawBanner(_renderer, "Leave the room?", "Esc: leave    any other key: stay");

@@ -261,7 +261,8 @@ bool HeadlessRunner::AdvanceMenu() {
     App::Scope scope(*_app);
     if (NetworkRoom* room = Network::CurrentRoom(); room != nullptr && _report.Room.empty()) {
         _report.Room = room->Name();
-        if (_options.Notices != nullptr && *_options.FrontEnd == FrontEndPilot::Way::Create) {
+        // The room's code, for friends to join it and for tools to see where a player landed.
+        if (_options.Notices != nullptr && *_options.FrontEnd != FrontEndPilot::Way::Bots) {
             *_options.Notices << "room " << _report.Room << "\n" << std::flush;
         }
         // A match against bots starts as its room opens, before any room screen: the match
@@ -371,10 +372,12 @@ bool HeadlessRunner::Advance() {
                               disabled.end());
         }
         _outSeen = disabled.size();
+        // Play is timed by the app's clock, which stands still while the match pauses.
+        const double now = app.GetTimeState().Now;
         if (controller->IsGameActive() && _playStart < 0.0) {
-            _playStart = simulation.Now();
+            _playStart = now;
         } else if (!controller->IsGameActive() && _playStart >= 0.0 && _playEnd < 0.0) {
-            _playEnd = simulation.Now();
+            _playEnd = now;
         }
     }
     if (_scene == ResultScene) {

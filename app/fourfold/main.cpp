@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/fourfold/Components.h"
 #include "app/fourfold/GameWindow.h"
 #include "app/fourfold/HeadlessRunner.h"
+#include "app/fourfold/WindowLibrary.h"
 #include "match/BotLevel.h"
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
@@ -189,7 +191,16 @@ int main(int argc, char** argv) {
         return RunHeadless(match, json);
     }
     std::string why;
-    if (!GameWindow::DisplayAvailable(&why)) {
+    const std::unique_ptr<WindowLibrary> windowLibrary = WindowLibrary::Open(&why);
+    if (windowLibrary == nullptr) {
+        std::cerr << "fourfold: the window library does not load (" << why << ")\n";
+        if (window.Autopilot || !window.CaptureFolder.empty()) {
+            return 1;
+        }
+        std::cerr << "fourfold: playing the headless match\n";
+        return RunHeadless(match, json);
+    }
+    if (!windowLibrary->DisplayAvailable(&why)) {
         if (window.Autopilot || !window.CaptureFolder.empty()) {
             std::cerr << "fourfold: no display for the window (" << why << ")\n";
             return 1;
@@ -201,5 +212,5 @@ int main(int argc, char** argv) {
         match.PreferencesFile = FilePreferences::DefaultPath().string();
     }
     window.Match = match;
-    return GameWindow(window).Run(std::cout);
+    return windowLibrary->Run(window, std::cout);
 }

@@ -1,5 +1,7 @@
 #include "app/server/DirectoryRegistry.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 RegistryAnswer AnswerOf(DirectoryStatus status) {
@@ -24,61 +26,241 @@ int64_t WallClockMs() {
 
 }  // namespace
 
-DirectoryRegistry::DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery)
-    : _directory(directory), _beatEvery(beatEvery) {}
+DirectoryRegistry::DirectoryRegistry(RoomDirectory& directory, std::chrono::milliseconds beatEvery,
+                                     std::string address, Mode mode)
+    : _directory(directory), _beatEvery(beatEvery), _address(std::move(address)) {
+    if (mode == Mode::Threaded) {
+        _worker = std::thread([this] { Work(); });
+    }
+}
+
+DirectoryRegistry::~DirectoryRegistry() {
+    Stop();
+}
+
+void DirectoryRegistry::Stop() {
+    if (!_worker.joinable()) {
+        if (!_stopping) {
+            _stopping = true;
+            _directory.Leave();
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back([](RoomDirectory& directory) { directory.Leave(); });
+        _stopping = true;
+    }
+    _wake.notify_one();
+    _worker.join();
+}
+
+void DirectoryRegistry::Work() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+        if (_jobs.empty()) {
+            return;  // stopping, and everything queued went to the directory
+        }
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        lock.unlock();
+        job(_directory);
+        lock.lock();
+    }
+}
+
+void DirectoryRegistry::Post(Job job) {
+    if (!_worker.joinable()) {
+        if (!_stopping) {
+            job(_directory);
+        }
+        return;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping) {
+            return;
+        }
+        _jobs.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+DirectoryRegistry::Answer DirectoryRegistry::Ask(const std::string& key,
+                                                 std::function<Answer(RoomDirectory&)> fetch) {
+    if (!_worker.joinable()) {
+        return _stopping ? Answer{} : fetch(_directory);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(_mutex);
+        if (auto answer = _answers.find(key);
+            answer != _answers.end() && now - answer->second.Arrived < AnswerLife) {
+            Answer fresh = answer->second;
+            if (key == OldestKey && fresh.Status == RegistryAnswer::Ok) {
+                // A room found is acted on at once (joined or redirected to); the next random
+                // join asks again rather than crowd into it.
+                _answers.erase(answer);
+            }
+            return fresh;
+        }
+        if (!_asked.insert(key).second) {
+            return {.Status = RegistryAnswer::Pending};
+        }
+    }
+    Post([this, key, fetch = std::move(fetch)](RoomDirectory& directory) {
+        Answer answer = fetch(directory);
+        answer.Arrived = std::chrono::steady_clock::now();
+        std::lock_guard lock(_mutex);
+        _answers.insert_or_assign(key, std::move(answer));
+        _asked.erase(key);
+        _answered = true;
+    });
+    return {.Status = RegistryAnswer::Pending};
+}
+
+bool DirectoryRegistry::Poll() {
+    if (!_worker.joinable()) {
+        return false;
+    }
+    // Answers past their life are dropped; a claim among them that made no room is given back.
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> unused;
+    {
+        std::lock_guard lock(_mutex);
+        for (auto answer = _answers.begin(); answer != _answers.end();) {
+            if (now - answer->second.Arrived < AnswerLife) {
+                ++answer;
+                continue;
+            }
+            const std::string& key = answer->first;
+            if (key.starts_with(ClaimKey) && answer->second.Status == RegistryAnswer::Ok &&
+                !_created.contains(std::string_view(key).substr(ClaimKey.size()))) {
+                unused.push_back(key.substr(ClaimKey.size()));
+            }
+            answer = _answers.erase(answer);
+        }
+    }
+    for (const std::string& name : unused) {
+        Post([name](RoomDirectory& directory) { directory.RemoveRoom(name); });
+    }
+    return _answered.exchange(false);
+}
 
 RegistryAnswer DirectoryRegistry::Claim(const std::string& name) {
-    return AnswerOf(_directory.ClaimCode(name));
+    return Ask(std::string(ClaimKey) + name,
+               [name](RoomDirectory& directory) {
+                   return Answer{.Status = AnswerOf(directory.ClaimCode(name))};
+               })
+        .Status;
 }
 
 void DirectoryRegistry::Update(const protocol::RoomInfo& info, bool isVisible) {
     const int64_t created = _created.try_emplace(info.Name, WallClockMs()).first->second;
     // A directory that is away gets the entry with the next beat after it returns.
-    _directory.PutRoom(DirectoryRoom{.Code = info.Name,
-                                     .IsOpen = info.IsOpen,
-                                     .IsVisible = isVisible,
-                                     .Players = info.PlayerCount,
-                                     .MaxPlayers = info.MaxPlayers,
-                                     .CreatedMs = created});
+    Post([room = DirectoryRoom{.Code = info.Name,
+                               .IsOpen = info.IsOpen,
+                               .IsVisible = isVisible,
+                               .Players = info.PlayerCount,
+                               .MaxPlayers = info.MaxPlayers,
+                               .CreatedMs = created}](RoomDirectory& directory) {
+        directory.PutRoom(room);
+    });
 }
 
 void DirectoryRegistry::Remove(const std::string& name) {
     _created.erase(name);
-    _directory.RemoveRoom(name);
+    {
+        std::lock_guard lock(_mutex);
+        _answers.erase(std::string(ClaimKey) + name);  // the code is free: ask anew
+    }
+    Post([name](RoomDirectory& directory) { directory.RemoveRoom(name); });
+}
+
+RegistryLocation DirectoryRegistry::Located(DirectoryStatus status, std::string address,
+                                            std::string name) const {
+    if (status != DirectoryStatus::Ok) {
+        return {status == DirectoryStatus::NotFound ? RegistryAnswer::NotFound
+                                                    : RegistryAnswer::Unavailable};
+    }
+    const bool here = address == _address;
+    return {RegistryAnswer::Ok, std::move(address), std::move(name), here};
 }
 
 RegistryLocation DirectoryRegistry::Locate(const std::string& name) {
-    DirectoryResult<DirectoryRoom> found = _directory.FindRoom(name);
-    switch (found.Status) {
-        case DirectoryStatus::Ok:
-            return {RegistryAnswer::Ok, found.Value.Address};
-        case DirectoryStatus::NotFound:
-            return {RegistryAnswer::NotFound, ""};
-        case DirectoryStatus::Taken:
-        case DirectoryStatus::Unavailable:
-            break;
+    return Where("room:" + name, [this, name](RoomDirectory& directory) {
+        DirectoryResult<DirectoryRoom> found = directory.FindRoom(name);
+        return Located(found.Status, std::move(found.Value.Address), std::move(found.Value.Code));
+    });
+}
+
+RegistryLocation DirectoryRegistry::OldestOpenRoom() {
+    return Where(std::string(OldestKey), [this](RoomDirectory& directory) {
+        DirectoryResult<DirectoryRoom> found = directory.OldestOpenRoom();
+        return Located(found.Status, std::move(found.Value.Address), std::move(found.Value.Code));
+    });
+}
+
+RegistryLocation DirectoryRegistry::LeastLoadedServer() {
+    return Where("least-loaded", [this](RoomDirectory& directory) {
+        DirectoryResult<DirectoryServer> found = directory.LeastLoadedServer();
+        return Located(found.Status, std::move(found.Value.Address), "");
+    });
+}
+
+RegistryLocation DirectoryRegistry::Where(const std::string& key,
+                                          std::function<RegistryLocation(RoomDirectory&)> find) {
+    Answer answer = Ask(key, [find = std::move(find)](RoomDirectory& directory) {
+        RegistryLocation location = find(directory);
+        return Answer{.Status = location.Answer, .Location = std::move(location)};
+    });
+    if (answer.Status == RegistryAnswer::Pending) {
+        return {RegistryAnswer::Pending};
     }
-    return {};
+    return std::move(answer.Location);
+}
+
+RegistryAnswer DirectoryRegistry::ListRooms(size_t max, std::vector<protocol::RoomInfo>& rooms) {
+    Answer answer = Ask(fmt::format("list:{}", max), [max](RoomDirectory& directory) {
+        DirectoryResult<std::vector<DirectoryRoom>> listed = directory.ListRooms(max);
+        Answer out{.Status = listed.Ok() ? RegistryAnswer::Ok : RegistryAnswer::Unavailable};
+        for (DirectoryRoom& room : listed.Value) {
+            out.Rooms.push_back(
+                {std::move(room.Code), room.Players, room.MaxPlayers, room.IsOpen, false});
+        }
+        return out;
+    });
+    rooms.insert(rooms.end(), answer.Rooms.begin(), answer.Rooms.end());
+    return answer.Status;
 }
 
 void DirectoryRegistry::Present(const std::string& userId, const std::string& room) {
-    _directory.PutPresence(userId, room);  // kept for the next beat when the directory is away
+    // Kept by the directory for the next beat when it is away.
+    Post([userId, room](RoomDirectory& directory) { directory.PutPresence(userId, room); });
 }
 
 void DirectoryRegistry::Absent(const std::string& userId) {
-    _directory.RemovePresence(userId);
+    Post([userId](RoomDirectory& directory) { directory.RemovePresence(userId); });
 }
 
-bool DirectoryRegistry::FindUsers(std::span<const std::string> userIds,
-                                  std::vector<protocol::FriendInfo>& found) {
-    DirectoryResult<std::vector<DirectoryPresence>> presence = _directory.FindPresence(userIds);
-    if (!presence.Ok()) {
-        return false;
+RegistryAnswer DirectoryRegistry::FindUsers(std::span<const std::string> userIds,
+                                            std::vector<protocol::FriendInfo>& found) {
+    std::string key = "users";
+    for (const std::string& userId : userIds) {
+        key += fmt::format(":{}:{}", userId.size(), userId);  // sized: no two lists share a key
     }
-    for (DirectoryPresence& user : presence.Value) {
-        found.push_back({std::move(user.UserId), user.IsOnline, std::move(user.Room)});
-    }
-    return true;
+    std::vector<std::string> ids(userIds.begin(), userIds.end());
+    Answer answer = Ask(key, [ids = std::move(ids)](RoomDirectory& directory) {
+        DirectoryResult<std::vector<DirectoryPresence>> presence = directory.FindPresence(ids);
+        Answer out{.Status = presence.Ok() ? RegistryAnswer::Ok : RegistryAnswer::Unavailable};
+        for (DirectoryPresence& user : presence.Value) {
+            out.Friends.push_back({std::move(user.UserId), user.IsOnline, std::move(user.Room)});
+        }
+        return out;
+    });
+    found.insert(found.end(), answer.Friends.begin(), answer.Friends.end());
+    return answer.Status;
 }
 
 void DirectoryRegistry::Tick(uint32_t load) {
@@ -87,5 +269,5 @@ void DirectoryRegistry::Tick(uint32_t load) {
         return;
     }
     _nextBeat = now + _beatEvery;
-    _directory.Beat(load);
+    Post([load](RoomDirectory& directory) { directory.Beat(load); });
 }

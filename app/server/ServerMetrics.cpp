@@ -51,6 +51,10 @@ std::string ServerMetrics::Text(size_t rooms, const EnetServerTransport& transpo
     metric("fourfold_rate_limited_connects_total", "counter",
            "Connect attempts dropped by the per-address rate limit.");
     out << "fourfold_rate_limited_connects_total " << transport.RateLimitedConnects() << "\n";
+    metric("fourfold_half_open_full_connects_total", "counter",
+           "Connect attempts dropped unanswered because the slots of connects not yet completed "
+           "were all taken.");
+    out << "fourfold_half_open_full_connects_total " << transport.HalfOpenFullConnects() << "\n";
     metric("fourfold_loop_turn_seconds", "histogram",
            "One turn of the server's loop: the wait for traffic (at most 0.1 s) and its work.");
     uint64_t cumulative = 0;

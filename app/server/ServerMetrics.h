@@ -18,8 +18,8 @@ public:
     void AddTurn(double seconds);
 
     // The whole exposition: rooms and peers now, the traffic counters, the connections the
-    // server ended or refused (by cause), connects refused by the rate limit, the loop-turn
-    // histogram and the build's version.
+    // server ended or refused (by cause), connects refused by the rate limit or dropped
+    // because the half-open slots were full, the loop-turn histogram and the build's version.
     std::string Text(size_t rooms, const EnetServerTransport& transport,
                      const TrafficCounters& traffic) const;
 

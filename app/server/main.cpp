@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     ServerSettingsSources sources;
     sources.Environment = &ServerSettingsSources::ProcessEnvironment;
     cli.add_option("--config", sources.ConfigFile,
-                   "TOML file of settings (see docs/fourfold-server.toml); a bad key or value "
+                   "TOML file of settings (the server package installs one at "
+                   "/etc/fourfold/fourfold-server.toml); a bad key or value "
                    "stops the server, naming the file, line and key");
     for (const ServerSettingsTable::Setting& setting : ServerSettingsTable::All()) {
         if (setting.Secret) {
@@ -148,8 +149,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         // Three beats within the directory's expiry: one lost beat never drops the server.
-        registry =
-            std::make_unique<DirectoryRegistry>(*directory, RedisDirectoryOptions{}.Expiry / 3);
+        registry = std::make_unique<DirectoryRegistry>(
+            *directory, RedisDirectoryOptions{}.Expiry / 3, settings.PublicAddress);
     }
 
     InstallSignalHandlers();
@@ -202,9 +203,11 @@ int main(int argc, char** argv) {
     auto lastTick = lastPublish;
     auto turn = [&](uint32_t waitMs) {
         const auto start = std::chrono::steady_clock::now();
-        transport.Service(waitMs);
+        // A request that waits for the directory's answer is handled at the next turn.
+        transport.Service(service.Service().IsWaitingForRegistry() ? 1 : waitMs);
         const auto now = std::chrono::steady_clock::now();
         service.Tick(std::chrono::duration<float>(now - lastTick).count());
+        transport.Flush();  // what the tick sent (answers the directory gave) goes out now
         lastTick = now;
         if (registry) {
             registry->Tick(static_cast<uint32_t>(transport.ConnectedPeers()));
@@ -245,8 +248,8 @@ int main(int argc, char** argv) {
         publish();
     }
     transport.Shutdown(0);
-    if (directory) {
-        directory->Leave();
+    if (registry) {
+        registry->Stop();  // what is queued goes to the directory, then the server leaves it
     }
     Log::FlushRepeats();
     Log::Info("fourfold-server stopped");

@@ -63,6 +63,8 @@ void App::Step(float dt) {
     if (dt < 0.0f) {
         dt = 0.0f;
     }
+    _time.RealNow += dt;
+    const Time::State before = _time;
     _time.UnscaledDeltaTime = dt;
     _time.DeltaTime = dt * _time.TimeScale;
     _time.UnscaledNow += dt;
@@ -70,6 +72,12 @@ void App::Step(float dt) {
     ++_time.FrameCount;
 
     RunPhase(Phase::Network, dt);
+    if (_paused) {
+        _time = before;
+        RunPhase(Phase::Render, dt);
+        _inFrame = false;
+        return;
+    }
     RunPhase(Phase::Input, dt);
     _scene.RunStarts();
 

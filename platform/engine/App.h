@@ -64,6 +64,14 @@ public:
     // Runs one frame of `dt` unscaled seconds.
     void Step(float dt);
 
+    // A paused app passes no time: a frame runs only its network phase and its render phase,
+    // and when the network phase leaves the app paused, the frame's clock (scaled, unscaled,
+    // frame count) is put back, so the scene, physics, delayed calls and routines stand still
+    // and a frame that resumes play is the frame that the pause interrupted. Only RealNow
+    // moves. A pause asked for during a frame's network phase takes effect in that frame.
+    void SetPaused(bool paused) { _paused = paused; }
+    bool IsPaused() const { return _paused; }
+
     Scene& GetScene() { return _scene; }
     Time::State& GetTimeState() { return _time; }
     Random& GetRandom() { return _random; }
@@ -142,6 +150,7 @@ private:
     Scene _scene;
     float _physicsAccumulator = 0.0f;
     bool _inFrame = false;
+    bool _paused = false;
     std::string _pendingScene;
     std::string _fallbackScene;
     SceneSource _sceneSource;

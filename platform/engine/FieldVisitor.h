@@ -1,10 +1,9 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +35,40 @@ public:
 // Vector3, Color, Ref<T>, TemplateRef, structs with their own `void Fields(FieldVisitor&)`, and
 // std::vector of any of these. A visitor (the data loader, a writer, a checker) gets for each
 // field an Access that reads it from JSON, writes it to JSON and resolves references.
+class FieldVisitor;
+
+namespace fields {
+
+using Json = nlohmann::json;
+using Result = std::optional<std::string>;
+
+// The operations of one field type, on a field given by its address. Each one gets its own
+// operations table, so the list, struct and reference forms (FieldVisitor.cpp) reach their
+// items, fields and targets through the hooks below. Only FieldVisitor.cpp needs the JSON
+// library's full header for them.
+struct Ops {
+    std::string (*TypeName)(const Ops& self);
+    Result (*Read)(const Ops& self, const Json& json, void* field);
+    Json (*Write)(const Ops& self, const void* field);
+    Result (*Resolve)(const Ops& self, RefResolver& resolver, void* field);
+    bool HoldsReferences = false;
+    // Lists: the item type's operations, the size, a resize and an item's address.
+    const Ops& (*Item)() = nullptr;
+    size_t (*Size)(const void* field) = nullptr;
+    void (*Resize)(void* field, size_t size) = nullptr;
+    void* (*At)(void* field, size_t index) = nullptr;
+    // Structs with Fields(): visits their declared fields.
+    void (*VisitFields)(void* field, FieldVisitor& visitor) = nullptr;
+    // References: the path they were set from, and pointing them at an object.
+    std::string* (*PathOf)(void* field) = nullptr;
+    bool (*SetObject)(void* field, GameObject* object) = nullptr;
+};
+
+template <class T>
+const Ops& OpsOf();
+
+}  // namespace fields
+
 class FieldVisitor {
 public:
     // One field of one object: reads it from JSON, writes it to JSON and resolves the
@@ -44,35 +77,21 @@ public:
     class Access {
     public:
         template <class T>
-        explicit Access(T& field) : _ops(&OpsOf<T>()), _field(&field) {}
+        explicit Access(T& field) : _ops(&fields::OpsOf<T>()), _field(&field) {}
 
         // The field's type in words, for error messages ("integer", "list of Vector2").
-        std::string TypeName() const { return _ops->TypeName(); }
+        std::string TypeName() const;
         // Sets the field from JSON; returns the reason when the JSON does not fit.
-        std::optional<std::string> Read(const nlohmann::json& json) const {
-            return _ops->Read(json, _field);
-        }
-        nlohmann::json Write() const { return _ops->Write(_field); }
+        std::optional<std::string> Read(const nlohmann::json& json) const;
+        nlohmann::json Write() const;
         // For fields holding references (or lists of them): points them at their targets after
         // every object of the data exists; returns the reason for a dangling one.
-        std::optional<std::string> Resolve(RefResolver& resolver) const {
-            return _ops->Resolve(resolver, _field);
-        }
+        std::optional<std::string> Resolve(RefResolver& resolver) const;
         // Whether Resolve can do anything: false for types that hold no reference.
         bool HoldsReferences() const { return _ops->HoldsReferences; }
 
     private:
-        struct Ops {
-            std::string (*TypeName)();
-            std::optional<std::string> (*Read)(const nlohmann::json&, void*);
-            nlohmann::json (*Write)(const void*);
-            std::optional<std::string> (*Resolve)(RefResolver&, void*);
-            bool HoldsReferences;
-        };
-        template <class T>
-        static const Ops& OpsOf();
-
-        const Ops* _ops;
+        const fields::Ops* _ops;
         void* _field;
     };
 
@@ -86,7 +105,9 @@ public:
     }
 
     template <class T>
-    static Access MakeAccess(T& field);
+    static Access MakeAccess(T& field) {
+        return Access(field);
+    }
 
 protected:
     virtual void Visit(std::string_view name, const Access& access) = 0;
@@ -96,9 +117,6 @@ protected:
 };
 
 namespace fields {
-
-using Json = nlohmann::json;
-using Result = std::optional<std::string>;
 
 template <class T>
 concept HasFields = requires(T t, FieldVisitor& v) {
@@ -126,130 +144,17 @@ Json WriteStruct(const std::function<void(FieldVisitor&)>& visitFields);
 Result ResolveStruct(RefResolver& resolver, const std::function<void(FieldVisitor&)>& visitFields);
 
 std::string Describe(const Json& json);
-
-template <class T>
-std::string TypeName() {
-    if constexpr (std::is_same_v<T, bool>) {
-        return "boolean";
-    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        return "integer";
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return "number";
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return "string";
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        return "Vector2 [x, y]";
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        return "Vector3 [x, y, z]";
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return "Color [r, g, b, a]";
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        return "template name";
-    } else if constexpr (IsRef<T>::value) {
-        return "object path";
-    } else if constexpr (IsVector<T>::value) {
-        return "list of " + TypeName<typename T::value_type>();
-    } else {
-        return "object";
-    }
-}
-
+// Reads a list of `minimum` to `count` numbers into `out`.
 Result ReadNumbers(const Json& json, float* out, size_t count, size_t minimum);
 
+// Sets `field` from JSON, or writes it as JSON, as a field of its type is read and written.
 template <class T>
 Result Read(const Json& json, T& field) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!json.is_boolean()) {
-            return "expected a boolean, got " + Describe(json);
-        }
-        field = json.get<bool>();
-    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        if (!json.is_number_integer()) {
-            return "expected an integer, got " + Describe(json);
-        }
-        using Int = std::conditional_t<std::is_enum_v<T>, int64_t, T>;
-        int64_t v = json.get<int64_t>();
-        if constexpr (!std::is_enum_v<T>) {
-            if (v < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
-                (v > 0 && static_cast<uint64_t>(v) >
-                              static_cast<uint64_t>(std::numeric_limits<Int>::max()))) {
-                return "integer " + std::to_string(v) + " is out of range";
-            }
-        }
-        field = static_cast<T>(v);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!json.is_number()) {
-            return "expected a number, got " + Describe(json);
-        }
-        field = json.get<T>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!json.is_string()) {
-            return "expected a string, got " + Describe(json);
-        }
-        field = json.get<std::string>();
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        return ReadNumbers(json, &field.x, 2, 2);
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        return ReadNumbers(json, &field.x, 3, 2);
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return ReadNumbers(json, &field.r, 4, 3);
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        if (!json.is_string()) {
-            return "expected a template name, got " + Describe(json);
-        }
-        field.Name = json.get<std::string>();
-    } else if constexpr (IsRef<T>::value) {
-        if (json.is_null()) {
-            field.Path.clear();
-            return std::nullopt;
-        }
-        if (!json.is_string()) {
-            return "expected an object path, got " + Describe(json);
-        }
-        field.Path = json.get<std::string>();
-    } else if constexpr (IsVector<T>::value) {
-        if (!json.is_array()) {
-            return "expected a list, got " + Describe(json);
-        }
-        field.clear();
-        field.resize(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
-            if (Result error = Read(json[i], field[i])) {
-                return "item " + std::to_string(i) + ": " + *error;
-            }
-        }
-    } else {
-        static_assert(HasFields<T>, "field type not supported: give the struct a Fields()");
-        return ReadStruct(json, [&field](FieldVisitor& v) { field.Fields(v); });
-    }
-    return std::nullopt;
+    return FieldVisitor::MakeAccess(field).Read(json);
 }
-
 template <class T>
-Json Write(const T& field) {
-    if constexpr (std::is_enum_v<T>) {
-        return static_cast<int64_t>(field);
-    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        return field;
-    } else if constexpr (std::is_same_v<T, Vector2>) {
-        return Json::array({field.x, field.y});
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        return Json::array({field.x, field.y, field.z});
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return Json::array({field.r, field.g, field.b, field.a});
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        return field.Name;
-    } else if constexpr (IsRef<T>::value) {
-        return field.Path.empty() ? Json() : Json(field.Path);
-    } else if constexpr (IsVector<T>::value) {
-        Json out = Json::array();
-        for (const auto& item : field) {
-            out.push_back(Write(item));
-        }
-        return out;
-    } else {
-        return WriteStruct([&field](FieldVisitor& v) { const_cast<T&>(field).Fields(v); });
-    }
+auto Write(const T& field) {
+    return FieldVisitor::MakeAccess(const_cast<T&>(field)).Write();
 }
 
 // Whether a field of type T can hold a reference that Resolve points at its target.
@@ -264,55 +169,79 @@ constexpr bool HoldsReferences() {
     }
 }
 
+// The operations of the plain types (bool, integers, float, double, std::string, Vector2,
+// Vector3, Color, TemplateRef) and of enums by their underlying integer type: FieldVisitor.cpp.
 template <class T>
-Result Resolve(RefResolver& resolver, T& field) {
-    if constexpr (std::is_same_v<T, TemplateRef>) {
-        if (!field.Name.empty() && !resolver.TemplateExists(field.Name)) {
-            return "no template named \"" + field.Name + "\"";
-        }
-    } else if constexpr (IsRef<T>::value) {
-        if (field.Path.empty()) {
-            field.SetObject(nullptr);
-            return std::nullopt;
-        }
-        GameObject* target = resolver.FindObject(field.Path);
-        if (target == nullptr) {
-            return "no object at path \"" + field.Path + "\"";
-        }
-        if (!field.SetObject(target)) {
-            return "the object at \"" + field.Path + "\" lacks the referenced component";
-        }
+const Ops& PlainOps();
+template <class Int>
+const Ops& EnumOps();
+
+// The shared forms of lists, structs and references (FieldVisitor.cpp).
+std::string ListTypeName(const Ops& self);
+Result ReadList(const Ops& self, const Json& json, void* field);
+Json WriteList(const Ops& self, const void* field);
+Result ResolveList(const Ops& self, RefResolver& resolver, void* field);
+std::string StructTypeName(const Ops& self);
+Result ReadFields(const Ops& self, const Json& json, void* field);
+Json WriteFields(const Ops& self, const void* field);
+Result ResolveFields(const Ops& self, RefResolver& resolver, void* field);
+std::string RefTypeName(const Ops& self);
+Result ReadRef(const Ops& self, const Json& json, void* field);
+Json WriteRef(const Ops& self, const void* field);
+Result ResolveRef(const Ops& self, RefResolver& resolver, void* field);
+
+template <class T>
+const Ops& OpsOf() {
+    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                  std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                  std::is_same_v<T, Color> || std::is_same_v<T, TemplateRef>) {
+        return PlainOps<T>();
+    } else if constexpr (std::is_enum_v<T>) {
+        return EnumOps<std::underlying_type_t<T>>();
     } else if constexpr (IsVector<T>::value) {
-        for (size_t i = 0; i < field.size(); ++i) {
-            if (Result error = Resolve(resolver, field[i])) {
-                return "item " + std::to_string(i) + ": " + *error;
-            }
-        }
-    } else if constexpr (HasFields<T>) {
-        return ResolveStruct(resolver, [&field](FieldVisitor& v) { field.Fields(v); });
+        using Item = typename T::value_type;
+        static_assert(!std::is_same_v<Item, bool>, "a list of booleans has no item addresses");
+        static constexpr Ops ops{
+            .TypeName = &ListTypeName,
+            .Read = &ReadList,
+            .Write = &WriteList,
+            .Resolve = &ResolveList,
+            .HoldsReferences = HoldsReferences<T>(),
+            .Item = &OpsOf<Item>,
+            .Size = [](const void* field) { return static_cast<const T*>(field)->size(); },
+            .Resize = [](void* field, size_t size) { static_cast<T*>(field)->resize(size); },
+            .At = [](void* field, size_t index) -> void* {
+                return &(*static_cast<T*>(field))[index];
+            },
+        };
+        return ops;
+    } else if constexpr (IsRef<T>::value) {
+        static constexpr Ops ops{
+            .TypeName = &RefTypeName,
+            .Read = &ReadRef,
+            .Write = &WriteRef,
+            .Resolve = &ResolveRef,
+            .HoldsReferences = true,
+            .PathOf = [](void* field) { return &static_cast<T*>(field)->Path; },
+            .SetObject =
+                [](void* field, GameObject* object) {
+                    return static_cast<T*>(field)->SetObject(object);
+                },
+        };
+        return ops;
+    } else {
+        static_assert(HasFields<T>, "field type not supported: give the struct a Fields()");
+        static constexpr Ops ops{
+            .TypeName = &StructTypeName,
+            .Read = &ReadFields,
+            .Write = &WriteFields,
+            .Resolve = &ResolveFields,
+            .HoldsReferences = true,
+            .VisitFields = [](void* field,
+                              FieldVisitor& visitor) { static_cast<T*>(field)->Fields(visitor); },
+        };
+        return ops;
     }
-    return std::nullopt;
 }
 
 }  // namespace fields
-
-template <class T>
-const FieldVisitor::Access::Ops& FieldVisitor::Access::OpsOf() {
-    static constexpr Ops ops{
-        [] { return fields::TypeName<T>(); },
-        [](const nlohmann::json& json, void* field) {
-            return fields::Read(json, *static_cast<T*>(field));
-        },
-        [](const void* field) { return fields::Write(*static_cast<const T*>(field)); },
-        [](RefResolver& resolver, void* field) {
-            return fields::Resolve(resolver, *static_cast<T*>(field));
-        },
-        fields::HoldsReferences<T>(),
-    };
-    return ops;
-}
-
-template <class T>
-FieldVisitor::Access FieldVisitor::MakeAccess(T& field) {
-    return Access(field);
-}

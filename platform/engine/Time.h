@@ -29,6 +29,9 @@ public:
         float TimeScale = 1.0f;
         double Now = 0.0;
         double UnscaledNow = 0.0;
+        // Seconds since the app started, paused frames included: for what must keep going
+        // while the app is paused (connections, the pause's own countdowns).
+        double RealNow = 0.0;
         uint64_t FrameCount = 0;
         bool InFixedStep = false;
     };

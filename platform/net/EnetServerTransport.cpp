@@ -3,6 +3,8 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "platform/engine/Contract.h"
@@ -134,7 +136,13 @@ bool EnetServerTransport::InterceptDatagram() {
     if ((data[headerSize] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) {
         return false;
     }
+    // A client repeats its connect until the answer reaches it; ENet drops the repeats of one
+    // it took, so only the first of them is an attempt.
+    if (RepeatsTakenConnect({data + headerSize, length - headerSize})) {
+        return false;
+    }
     if (_halfOpen >= _options.MaxHalfOpenPeers) {
+        ++_halfOpenFullConnects;
         return true;  // unanswered: the half-open slots are all taken
     }
     switch (_limiter.Check(_host->receivedAddress.host, _options.Clock())) {
@@ -153,6 +161,26 @@ bool EnetServerTransport::InterceptDatagram() {
             return true;
     }
     return true;
+}
+
+bool EnetServerTransport::RepeatsTakenConnect(std::span<const uint8_t> commands) const {
+    if (commands.size() < sizeof(ENetProtocolConnect)) {
+        return false;  // too short to be taken: ENet drops it
+    }
+    // The connect id travels as the client drew it, unconverted, and ENet compares it so.
+    uint32_t connectId = 0;
+    std::memcpy(&connectId, commands.data() + offsetof(ENetProtocolConnect, connectID),
+                sizeof(connectId));
+    const ENetAddress& from = _host->receivedAddress;
+    for (size_t i = 0; i < _host->peerCount; ++i) {
+        const ENetPeer& peer = _host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED &&
+            peer.state != ENET_PEER_STATE_CONNECTING && peer.address.host == from.host &&
+            peer.address.port == from.port && peer.connectID == connectId) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void EnetServerTransport::NoteOversize(uint16_t index, uint16_t session,
@@ -311,6 +339,12 @@ void EnetServerTransport::Dispatch(ENetEvent& event) {
         }
         case ENET_EVENT_TYPE_NONE:
             break;
+    }
+}
+
+void EnetServerTransport::Flush() {
+    if (_host != nullptr) {
+        enet_host_flush(_host);
     }
 }
 

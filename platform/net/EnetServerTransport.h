@@ -18,8 +18,10 @@ struct EnetServerOptions {
     std::string BindAddress = "0.0.0.0";
     uint16_t Port = protocol::DefaultPort;  // 0: any free port (see EnetServerTransport::Port)
     size_t MaxPeers = 256;                  // peer slots allocated up front; at most 4095
-    uint32_t ConnectsPerSecond = 5;         // per source address; 0: no limit
-    uint32_t ConnectBurst = 20;             // attempts an address may make at once
+    // Connect attempts per source address; 0: no limit. The repeats a client sends of one
+    // connect until it is answered count as that one attempt.
+    uint32_t ConnectsPerSecond = 5;
+    uint32_t ConnectBurst = 20;  // attempts an address may make at once
     // Silence after which a connection counts as lost (at least EnetSupport::TimeoutMinimumMs).
     uint32_t PeerTimeoutMs = EnetSupport::TimeoutMaximumMs;
     // Slots that connects not completed yet may hold at once (0: half of MaxPeers, at least
@@ -55,6 +57,8 @@ public:
     // flushes what it sent. What is sent outside Service goes out with the next call. Returns
     // the number of events dispatched.
     int Service(uint32_t timeoutMs);
+    // Sends now what was sent outside Service (the next call may be a whole wait away).
+    void Flush();
     // Starts draining: tells every peer ServerShutdown; from now on a new connect is refused
     // with ServerShutdown before the handler hears of it. Service goes on reporting the peers'
     // acknowledgements as disconnects.
@@ -68,6 +72,8 @@ public:
     size_t ConnectedPeers() const { return _connected; }
     // Connect attempts dropped by the per-address rate limit since Start.
     uint64_t RateLimitedConnects() const { return _rateLimitedConnects; }
+    // Connect attempts dropped unanswered because the half-open slots were all taken.
+    uint64_t HalfOpenFullConnects() const { return _halfOpenFullConnects; }
     // Connects refused with `cause` before the handler heard of them (BadData: too few
     // channels; ServerShutdown: while draining).
     uint64_t RefusedConnects(DisconnectCause cause) const;
@@ -93,6 +99,9 @@ private:
 
     static int InterceptThunk(ENetHost* host, ENetEvent* event);
     bool InterceptDatagram();
+    // Whether the connect datagram (`commands`: after the header) repeats one that a live peer
+    // slot took from the same address and port.
+    bool RepeatsTakenConnect(std::span<const uint8_t> commands) const;
     // Notes the peer in slot `index` when its datagram (`commands`: after the header, of that
     // session) announces a packet over the message limit.
     void NoteOversize(uint16_t index, uint16_t session, std::span<const uint8_t> commands);
@@ -111,6 +120,7 @@ private:
     size_t _connected = 0;
     bool _shuttingDown = false;
     uint64_t _rateLimitedConnects = 0;
+    uint64_t _halfOpenFullConnects = 0;
     uint64_t _refusedMalformed = 0;  // connects with too few channels
     uint64_t _refusedDraining = 0;   // connects while draining
     size_t _halfOpen = 0;            // counted by WatchHalfOpen, plus connects let in since

@@ -212,6 +212,7 @@ public:
         }
         ++link.Connection;
         link.Open = true;
+        link.Inbox.clear();  // the close of the last connection is not news to the new one
         if (host == _hub->Settings.UnknownHost) {
             _hub->Schedule(NewPacket(_id, Direction::ToClient, PacketKind::Close,
                                      DisconnectCause::HostNameLookupFailed));

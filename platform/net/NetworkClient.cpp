@@ -1,5 +1,6 @@
 #include "platform/net/NetworkClient.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/engine/App.h"
@@ -7,10 +8,29 @@
 #include "platform/net/NetworkBodySync.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/net/NetworkRequire.h"
+#include "platform/net/ServerAddress.h"
 
 namespace {
 
 using protocol::KindOf;
+
+// The messages that change the game rather than the connection or the room's membership.
+bool ChangesTheGame(const protocol::Message& message) {
+    return std::visit(
+        [](const auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            return std::is_same_v<T, protocol::RoomPropertiesChanged> ||
+                   std::is_same_v<T, protocol::PlayerPropertiesChanged> ||
+                   std::is_same_v<T, protocol::RoomFlagsChanged> ||
+                   std::is_same_v<T, protocol::RpcEvent> ||
+                   std::is_same_v<T, protocol::Instantiated> ||
+                   std::is_same_v<T, protocol::Destroyed> ||
+                   std::is_same_v<T, protocol::SceneLoad> ||
+                   std::is_same_v<T, protocol::NicknameChanged> ||
+                   std::is_same_v<T, protocol::BodySyncRelay>;
+        },
+        message);
+}
 
 }  // namespace
 
@@ -72,6 +92,8 @@ bool NetworkClient::StartJoin(const protocol::Message& request, bool creates) {
         return false;
     }
     _connection.BeginJoin(creates);
+    _joinRequest = request;
+    _redirected = false;
     return true;
 }
 
@@ -187,6 +209,7 @@ void NetworkClient::HandleSceneLoad(const std::string& name) {
 }
 
 void NetworkClient::OnSceneLoaded() {
+    _instances.KeepLiveInstances(false);
     _hold.Release();
     _views.RegisterSceneObjects(_app->GetScene());
 }
@@ -207,6 +230,9 @@ void NetworkClient::Poll() {
     if (_connection.TakeLobbyNotice()) {
         Notify([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
     }
+    if (_settings.HoldGameMessagesWhileAway && !_pauseHold.Holding() && AwayBegins(inbox)) {
+        _pauseHold.Hold();
+    }
     ReleaseHeld();
     using Kind = ClientConnection::Inbound::Kind;
     for (ClientConnection::Inbound& item : inbox) {
@@ -218,13 +244,20 @@ void NetworkClient::Poll() {
                 _connection.SetState(State::Handshake);
                 _connection.Send(protocol::Hello{protocol::Version, _settings.UserId,
                                                  _settings.NickName, _settings.GameVersion});
-                Notify([](NetworkCallbacks& c) { c.OnConnected(); });
+                if (!_redirectRequest) {  // a redirect stays inside the join under way
+                    Notify([](NetworkCallbacks& c) { c.OnConnected(); });
+                }
                 break;
             case Kind::Disconnected:
                 HandleDisconnected(item.Cause);
                 break;
             case Kind::Message:
-                if (_hold.MustWait()) {
+                if (ResentInstanceKept(item.Body)) {
+                    break;
+                }
+                if (_pauseHold.Holding() && ChangesTheGame(item.Body)) {
+                    _pauseHold.Keep(std::move(item.Body));
+                } else if (_hold.MustWait()) {
                     _hold.Keep(std::move(item.Body));
                 } else {
                     HandleMessage(item.Body);
@@ -232,19 +265,67 @@ void NetworkClient::Poll() {
                 break;
         }
     }
+    FollowRedirect();
 }
 
 void NetworkClient::ReleaseHeld() {
     if (_hold.Holding()) {
         return;
     }
-    _rpcs.RetryPending();
+    if (!_pauseHold.Holding()) {
+        _rpcs.RetryPending();
+    }
     while (_connection.GetState() != State::Disconnected) {
         std::optional<protocol::Message> message = _hold.Next();
         if (!message) {
             break;
         }
-        HandleMessage(*message);
+        if (_pauseHold.Holding() && ChangesTheGame(*message)) {
+            _pauseHold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
+    }
+}
+
+bool NetworkClient::ResentInstanceKept(const protocol::Message& message) const {
+    const auto* created = std::get_if<protocol::Instantiated>(&message);
+    if (!_instances.KeepsLiveInstances() || created == nullptr || created->Object.ViewIds.empty()) {
+        return false;
+    }
+    const std::vector<int32_t>& ids = created->Object.ViewIds;
+    return std::ranges::all_of(ids, [this](int32_t id) { return FindIdentity(id) != nullptr; }) ||
+           _pauseHold.HoldsInstance(ids.front()) || _hold.HoldsInstance(ids.front());
+}
+
+bool NetworkClient::AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const {
+    if (!InRoom()) {
+        return false;
+    }
+    using Kind = ClientConnection::Inbound::Kind;
+    return std::ranges::any_of(inbox, [this](const ClientConnection::Inbound& item) {
+        if (item.What == Kind::Disconnected) {
+            return item.Cause == DisconnectCause::Timeout && _settings.RejoinSeconds > 0.0f &&
+                   !_rejoinSecret.empty();
+        }
+        const auto* activity = std::get_if<protocol::PlayerActivity>(&item.Body);
+        return item.What == Kind::Message && activity != nullptr && activity->IsInactive;
+    });
+}
+
+void NetworkClient::HoldGameMessages(bool hold) {
+    if (hold) {
+        _pauseHold.Hold();
+        return;
+    }
+    _pauseHold.Release();
+    App::Scope scope(*_app);
+    while (std::optional<protocol::Message> message = _pauseHold.Next()) {
+        if (_hold.MustWait()) {
+            _hold.Keep(std::move(*message));
+        } else {
+            HandleMessage(*message);
+        }
     }
 }
 
@@ -252,6 +333,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
     if (!_connection.MarkDisconnected()) {
         return;
     }
+    _redirectRequest.reset();
     if (StartRejoin(cause)) {
         return;
     }
@@ -268,15 +350,15 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
 }
 
 bool NetworkClient::StartRejoin(DisconnectCause cause) {
-    const double now = _app->GetTimeState().Now;
+    const double now = _app->GetTimeState().RealNow;
     const bool lost = cause == DisconnectCause::Timeout ||
                       (_rejoining && cause == DisconnectCause::ConnectFailed);
     if (!lost || !InRoom() || _rejoinSecret.empty() || _settings.RejoinSeconds <= 0.0f ||
         (_rejoining && now >= _rejoinUntil)) {
         return false;
     }
-    _hold.Clear();
-    _rpcs.Clear();
+    // What arrived before the loss stays: held messages and calls waiting for their objects
+    // run once the seat is back, as they would have without the loss.
     if (!_rejoining) {
         _rejoining = true;
         _rejoinUntil = now + _settings.RejoinSeconds;
@@ -289,6 +371,7 @@ bool NetworkClient::StartRejoin(DisconnectCause cause) {
 
 void NetworkClient::GiveUpRejoin() {
     _connection.CloseTransport();
+    _hold.Clear();
     _connection.MarkDisconnected();
     _rejoining = false;
     _lastDisconnectCause = DisconnectCause::Timeout;
@@ -299,6 +382,7 @@ void NetworkClient::GiveUpRejoin() {
 
 void NetworkClient::LeaveRoomLocally() {
     _rejoinSecret.clear();
+    _pauseHold.Clear();
     _instances.DropAll();
     _rpcs.Clear();
     _mirror.Leave();
@@ -340,22 +424,101 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
                static_cast<int>(result.Code));
 }
 
-void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
-    if (InRoom()) {
-        LeaveRoomLocally();
+void NetworkClient::HandleRedirect(const protocol::Redirect& redirect) {
+    if (_connection.GetState() != State::Joining) {
+        Log::Error("Network: ignored a redirect to {} outside a join", redirect.Address);
+        return;
     }
+    const uint8_t asked = _rejoining     ? KindOf<protocol::RejoinRoom>()
+                          : _joinRequest ? static_cast<uint8_t>(_joinRequest->index())
+                                         : redirect.Operation;
+    std::optional<protocol::Message> next;
+    if (redirect.Operation == KindOf<protocol::JoinRoom>() && !_rejoining) {
+        next = protocol::JoinRoom{redirect.Name};
+    } else if (redirect.Operation == KindOf<protocol::RejoinRoom>() && _rejoining) {
+        next = protocol::RejoinRoom{_rejoinRoom, _rejoinSecret};
+    } else if (redirect.Operation == KindOf<protocol::CreateRoom>() && !_rejoining &&
+               _joinRequest) {
+        // A create that matchmaking placed on another server, with this request's options.
+        if (const auto* random = std::get_if<protocol::JoinRandomRoom>(&*_joinRequest)) {
+            next = protocol::CreateRoom{redirect.Name, random->Options};
+        } else if (const auto* create = std::get_if<protocol::CreateRoom>(&*_joinRequest)) {
+            next = protocol::CreateRoom{redirect.Name, create->Options};
+        }
+    }
+    const std::optional<ServerAddress> target = ServerAddress::Parse(redirect.Address);
+    if (_redirected || !next || !target) {
+        // Two servers that disagree about a room must not bounce the client between them.
+        HandleOperationResult(
+            {asked, ErrorCode::GameDoesNotExist,
+             fmt::format("the room's server could not be reached through {} ({})", redirect.Address,
+                         _redirected ? "redirected twice" : "bad redirect")});
+        return;
+    }
+    Log::Info("Network: the room lives at {}; connecting there", redirect.Address);
+    _redirected = true;
+    _redirectRequest = std::move(next);
+    _redirectTarget = std::pair{target->Host, target->Port};
+    // What this connection still delivers is stale: the client has left it.
+    _connection.CloseTransport();
+    _connection.MarkDisconnected();
+}
+
+protocol::OperationResult NetworkClient::AsAsked(protocol::OperationResult result) const {
+    // After a redirect the client asked the other server for the room by another kind; the
+    // game hears the answer to what it asked.
+    if (_redirected && _joinRequest && _connection.GetState() == State::Joining &&
+        (result.Operation == KindOf<protocol::JoinRoom>() ||
+         result.Operation == KindOf<protocol::CreateRoom>())) {
+        result.Operation = static_cast<uint8_t>(_joinRequest->index());
+    }
+    return result;
+}
+
+void NetworkClient::FollowRedirect() {
+    if (!_redirectTarget) {
+        return;
+    }
+    const auto [host, port] = *_redirectTarget;
+    _redirectTarget.reset();
+    if (!_connection.Connect(host, port)) {
+        _connection.SetState(State::Connecting);  // ends as a connect that failed
+        HandleDisconnected(DisconnectCause::ConnectFailed);
+        return;
+    }
+    _host = host;
+    _port = port;
+}
+
+void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
+    // A rejoin keeps the scene, the objects and the players the game holds: the room's state
+    // is taken in place and the cached instances it resends are the ones kept.
+    const bool rejoin =
+        _rejoining && InRoom() && joined.Name == _rejoinRoom && joined.LocalActor == LocalActor();
     _connection.SetState(State::InRoom);
-    _instances.RestartViewIds();
-    _mirror.Enter(joined);
+    if (rejoin) {
+        _mirror.Rejoin(joined);
+        _instances.KeepLiveInstances(true);
+    } else {
+        if (InRoom()) {
+            LeaveRoomLocally();
+        }
+        _instances.RestartViewIds();
+        _mirror.Enter(joined);
+    }
     _rejoining = false;
     _rejoinRoom = joined.Name;
     _rejoinSecret = joined.RejoinSecret;
     const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
                       joined.Scene != _app->GetScene().Name();
-    if (joined.Created) {
-        Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+    if (rejoin) {
+        Log::Info("Network: took the seat back in room '{}'", joined.Name);
+    } else {
+        if (joined.Created) {
+            Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
+        }
+        Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     }
-    Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
     if (load) {
         HandleSceneLoad(joined.Scene);
     } else {
@@ -378,14 +541,22 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     return;
                 }
                 _connection.SetState(State::Ready);
+                if (_redirectRequest) {
+                    _connection.BeginJoin(_connection.JoinCreates());
+                    _connection.Send(*_redirectRequest);
+                    _redirectRequest.reset();
+                    return;
+                }
                 if (_rejoining) {
                     _connection.BeginJoin(false);
                     _connection.Send(protocol::RejoinRoom{_rejoinRoom, _rejoinSecret});
                     return;
                 }
                 Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });
+            } else if constexpr (std::is_same_v<T, protocol::Redirect>) {
+                HandleRedirect(m);
             } else if constexpr (std::is_same_v<T, protocol::OperationResult>) {
-                HandleOperationResult(m);
+                HandleOperationResult(AsAsked(m));
             } else if constexpr (std::is_same_v<T, protocol::JoinedRoom>) {
                 HandleJoinedRoom(m);
             } else if constexpr (std::is_same_v<T, protocol::LeftRoom>) {
@@ -403,7 +574,7 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::PlayerActivity>) {
-                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive)) {
+                if (auto player = _mirror.SetInactive(m.Actor, m.IsInactive, m.WaitSeconds)) {
                     Notify([&](NetworkCallbacks& c) { c.OnPlayerActivityChanged(*player); });
                 }
             } else if constexpr (std::is_same_v<T, protocol::MasterChanged>) {

@@ -41,9 +41,14 @@ struct NetworkSettings {
     // Allow this client, as master, to close other members' connections.
     bool EnableCloseConnection = false;
     // How long after a connection lost inside a room the client keeps trying to reconnect and
-    // take its seat back; 0 (the default until the game finds its own objects again after a
-    // rejoin): a lost connection ends the stay in the room.
-    float RejoinSeconds = 0.0f;
+    // take its seat back (a little past the server's usual grace); 0: a lost connection ends
+    // the stay in the room.
+    float RejoinSeconds = 35.0f;
+    // Hold the game's messages (HoldGameMessages) from the poll in which a member of the room
+    // goes away or this client loses its connection inside the room, that poll's earlier
+    // messages included, so that a game that pauses for the away seat runs none of them in
+    // the frame it pauses; the game ends the hold.
+    bool HoldGameMessagesWhileAway = false;
 };
 
 // One app's view of the room service: connection, lobby, rooms, players, properties, remote
@@ -159,14 +164,37 @@ public:
     // Polls the transport and delivers what arrived; the app's network phase calls it.
     void Poll();
 
+    // While the game is paused for an away seat, what changes the game (remote calls, objects,
+    // properties, flags, scene loads, body states, renames) waits, in order of arrival, and
+    // runs when the hold ends; notices of the connection, the room's members, the master and
+    // their activity still arrive. Call it during the network phase (after Poll) so that held
+    // messages run in the frame that resumes play.
+    void HoldGameMessages(bool hold);
+    bool HoldsGameMessages() const { return _pauseHold.Holding(); }
+    // The connection was lost inside a room and the client is taking its seat back.
+    bool IsRejoining() const { return _rejoining; }
+
 private:
     using State = ClientConnection::State;
 
     bool StartJoin(const protocol::Message& request, bool creates);
     void HandleMessage(const protocol::Message& message);
+    // Whether a member of the room goes away, or this client's connection inside the room is
+    // lost for a rejoin, among `inbox`.
+    bool AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const;
+    // Whether `message` is an instance that a rejoin resent and this client has already, live
+    // or in a held message: it is dropped, so that instances keep the order they came in.
+    bool ResentInstanceKept(const protocol::Message& message) const;
     void HandleDisconnected(DisconnectCause cause);
     void HandleOperationResult(const protocol::OperationResult& result);
     void HandleJoinedRoom(const protocol::JoinedRoom& joined);
+    // The room asked for lives on another server: leaves this one to ask there (once per
+    // request), or fails the request as refused.
+    void HandleRedirect(const protocol::Redirect& redirect);
+    // `result` as the answer to the join the game asked for, when a redirect asked otherwise.
+    protocol::OperationResult AsAsked(protocol::OperationResult result) const;
+    // Connects to the server a redirect named, once what this connection delivered is done.
+    void FollowRedirect();
     void HandleSceneLoad(const std::string& name);
     void OnSceneLoaded();
     // Runs held messages (the room's cached objects among them) once no scene load is pending.
@@ -188,6 +216,7 @@ private:
     RpcRouter _rpcs;
     NetworkInstantiator _instances;
     SceneHold _hold;
+    SceneHold _pauseHold;  // held by HoldGameMessages
     std::optional<DisconnectCause> _lastDisconnectCause;
     std::string _host;
     uint16_t _port = 0;
@@ -195,5 +224,11 @@ private:
     std::string _rejoinRoom;
     std::string _rejoinSecret;
     bool _rejoining = false;
-    double _rejoinUntil = 0.0;  // app time
+    double _rejoinUntil = 0.0;  // the app's RealNow
+    // The join under way as it was asked, and whether it has followed a redirect already.
+    std::optional<protocol::Message> _joinRequest;
+    bool _redirected = false;
+    // A redirect being followed: where to, and what to ask there after its Welcome.
+    std::optional<std::pair<std::string, uint16_t>> _redirectTarget;
+    std::optional<protocol::Message> _redirectRequest;
 };

@@ -1,5 +1,6 @@
 #include "platform/net/NetworkInstantiator.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/App.h"
@@ -63,7 +64,11 @@ bool NetworkInstantiator::Destroy(GameObject& object) {
 }
 
 void NetworkInstantiator::Create(protocol::Instantiation object) {
-    if (_mirror->Room() != nullptr) {
+    const bool kept = _keepLive && !object.ViewIds.empty() &&
+                      std::ranges::all_of(object.ViewIds, [this](int32_t id) {
+                          return _views->Find(id) != nullptr;
+                      });
+    if (_mirror->Room() != nullptr && !kept) {
         Spawn(object, false);
     }
 }
@@ -76,6 +81,7 @@ void NetworkInstantiator::Destroyed(int viewId) {
 }
 
 void NetworkInstantiator::DropAll() {
+    _keepLive = false;
     _views->DropInstances();
     RestartViewIds();
 }

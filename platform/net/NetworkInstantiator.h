@@ -35,6 +35,11 @@ public:
     // The next own instance takes the first view id of the local actor again (a room was
     // joined).
     void RestartViewIds() { _lastViewNumber = 0; }
+    // After a rejoin the room resends its cached instances, which this client kept through
+    // the lost connection: while set, an instance whose view ids are all live is one of them
+    // and is not created again. Cleared by a scene load and by leaving the room.
+    void KeepLiveInstances(bool keep) { _keepLive = keep; }
+    bool KeepsLiveInstances() const { return _keepLive; }
 
 private:
     // Creates the instance `object` describes; with `allocate`, picks its view ids first.
@@ -48,4 +53,5 @@ private:
     ViewRegistry* _views;
     RpcRouter* _rpcs;
     int _lastViewNumber = 0;
+    bool _keepLive = false;
 };

@@ -34,6 +34,8 @@ public:
     bool IsLocal() const { return _isLocal; }
     // Its connection is lost and the room keeps its seat for a rejoin.
     bool IsInactive() const { return _isInactive; }
+    // While inactive: how long the room said the seat waits, in whole seconds (0: unknown).
+    int WaitSeconds() const { return _waitSeconds; }
     // Whether this player is the room's master client.
     bool IsMasterClient() const;
 
@@ -52,4 +54,5 @@ private:
     Hashtable _properties;
     bool _isLocal;
     bool _isInactive;
+    int _waitSeconds = 0;
 };

@@ -55,6 +55,7 @@ constexpr std::array<const char*, KindCount> KindNames = {
     "BodySyncRelay",
     "RejoinRoom",
     "PlayerActivity",
+    "Redirect",
 };
 
 template <class T>
@@ -206,7 +207,11 @@ constexpr auto Fields(Tag<RejoinRoom>) {
     return std::tuple{&RejoinRoom::Name, &RejoinRoom::Secret};
 }
 constexpr auto Fields(Tag<PlayerActivity>) {
-    return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive};
+    return std::tuple{&PlayerActivity::Actor, &PlayerActivity::IsInactive,
+                      &PlayerActivity::WaitSeconds};
+}
+constexpr auto Fields(Tag<Redirect>) {
+    return std::tuple{&Redirect::Operation, &Redirect::Address, &Redirect::Name};
 }
 
 template <class T>

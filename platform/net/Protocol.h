@@ -18,7 +18,7 @@ class CustomTypes;
 namespace protocol {
 
 // Bumped on every change of the byte form; client and server refuse each other on a mismatch.
-constexpr uint16_t Version = 3;
+constexpr uint16_t Version = 4;
 
 // The UDP port that fourfold-server listens on and a client connects to unless told otherwise.
 constexpr uint16_t DefaultPort = 27960;
@@ -260,18 +260,28 @@ struct RejoinRoom {
 struct PlayerActivity {
     int32_t Actor = 0;
     bool IsInactive = false;
+    uint16_t WaitSeconds = 0;  // with IsInactive: how long the seat waits, whole seconds
+};
+// Server to client, instead of an answer: the room that a JoinRoom, JoinRandomRoom or
+// RejoinRoom asked for lives on another server of the cluster (or a random create is best made
+// there). The client connects to Address, says Hello and asks there again: Operation is the
+// kind to send (JoinRoom for Name, RejoinRoom for Name with its secret, CreateRoom with the
+// options of its own request, Name "" when the service picks it).
+struct Redirect {
+    uint8_t Operation = 0;
+    std::string Address;  // HOST:PORT
+    std::string Name;
 };
 
 // Every message kind; the variant's index is the kind byte of the byte form and must not be
 // reordered (append new kinds at the end).
-using Message =
-    std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom,
-                 SetRoomProperties, SetPlayerProperties, SetRoomFlags, SendRpc, Instantiate,
-                 DestroyObject, LoadScene, FindFriends, CloseConnection, NicknameChange, BodySync,
-                 Welcome, OperationResult, JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft,
-                 MasterChanged, RoomPropertiesChanged, PlayerPropertiesChanged, RoomFlagsChanged,
-                 RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
-                 NicknameChanged, Disconnecting, BodySyncRelay, RejoinRoom, PlayerActivity>;
+using Message = std::variant<
+    Hello, JoinLobby, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom, SetRoomProperties,
+    SetPlayerProperties, SetRoomFlags, SendRpc, Instantiate, DestroyObject, LoadScene, FindFriends,
+    CloseConnection, NicknameChange, BodySync, Welcome, OperationResult, JoinedRoom, LeftRoom,
+    PlayerEntered, PlayerLeft, MasterChanged, RoomPropertiesChanged, PlayerPropertiesChanged,
+    RoomFlagsChanged, RpcEvent, Instantiated, Destroyed, SceneLoad, RoomListUpdate, FriendList,
+    NicknameChanged, Disconnecting, BodySyncRelay, RejoinRoom, PlayerActivity, Redirect>;
 
 // The kind byte of message type T: its index in Message.
 template <class T, size_t Kind = 0>

@@ -217,6 +217,39 @@ void RoomMirror::Enter(const protocol::JoinedRoom& joined) {
     }
 }
 
+void RoomMirror::Rejoin(const protocol::JoinedRoom& joined) {
+    if (_room == nullptr || _room->_name != joined.Name) {
+        Enter(joined);
+        return;
+    }
+    ForgetWrites();
+    _room->_properties = Readable(joined.Options.CustomProperties, "the room");
+    _room->_isOpen = joined.Options.IsOpen;
+    _room->_isVisible = joined.Options.IsVisible;
+    _room->_masterActor = joined.MasterActor;
+    NetworkRoom::PlayerMap players;
+    for (const protocol::PlayerInfo& info : joined.Players) {
+        protocol::PlayerInfo readable = info;
+        readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
+        std::shared_ptr<NetworkPlayer> player =
+            info.Actor == joined.LocalActor ? _localPlayer : FindPlayer(info.Actor);
+        if (player == nullptr) {
+            player = std::make_shared<NetworkPlayer>(_client, readable, false);
+        } else {
+            player->_nickName = readable.Nickname;
+            player->_properties = std::move(readable.Properties);
+            player->_isInactive = readable.IsInactive;
+        }
+        players[info.Actor] = player;
+    }
+    for (auto& [actor, player] : _room->_players) {
+        if (!players.contains(actor)) {
+            player->_client = nullptr;
+        }
+    }
+    _room->_players = std::move(players);
+}
+
 void RoomMirror::Leave() {
     if (_room == nullptr) {
         return;
@@ -252,10 +285,11 @@ std::shared_ptr<NetworkPlayer> RoomMirror::RemovePlayer(int actor) {
     return player;
 }
 
-std::shared_ptr<NetworkPlayer> RoomMirror::SetInactive(int actor, bool inactive) {
+std::shared_ptr<NetworkPlayer> RoomMirror::SetInactive(int actor, bool inactive, int waitSeconds) {
     std::shared_ptr<NetworkPlayer> player = FindPlayer(actor);
     if (player != nullptr) {
         player->_isInactive = inactive;
+        player->_waitSeconds = inactive ? waitSeconds : 0;
     }
     return player;
 }

@@ -55,6 +55,10 @@ public:
 
     // Enters the joined room; the local player's properties set outside a room go with it.
     void Enter(const protocol::JoinedRoom& joined);
+    // Takes the room's state from a JoinedRoom that gave this client its seat back after a
+    // lost connection: the room and its players stay the same objects (the game holds them)
+    // and take the service's properties, flags, members and master; nothing is sent.
+    void Rejoin(const protocol::JoinedRoom& joined);
     // Leaves the room here: other players are detached, the local player's actor is 0.
     void Leave();
     // The member who entered, or nullptr (outside a room, or the local player).
@@ -63,8 +67,8 @@ public:
     std::shared_ptr<NetworkPlayer> RemovePlayer(int actor);
     // The new master, or nullptr when it is no member.
     std::shared_ptr<NetworkPlayer> SwitchMaster(int actor);
-    // Marks the member away or back; nullptr for an unknown actor.
-    std::shared_ptr<NetworkPlayer> SetInactive(int actor, bool inactive);
+    // Marks the member away (waiting `waitSeconds`) or back; nullptr for an unknown actor.
+    std::shared_ptr<NetworkPlayer> SetInactive(int actor, bool inactive, int waitSeconds = 0);
     // Applies a room property change; false outside a room or when the room's write rules
     // forbid its sender the change (logged, nothing applied). Values holding a record this
     // client cannot read are dropped, the rest applied.

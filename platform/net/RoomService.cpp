@@ -1,6 +1,7 @@
 #include "platform/net/RoomService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <type_traits>
 
@@ -154,6 +155,20 @@ public:
         if (!OutOfRoom(kind)) {
             return;
         }
+        // Across a cluster the directory knows the oldest open room of every server; a room
+        // elsewhere, or a create best made on a less loaded server, is a redirect there. While
+        // the directory is away, matchmaking keeps to this server's rooms.
+        const RegistryLocation oldest =
+            _s._registry != nullptr ? _s._registry->OldestOpenRoom() : RegistryLocation{};
+        if (oldest.Answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return;
+        }
+        if (oldest.Answer == RegistryAnswer::Ok && !oldest.IsHere) {
+            _s.Send(_peer,
+                    protocol::Redirect{KindOf<protocol::JoinRoom>(), oldest.Address, oldest.Name});
+            return;
+        }
         Room* best = nullptr;
         for (auto& [name, room] : _s._rooms) {
             const protocol::RoomOptions& options = room->Options();
@@ -166,7 +181,17 @@ public:
         if (best != nullptr) {
             _s.Join(_peer, _session, *best, false);
         } else if (join.CreateIfNone) {
-            _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
+            const RegistryLocation target = oldest.Answer == RegistryAnswer::NotFound
+                                                ? _s._registry->LeastLoadedServer()
+                                                : RegistryLocation{};
+            if (target.Answer == RegistryAnswer::Pending) {
+                _s.ParkCurrent(_peer);
+            } else if (target.Answer == RegistryAnswer::Ok && !target.IsHere) {
+                _s.Send(_peer, protocol::Redirect{KindOf<protocol::CreateRoom>(), target.Address,
+                                                  join.Name});
+            } else {
+                _s.CreateAndJoin(_peer, _session, kind, join.Name, join.Options);
+            }
         } else {
             Fail(kind, protocol::ErrorCode::NoRandomMatchFound, "no open room with a free seat");
         }
@@ -178,6 +203,10 @@ public:
             return;
         }
         auto room = _s._rooms.find(rejoin.Name);
+        RegistryLocation location;
+        if (room == _s._rooms.end() && RedirectToHolder(kind, rejoin.Name, location)) {
+            return;
+        }
         RoomMember* member =
             room == _s._rooms.end() ? nullptr : room->second->FindMemberBySecret(rejoin.Secret);
         if (member == nullptr) {
@@ -365,7 +394,14 @@ public:
 
     void operator()(const protocol::FindFriends& find) {
         protocol::FriendList list;
-        if (_s._registry != nullptr && _s._registry->FindUsers(find.UserIds, list.Friends)) {
+        const RegistryAnswer answer = _s._registry != nullptr
+                                          ? _s._registry->FindUsers(find.UserIds, list.Friends)
+                                          : RegistryAnswer::Unavailable;
+        if (answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return;
+        }
+        if (answer == RegistryAnswer::Ok) {
             std::erase_if(list.Friends, [&](const protocol::FriendInfo& info) {
                 return info.UserId.size() > _s._limits.MaxUserBytes;
             });
@@ -504,16 +540,32 @@ private:
         }
     }
 
+    // Sends the peer to the server that holds room `name`, which this service does not hold,
+    // or waits for the registry to tell; false when no other server holds it or the registry
+    // cannot tell (`location` says which).
+    bool RedirectToHolder(uint8_t kind, const std::string& name, RegistryLocation& location) {
+        location = _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
+        if (location.Answer == RegistryAnswer::Pending) {
+            _s.ParkCurrent(_peer);
+            return true;
+        }
+        if (location.Answer != RegistryAnswer::Ok || location.IsHere) {
+            return false;
+        }
+        _s.Send(_peer, protocol::Redirect{kind, location.Address, name});
+        return true;
+    }
+
     // A join of a room this service does not hold: it is nowhere, or on another server.
     void FailMissing(uint8_t kind, const std::string& name) {
-        const RegistryLocation location =
-            _s._registry != nullptr ? _s._registry->Locate(name) : RegistryLocation{};
-        if (_s._registry == nullptr || location.Answer == RegistryAnswer::NotFound) {
+        RegistryLocation location;
+        if (RedirectToHolder(kind, name, location)) {
+            return;
+        }
+        if (_s._registry == nullptr || location.Answer != RegistryAnswer::Unavailable) {
+            // Not listed, or listed here but gone (its entry outlived it for a moment).
             Fail(kind, protocol::ErrorCode::GameDoesNotExist,
                  fmt::format("no room named '{}'", name));
-        } else if (location.Answer == RegistryAnswer::Ok) {
-            Fail(kind, protocol::ErrorCode::GameDoesNotExist,
-                 fmt::format("room '{}' is on the server at {}", name, location.Address));
         } else {
             Fail(kind, protocol::ErrorCode::InvalidOperation,
                  "the room directory cannot be reached; try again shortly");
@@ -566,6 +618,15 @@ void RoomService::OnConnected(PeerId peer) {
 }
 
 void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
+    if (auto parked = _parked.find(peer); parked != _parked.end()) {
+        parked->second.push_back(message);  // in order, behind what waits for the registry
+        return;
+    }
+    Handle(peer, message);
+    PublishRoomList();
+}
+
+void RoomService::Handle(PeerId peer, const protocol::Message& message) {
     auto found = _sessions.find(peer);
     if (found == _sessions.end()) {
         return;  // closed by the service; the transport may still hand over what was in flight
@@ -573,10 +634,37 @@ void RoomService::OnMessage(PeerId peer, const protocol::Message& message) {
     Session& session = found->second;
     if (!session.Greeted && !std::holds_alternative<protocol::Hello>(message)) {
         Drop(peer, DisconnectCause::BadData, "sent a message before Hello");
-    } else {
-        std::visit(Dispatch(*this, peer, session), message);
+        return;
     }
-    PublishRoomList();
+    _handling = &message;
+    std::visit(Dispatch(*this, peer, session), message);
+    _handling = nullptr;
+}
+
+void RoomService::ParkCurrent(PeerId peer) {
+    // The oldest message of the peer: it goes before any that arrived while it waited.
+    _parked[peer].push_front(*_handling);
+}
+
+void RoomService::ResumeParked() {
+    std::vector<PeerId> peers;
+    for (const auto& [peer, messages] : _parked) {
+        peers.push_back(peer);
+    }
+    for (PeerId peer : peers) {
+        std::deque<protocol::Message> messages = std::move(_parked[peer]);
+        _parked.erase(peer);
+        while (!messages.empty()) {
+            const protocol::Message message = std::move(messages.front());
+            messages.pop_front();
+            Handle(peer, message);
+            if (auto parked = _parked.find(peer); parked != _parked.end()) {
+                // It waits again: the rest stays behind it.
+                parked->second.insert(parked->second.end(), messages.begin(), messages.end());
+                break;
+            }
+        }
+    }
 }
 
 void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
@@ -592,6 +680,7 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    _parked.erase(peer);
     NoteAbsence(userId);
     PublishRoomList();
 }
@@ -610,6 +699,12 @@ void RoomService::Tick(float dt) {
         if (auto room = _rooms.find(name); room != _rooms.end()) {
             LeaveSeat(*room->second, actor);
         }
+    }
+    if (_registry != nullptr && _registry->Poll()) {
+        ResumeParked();
+    }
+    if (!_lobby.empty()) {
+        RefreshRemoteRooms(false);
     }
     PublishRoomList();
 }
@@ -647,6 +742,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     const std::string userId = found->second.Greeted ? found->second.UserId : "";
     _sessions.erase(found);
     _lobby.erase(peer);
+    _parked.erase(peer);
     NoteAbsence(userId);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
@@ -661,6 +757,7 @@ void RoomService::NoteListing(const Room& room) {
 
 void RoomService::EnterLobby(PeerId peer) {
     _lobby.insert(peer);
+    RefreshRemoteRooms(true);
     PublishRoomList();  // pending changes first, so the snapshot matches what the lobby was told
     const PeerId peers[] = {peer};
     SendRoomList(peers, _roomList.Snapshot());
@@ -676,6 +773,34 @@ void RoomService::PublishRoomList() {
     }
     const std::vector<PeerId> peers(_lobby.begin(), _lobby.end());
     SendRoomList(peers, changes);
+}
+
+void RoomService::RefreshRemoteRooms(bool now) {
+    if (_registry == nullptr || (!now && _now - _remoteListedAt < RemoteListSeconds)) {
+        return;
+    }
+    std::vector<protocol::RoomInfo> rooms;
+    const RegistryAnswer answer = _registry->ListRooms(MaxRemoteListed, rooms);
+    if (answer == RegistryAnswer::Pending) {
+        return;  // asked again at the next tick
+    }
+    _remoteListedAt = _now;
+    if (answer != RegistryAnswer::Ok) {
+        return;  // the lobby keeps what it was told until the registry answers again
+    }
+    std::set<std::string, std::less<>> listed;
+    for (const protocol::RoomInfo& room : rooms) {
+        if (!_rooms.contains(room.Name)) {  // this server's rooms are noted as they change
+            _roomList.Note(room, true);
+            listed.insert(room.Name);
+        }
+    }
+    for (const std::string& name : _remoteListed) {
+        if (!listed.contains(name)) {
+            _roomList.Note(protocol::RoomInfo{.Name = name}, false);
+        }
+    }
+    _remoteListed = std::move(listed);
 }
 
 void RoomService::SendRoomList(std::span<const PeerId> peers,
@@ -730,6 +855,10 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     if (!named) {
         protocol::ErrorCode code = protocol::ErrorCode::Ok;
         name = GenerateRoomName(code);
+        if (name.empty() && code == protocol::ErrorCode::Ok) {
+            ParkCurrent(peer);  // a claim is on its way
+            return;
+        }
         if (name.empty()) {
             Fail(peer, operation, code, "the room directory cannot be reached; try again shortly");
             return;
@@ -808,7 +937,9 @@ void RoomService::KeepSeat(Session& session) {
     member.AwayUntil = _now + _limits.RejoinGraceSeconds;
     session.CurrentRoom = nullptr;
     session.Actor = 0;
-    SendToRoom(*room, protocol::PlayerActivity{member.Info.Actor, true});
+    SendToRoom(*room, protocol::PlayerActivity{
+                          member.Info.Actor, true,
+                          static_cast<uint16_t>(std::ceil(_limits.RejoinGraceSeconds))});
 }
 
 void RoomService::LeaveSeat(Room& room, int32_t actor) {
@@ -844,6 +975,9 @@ std::string RoomService::GenerateRoomName(protocol::ErrorCode& code) {
         if (answer == RegistryAnswer::Ok) {
             return name;
         }
+        if (answer == RegistryAnswer::Pending) {
+            return "";  // with `code` Ok
+        }
         if (answer != RegistryAnswer::Taken || ++taken == MaxTakenInARow) {
             code = protocol::ErrorCode::InvalidOperation;
             return "";
@@ -858,6 +992,9 @@ bool RoomService::Claim(PeerId peer, uint8_t operation, const std::string& name)
         case RegistryAnswer::Taken:
             Fail(peer, operation, protocol::ErrorCode::GameIdAlreadyExists,
                  fmt::format("a room named '{}' exists; pick another name", name));
+            return false;
+        case RegistryAnswer::Pending:
+            ParkCurrent(peer);
             return false;
         case RegistryAnswer::NotFound:
         case RegistryAnswer::Unavailable:

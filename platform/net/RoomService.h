@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,10 +37,9 @@ struct RoomServiceLimits {
     size_t MaxRooms = 4096;
     size_t MaxNameBytes = 64;   // room and scene names
     size_t MaxUserBytes = 128;  // user ids and nicknames
-    // How long a member whose connection was lost keeps its seat for a rejoin; 0: it leaves at
-    // once. Off by default until the game's rounds pause for an away seat: a round that played
-    // on without it would be decided while it waits.
-    float RejoinGraceSeconds = 0.0f;
+    // How long a member whose connection was lost keeps its seat for a rejoin (the match
+    // pauses meanwhile); 0: it leaves at once.
+    float RejoinGraceSeconds = 30.0f;
     RoomLimits Room;
 };
 
@@ -92,16 +92,26 @@ struct RoomServiceLimits {
 //   before the room is created here, so no two servers hold rooms of one name; a name taken
 //   elsewhere fails with GameIdAlreadyExists, and a registry that cannot be reached fails the
 //   create with InvalidOperation. Every room's entry goes to the registry as it changes and
-//   leaves it with the room. A join of a name held elsewhere fails with GameDoesNotExist naming
-//   the room's server. Greeted users and the rooms they are in go to the registry too, and
-//   FindFriends answers from it (from this service alone while it cannot be reached). Rooms
-//   in play never depend on the registry.
+//   leaves it with the room. A JoinRoom or RejoinRoom of a name held elsewhere is answered
+//   with Redirect to that server; JoinRandomRoom takes the oldest open room of the whole
+//   cluster (a Redirect when it is elsewhere) and, with none, creates on the least loaded
+//   server (a Redirect to create there when that is another). Greeted users and the rooms they are
+//   in go to the registry too, and FindFriends answers from it (from this service alone while it
+//   cannot be reached). The lobby lists the rooms of every server: the others' are read from
+//   the registry when a peer enters the lobby and every RemoteListSeconds while it has peers.
+//   Rooms in play never depend on the registry, and a registry that answers later never holds
+//   them up: a request that waits for its answer (and what its peer sends after it) is handled
+//   when the answer comes, in order.
 // - Custom records of the codes it knows (the roster entry, 79) are checked against their
 //   layout where they are stored (properties, instantiation data): a write holding a payload
 //   the layout refuses is refused whole with BadData, so no member can store a value that
 //   every later joiner would fail to read.
 class RoomService {
 public:
+    // How often the lobby's list of other servers' rooms is read again, and how many it holds.
+    static constexpr double RemoteListSeconds = 2.0;
+    static constexpr size_t MaxRemoteListed = protocol::MaxRoomsPerUpdate;
+
     // `registry`, when given, must outlive the service.
     explicit RoomService(RoomServiceOutput& output, RoomServiceLimits limits = {},
                          RoomRegistry* registry = nullptr);
@@ -116,7 +126,8 @@ public:
     // The connection ended; a lost one (Timeout, None) keeps its seat for the grace time,
     // any other cause leaves the room. Unknown peers are ignored.
     void OnDisconnected(PeerId peer, DisconnectCause cause = DisconnectCause::ClientRequest);
-    // Advances the service's clock: seats whose grace ran out are left.
+    // Advances the service's clock: seats whose grace ran out are left, and what waited for
+    // the registry's answers is handled when they came.
     void Tick(float dt);
 
     // The channel that carries messages of this kind.
@@ -129,6 +140,8 @@ public:
     const RoomServiceLimits& Limits() const { return _limits; }
 
     size_t PeerCount() const { return _sessions.size(); }
+    // Whether some peer's request waits for the registry (the host polls more often then).
+    bool IsWaitingForRegistry() const { return !_parked.empty(); }
     size_t RoomCount() const { return _rooms.size(); }
     // The room of that name, or nullptr (for inspection by tools and tests).
     const Room* FindRoom(const std::string& name) const;
@@ -145,6 +158,14 @@ private:
 
     class Dispatch;
 
+    // Handles one message of `peer` now.
+    void Handle(PeerId peer, const protocol::Message& message);
+    // Keeps the message being handled for `peer` until the registry's answer comes; what the
+    // peer sends meanwhile waits behind it.
+    void ParkCurrent(PeerId peer);
+    // Handles again what waits, now that the registry answered.
+    void ResumeParked();
+
     void Send(PeerId peer, const protocol::Message& message);
     void SendToRoom(const Room& room, const protocol::Message& message, int32_t exceptActor = 0);
     void Fail(PeerId peer, uint8_t operation, protocol::ErrorCode code, std::string message);
@@ -154,6 +175,9 @@ private:
     // Puts `peer` in the lobby and sends it every listed room.
     void EnterLobby(PeerId peer);
     void PublishRoomList();
+    // Notes the rooms of the registry's other servers in the lobby's list, when the list is
+    // older than RemoteListSeconds (or `now`): they reach the lobby as any change does.
+    void RefreshRemoteRooms(bool now);
     // Sends `rooms` to `peers` in updates of at most MaxRoomsPerUpdate rooms (one update when
     // there are none).
     void SendRoomList(std::span<const PeerId> peers, const std::vector<protocol::RoomInfo>& rooms);
@@ -191,6 +215,12 @@ private:
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
     std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
+    // Messages that wait for the registry's answer, per peer, in arrival order.
+    std::map<PeerId, std::deque<protocol::Message>> _parked;
+    const protocol::Message* _handling = nullptr;  // the message being handled
+    // The rooms of other servers that the lobby's list holds, and when it last asked for them.
+    std::set<std::string, std::less<>> _remoteListed;
+    double _remoteListedAt = 0.0;
     uint64_t _roomsCreated = 0;
     double _now = 0.0;                         // seconds of Tick
     std::vector<PeerId> _recipients;           // scratch of SendToRoom, kept to spare an allocation

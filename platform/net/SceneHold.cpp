@@ -1,5 +1,7 @@
 #include "platform/net/SceneHold.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 
 void SceneHold::Keep(protocol::Message message) {
@@ -23,4 +25,12 @@ std::optional<protocol::Message> SceneHold::Next() {
 void SceneHold::Clear() {
     _holding = false;
     _held.clear();
+}
+
+bool SceneHold::HoldsInstance(int viewId) const {
+    return std::ranges::any_of(_held, [viewId](const protocol::Message& message) {
+        const auto* created = std::get_if<protocol::Instantiated>(&message);
+        return created != nullptr && !created->Object.ViewIds.empty() &&
+               created->Object.ViewIds.front() == viewId;
+    });
 }

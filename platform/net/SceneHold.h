@@ -25,6 +25,8 @@ public:
     void Keep(protocol::Message message);
     // The oldest held message, once no load is pending; nullopt otherwise.
     std::optional<protocol::Message> Next();
+    // Whether an Instantiated message for `viewId` is held.
+    bool HoldsInstance(int viewId) const;
     // Forgets every held message and any pending load (the connection ended).
     void Clear();
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSource.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/fourfold/GameSimulation.h"
@@ -27,9 +28,11 @@ protected:
         return options;
     }
 
-    // A client with the main menu open; `launched` says whether the menu opened before.
-    App& AddClient(const std::string& name, bool launched = true) {
-        App& app = _game.AddClient(name);
+    // A client with the main menu open; `launched` says whether the menu opened before. On
+    // `transport` (one of the simulation's network) when given.
+    App& AddClient(const std::string& name, bool launched = true,
+                   std::unique_ptr<ClientTransport> transport = nullptr) {
+        App& app = transport ? _game.AddClient(name, std::move(transport)) : _game.AddClient(name);
         App::Scope scope(app);
         if (launched) {
             Preferences::Of(app).SetInt(MainMenuPanelsController::FirstLaunchKey, 1);

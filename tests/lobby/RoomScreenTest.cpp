@@ -3,6 +3,7 @@
 #include "lobby/CurrentRoomMenu.h"
 #include "lobby/PlayerListingCell.h"
 #include "lobby/PlayerListingsMenu.h"
+#include "match/AwayMark.h"
 #include "match/BotLevel.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
@@ -33,8 +34,8 @@ protected:
         }
         Run(5 * Frame);
     }
-    App& AddGuest(const std::string& name) {
-        App& guest = AddClient(name);
+    App& AddGuest(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr) {
+        App& guest = AddClient(name, true, std::move(transport));
         LogIn(guest, name);
         Type(guest, "Canvas/JoinPanel/RoomCodeInput", Client(*_host).CurrentRoom()->Name());
         Click(guest, "Canvas/JoinPanel/ConnectButton");
@@ -180,6 +181,39 @@ TEST_F(RoomScreenTest, MasterKicksAPlayer) {
     Run(5 * Frame);
     EXPECT_EQ(Rows(*_host).size(), 2u);
     EXPECT_EQ(Client(*_host).CurrentRoom()->PlayerCount(), 2);
+}
+
+// A guest whose connection is lost shows as away on the room screen, which goes on (the room
+// screen does not pause), and plainly again once it has taken its seat back.
+TEST_F(RoomScreenTest, ALostGuestShowsAsAwayUntilItIsBack) {
+    Gather(0);
+    std::unique_ptr<ClientTransport> transport = _game.Network().CreateClient();
+    const ClientTransport& link = *transport;
+    App& guest = AddGuest("Guest1", std::move(transport));
+    // The guest's name as the host's room screen shows it.
+    const auto shownName = [&] {
+        for (Text* text : _host->GetScene().FindObjectsOfType<Text>()) {
+            if (text->GetText().starts_with("Guest1") &&
+                text->GetGameObject().ActiveInHierarchy()) {
+                return text->GetText();
+            }
+        }
+        return std::string("<no row>");
+    };
+    EXPECT_EQ(shownName(), "Guest1");
+    _game.Network().DropClient(link);
+    bool hostPaused = false;
+    ASSERT_TRUE(RunUntil([&] {
+        hostPaused = hostPaused || _host->IsPaused();
+        return shownName() == AwayMark::Name("Guest1", true);
+    }));
+    ASSERT_TRUE(RunUntil([&] {
+        hostPaused = hostPaused || _host->IsPaused();
+        return shownName() == "Guest1";
+    }));
+    EXPECT_FALSE(hostPaused);
+    EXPECT_TRUE(Client(guest).InRoom());
+    EXPECT_TRUE(Shows(guest, Room));
 }
 
 // The master leaving the room screen makes the next member master at once: it sees the start

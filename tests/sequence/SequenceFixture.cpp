@@ -75,13 +75,14 @@ MatchFixture::MatchFixture(uint64_t seed, float delay)
           return network;
       }()) {}
 
-MatchFixture::MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network)
-    : _sim([seed, &network] {
+MatchFixture::MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network,
+                           const std::string& assetRoot)
+    : _sim([seed, &network, &assetRoot] {
           GameSimulation::Options options;
           options.Seed = seed;
           options.Network = network;
           options.FrameTime = 1.0f / 30.0f;
-          options.AssetRoot = InstantRoundAssets();
+          options.AssetRoot = assetRoot;
           return options;
       }()) {}
 

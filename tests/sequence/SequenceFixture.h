@@ -20,8 +20,10 @@ const std::string& InstantRoundAssets();
 class MatchFixture {
 public:
     explicit MatchFixture(uint64_t seed = 1, float delay = 0.0f);
-    // The same over a network with these settings (its seed and delay as given there).
-    MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network);
+    // The same over a network with these settings (its seed and delay as given there), over
+    // the assets in `assetRoot` (empty: the project's).
+    MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network,
+                 const std::string& assetRoot = InstantRoundAssets());
 
     // A connected client with nickname `name` (ready for rooms), on `transport` when given.
     App& AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr);

@@ -100,7 +100,8 @@ std::vector<Message> GoldenMessages() {
         Disconnecting{7},
         BodySyncRelay{2, Body()},
         RejoinRoom{"4321", "0123456789abcdef0123456789abcdef"},
-        PlayerActivity{2, true},
+        PlayerActivity{2, true, 30},
+        Redirect{3, "10.0.0.2:4000", "4321"},
     };
 }
 

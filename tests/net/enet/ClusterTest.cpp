@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <thread>
 
 #include "tests/net/enet/ServerProcess.h"
@@ -40,7 +41,8 @@ protected:
             {&client}, [&] { return client.Find<protocol::Welcome>() != nullptr; }, 3s));
     }
 
-    // Sends `request` and waits for its answer: JoinedRoom (Ok) or an OperationResult.
+    // Sends `request` and waits for its answer: JoinedRoom (Ok), a Redirect (Ok, with the
+    // message "redirect ADDRESS") or an OperationResult.
     static protocol::OperationResult Ask(TestClient& client, const protocol::Message& request) {
         const size_t before = client.Received().size();
         client.Send(request);
@@ -52,6 +54,11 @@ protected:
                     const protocol::Message& message = client.Received()[i];
                     if (std::holds_alternative<protocol::JoinedRoom>(message)) {
                         answer = {0, protocol::ErrorCode::Ok, ""};
+                        return true;
+                    }
+                    if (const auto* redirect = std::get_if<protocol::Redirect>(&message)) {
+                        answer = {redirect->Operation, protocol::ErrorCode::Ok,
+                                  "redirect " + redirect->Address};
                         return true;
                     }
                     if (const auto* result = std::get_if<protocol::OperationResult>(&message)) {
@@ -92,9 +99,8 @@ TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
 
     EXPECT_EQ(Ask(onB, protocol::CreateRoom{"1234", {}}).Code,
               protocol::ErrorCode::GameIdAlreadyExists);
-    const protocol::OperationResult join = Ask(onB, protocol::JoinRoom{"1234"});
-    EXPECT_EQ(join.Code, protocol::ErrorCode::GameDoesNotExist);
-    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001")) << "the room's server is named";
+    EXPECT_EQ(Ask(onB, protocol::JoinRoom{"1234"}).Message, "redirect a.test:7001")
+        << "a join is sent to the room's server";
 
     a.Signal(SIGKILL);
     ASSERT_NE(a.Wait(3s), -1);
@@ -126,6 +132,42 @@ TEST_F(ClusterTest, TheFriendSearchSeesUsersOnEveryServer) {
     EXPECT_EQ(friends[2].Room, "");
 }
 
+TEST_F(ClusterTest, TheLobbyListsEveryServersRoomsUntilTheirServerDies) {
+    TestClient onA, onB, lobby;
+    Greet(onA, a, "ann");
+    Greet(onB, b, "bob");
+    ASSERT_EQ(Ask(onA, protocol::CreateRoom{"3333", {}}).Code, protocol::ErrorCode::Ok);
+    ASSERT_EQ(Ask(onB, protocol::CreateRoom{"4444", {}}).Code, protocol::ErrorCode::Ok);
+    Greet(lobby, a, "cat");
+    lobby.Send(protocol::JoinLobby{});
+    // The lobby's list as merged from every update so far.
+    const auto listed = [&] {
+        std::set<std::string> rooms;
+        for (const protocol::Message& message : lobby.Received()) {
+            if (const auto* update = std::get_if<protocol::RoomListUpdate>(&message)) {
+                for (const protocol::RoomInfo& room : update->Rooms) {
+                    if (room.Removed) {
+                        rooms.erase(room.Name);
+                    } else {
+                        rooms.insert(room.Name);
+                    }
+                }
+            }
+        }
+        return rooms;
+    };
+    const std::set<std::string> both = {"3333", "4444"};
+    EXPECT_TRUE(PumpUntil(
+        {&lobby, &onA, &onB}, [&] { return listed() == both; }, 5s));
+
+    b.Signal(SIGKILL);
+    ASSERT_NE(b.Wait(3s), -1);
+    // Within the directory's expiry (and a refresh of the list) its room leaves the list.
+    const std::set<std::string> left = {"3333"};
+    EXPECT_TRUE(PumpUntil(
+        {&lobby, &onA}, [&] { return listed() == left; }, 10s));
+}
+
 TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
     TestClient host, guest;
     Greet(host, a);
@@ -145,10 +187,10 @@ TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
     const protocol::OperationResult join = AskUntil(
         onB, protocol::JoinRoom{"2345"},
         [](const protocol::OperationResult& answer) {
-            return answer.Message.find("a.test:7001") != std::string::npos;
+            return answer.Message == "redirect a.test:7001";
         },
         10s);
-    EXPECT_THAT(join.Message, testing::HasSubstr("a.test:7001"));
+    EXPECT_EQ(join.Message, "redirect a.test:7001");
     EXPECT_EQ(Ask(onB, protocol::CreateRoom{"3456", {}}).Code, protocol::ErrorCode::Ok);
 }
 

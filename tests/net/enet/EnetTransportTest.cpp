@@ -400,7 +400,10 @@ TEST_F(EnetTransportTest, HalfOpenConnectsAreCappedAndFreedWithinTheSilentPeerBo
         connectors.back()->SendConnect(_server->Port(), 0x1000 + i);
     }
     ASSERT_TRUE(PumpUntil(
-        {&established}, [&] { return _server->HalfOpenPeers() == 4; }, 3s, Service()));
+        {&established},
+        [&] { return _server->HalfOpenPeers() == 4 && _server->HalfOpenFullConnects() == 8; }, 3s,
+        Service()))
+        << "every connect over the cap is dropped and counted";
     const auto start = std::chrono::steady_clock::now();
     TestClient newcomer(10000);
     newcomer.Connect("127.0.0.1", _server->Port());
@@ -417,6 +420,33 @@ TEST_F(EnetTransportTest, HalfOpenConnectsAreCappedAndFreedWithinTheSilentPeerBo
     EXPECT_TRUE(established.Connected());
     EXPECT_TRUE(newcomer.Connected());
     EXPECT_TRUE(_handler.Disconnected.empty()) << "half-open connects never reach the handler";
+}
+
+// A client repeats its connect until the answer reaches it (on a slow or lossy link, several
+// times): the repeats of a connect the server took cost its address nothing more, so another
+// player behind it still gets in, while a new connect over the rate is still refused.
+TEST_F(EnetTransportTest, RepeatsOfATakenConnectCostTheRateNothing) {
+    EnetServerOptions options;
+    options.ConnectsPerSecond = 1;
+    options.ConnectBurst = 2;
+    options.Clock = [] { return uint64_t{0}; };  // no time passes: the bucket never refills
+    StartServer(options);
+    HalfOpenConnector slowLink;
+    slowLink.SendConnect(_server->Port(), 0x51);
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return _server->HalfOpenPeers() == 1; }, 3s, Service()));
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        slowLink.SendConnect(_server->Port(), 0x51);
+    }
+    HalfOpenConnector player;  // another connect from the same address: the burst's second
+    player.SendConnect(_server->Port(), 0x52);
+    ASSERT_TRUE(PumpUntil(
+        {}, [&] { return _server->HalfOpenPeers() == 2; }, 3s, Service()));
+    EXPECT_EQ(_server->RateLimitedConnects(), 0u);
+    HalfOpenConnector newcomer;
+    newcomer.SendConnect(_server->Port(), 0x53);
+    EXPECT_TRUE(PumpUntil(
+        {}, [&] { return _server->RateLimitedConnects() == 1; }, 3s, Service()));
 }
 
 namespace {

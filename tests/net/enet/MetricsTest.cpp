@@ -69,7 +69,7 @@ TEST(Metrics, ScrapesSeeAMatchMoveTheCountersAndHealthFollowsTheLoop) {
     for (const char* sample :
          {"fourfold_rooms", "fourfold_peers", "fourfold_draining", "fourfold_messages_sent_total",
           "fourfold_received_bytes_total", "fourfold_refusals_total{cause=\"BadData\"}",
-          "fourfold_rate_limited_connects_total"}) {
+          "fourfold_rate_limited_connects_total", "fourfold_half_open_full_connects_total"}) {
         EXPECT_EQ(scrape.Sample(sample), 0.0) << sample;
     }
     EXPECT_TRUE(scrape.Sample("fourfold_loop_turn_seconds_bucket{le=\"+Inf\"}").has_value());

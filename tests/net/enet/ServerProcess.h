@@ -11,10 +11,13 @@
 // free loopback port, killed if still running at the end.
 class ServerProcess {
 public:
-    // Starts `path` with --port 0 --bind 127.0.0.1 plus `arguments` and waits (bounded) for it
-    // to report its port. False when it does not start or report in time.
+    // Starts `path` with --port `port` (0: any free one) --bind 127.0.0.1 plus `arguments` and
+    // waits (bounded) for it to report its port. False when it does not start or report in time.
     bool Start(const std::string& path, const std::vector<std::string>& arguments,
-               std::chrono::milliseconds timeout);
+               std::chrono::milliseconds timeout, uint16_t port = 0);
+    // A UDP port of the loopback address that is free now (for a server that must know its
+    // port before it starts).
+    static uint16_t FreePort();
     uint16_t Port() const { return _port; }
     // Waits (bounded) for a line of its standard output that starts with `prefix`; the rest of
     // the line, or "" when none came in time.

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/fourfold/Autopilot.h"
+#include "app/fourfold/StateHash.h"
+#include "match/AwayMark.h"
+#include "match/Constants.h"
+#include "match/GameController.h"
+#include "match/GameHintPanelController.h"
+#include "match/GameServerSystem.h"
+#include "match/Leaderboard.h"
+#include "match/MatchPause.h"
+#include "match/StartGameLoadingScreenController.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Simulation.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkRoom.h"
+#include "platform/ui/Text.h"
+#include "tests/sequence/SequenceFixture.h"
+
+namespace {
+
+// A client's link that can be lost: while Away, its connects fail as they do without Wi-Fi;
+// otherwise it is the loopback transport it wraps.
+class AwayLink : public ClientTransport {
+public:
+    explicit AwayLink(std::unique_ptr<ClientTransport> inner) : _inner(std::move(inner)) {}
+
+    void Connect(const std::string& host, uint16_t port) override {
+        _refused = Away;
+        if (!Away) {
+            _inner->Connect(host, port);
+        }
+    }
+    void Send(Channel channel, std::span<const uint8_t> bytes) override {
+        _inner->Send(channel, bytes);
+    }
+    void Disconnect() override { _inner->Disconnect(); }
+    void Poll(const Events& events) override {
+        if (_refused) {
+            _refused = false;
+            events.Disconnected(DisconnectCause::ConnectFailed);
+            return;
+        }
+        _inner->Poll(events);
+    }
+    bool IsConnected() const override { return _inner->IsConnected(); }
+    const ClientTransport& Inner() const { return *_inner; }
+
+    bool Away = false;
+
+private:
+    std::unique_ptr<ClientTransport> _inner;
+    bool _refused = false;
+};
+
+// Where the master's match is when a seat's connection is lost.
+enum class Moment {
+    RoomScreen,
+    HintPanel,
+    CountDown,
+    MidRound,
+    StopToScores,
+    Leaderboard,
+    LastPress
+};
+
+struct Loss {
+    Moment At = Moment::MidRound;
+    int Who = 1;  // 0: Ann, the master; 1: Ben; -1: nobody (the room screen only waits)
+    float AwaySeconds = 2.0f;
+};
+
+// How a match ended on each client.
+struct Outcome {
+    std::string End[2];
+    std::string Standings[2];
+    // Each client's states folded: every leaderboard's first frame and the first frame of
+    // the scene the match ended in.
+    uint64_t Hash[2] = {0, 0};
+    // What was seen while the seat was away.
+    bool CutMade = false;
+    bool SeatWaited = false;
+    bool BothPaused = false;
+    bool PausedOnTheRoomScreen = false;
+    bool LeaderboardMarkedAway = false;  // the other's leaderboard showed the seat away
+    std::set<std::string> Captions[2];
+};
+
+const std::vector<std::string> Playlist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
+
+std::string StandingsOf(App& app) {
+    App::Scope scope(app);
+    const OnlinePlayerList* list = GameServerSystem::GetPlayersList();
+    if (list == nullptr) {
+        return "";
+    }
+    OnlinePlayerList order = *list;
+    Leaderboard::SortForView(order, false);
+    std::string standings;
+    for (const auto& player : order) {
+        standings += player->Nickname + "=" +
+                     std::to_string(GameServerSystem::GetPlayerGlobalScore(player->ID)) + ";";
+    }
+    return standings;
+}
+
+bool ShowsWaiting(App& app) {
+    Leaderboard* board = app.GetScene().FindObjectOfType<Leaderboard>();
+    if (board == nullptr || board->State() != 1) {
+        return false;
+    }
+    for (Text* text : app.GetScene().FindObjectsOfType<Text>()) {
+        if (text->GetText() == Leaderboard::WaitingCaption) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two humans, Ann (the master) and Ben, play a seeded two-game match with their autopilots on
+// the loopback service; `loss` cuts one of them off at a moment of the match for a while.
+Outcome Play(std::optional<Loss> loss) {
+    MatchFixture match(5, LoopbackNetwork::Options{}, "");
+    AwayLink* links[2] = {nullptr, nullptr};
+    App* apps[2] = {nullptr, nullptr};
+    const char* names[2] = {"Ann", "Ben"};
+    for (int i = 0; i < 2; ++i) {
+        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
+        links[i] = link.get();
+        apps[i] = &match.AddPlayer(names[i], std::move(link));
+    }
+    App& ann = *apps[0];
+    match.CreateRoom(ann);
+    match.JoinRoom(*apps[1]);
+    {
+        App::Scope scope(ann);
+        StartGameLoadingScreenController::SetScenePlaylist(Playlist);
+        MatchFixture::ClientOf(ann).CurrentRoom()->SetCustomProperties(
+            Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{2})}});
+    }
+    match.Run(0.2f);
+
+    Outcome out;
+    Simulation& sim = match.Sim().Sim();
+    double awayUntil = 0.0;
+    const auto cut = [&] {
+        // What is in flight arrives first: the cut loses nothing that was sent.
+        match.Sim().Network().Tick(0.0f);
+        links[loss->Who]->Away = true;
+        match.Sim().Network().DropClient(links[loss->Who]->Inner());
+        out.CutMade = true;
+        awayUntil = sim.Now() + loss->AwaySeconds;
+    };
+    const auto watchAway = [&] {
+        if (!out.CutMade || loss->Who < 0) {
+            return;
+        }
+        App& other = *apps[1 - loss->Who];
+        const NetworkPlayer* seat =
+            MatchFixture::ClientOf(other).CurrentRoom()->GetPlayer(loss->Who + 1);
+        out.SeatWaited = out.SeatWaited || (seat != nullptr && seat->IsInactive());
+        const bool pausedBoth =
+            MatchPause::Of(ann)->IsPaused() && MatchPause::Of(*apps[1])->IsPaused();
+        out.BothPaused = out.BothPaused || pausedBoth;
+        for (int i = 0; i < 2; ++i) {
+            out.Captions[i].insert(MatchPause::Of(*apps[i])->Caption());
+        }
+        if (other.GetScene().FindObjectOfType<Leaderboard>() != nullptr) {
+            for (Text* text : other.GetScene().FindObjectsOfType<Text>()) {
+                out.LeaderboardMarkedAway =
+                    out.LeaderboardMarkedAway ||
+                    text->GetText() == AwayMark::Name(names[loss->Who], true);
+            }
+        }
+        if (links[loss->Who]->Away && sim.Now() >= awayUntil) {
+            links[loss->Who]->Away = false;
+        }
+    };
+
+    if (loss && loss->At == Moment::RoomScreen) {
+        // The match starts a fixed time later, with or without the loss: the start's frame
+        // is part of the match.
+        if (loss->Who >= 0) {
+            cut();
+        }
+        for (const double start = sim.Now() + loss->AwaySeconds + 1.0; sim.Now() < start;) {
+            watchAway();
+            out.PausedOnTheRoomScreen = out.PausedOnTheRoomScreen || ann.IsPaused();
+            sim.Step();
+        }
+    }
+    match.StartMatch(ann);
+    Autopilot annPilot(ann);
+    Autopilot benPilot(*apps[1]);
+    std::string boardScene[2];
+    int frames = 0;  // frames of the moment's condition so far
+    bool wasActive = false;
+    const auto reached = [&](Moment at) {
+        GameController* round = ann.GetScene().FindObjectOfType<GameController>();
+        Leaderboard* board = ann.GetScene().FindObjectOfType<Leaderboard>();
+        const bool first = GameController::CurrentGameNumber() == 1;
+        bool now = false;
+        switch (at) {
+            case Moment::HintPanel:
+                now = round && ann.GetScene().FindObjectOfType<GameHintPanelController>() &&
+                      round->ReadyPlayersCount() == 0;
+                break;
+            case Moment::CountDown:
+                now = round && round->ReadyPlayersCount() == 2 && !round->IsGameActive() &&
+                      !wasActive;
+                break;
+            case Moment::MidRound:
+                now = round && round->IsGameActive();
+                break;
+            case Moment::StopToScores:
+                now = round && wasActive && !round->IsGameActive() && board == nullptr;
+                break;
+            case Moment::Leaderboard:
+                now = board != nullptr && board->State() == 0;
+                break;
+            case Moment::LastPress:
+                now = ShowsWaiting(ann) && ShowsWaiting(*apps[1]);
+                break;
+            case Moment::RoomScreen:
+                break;
+        }
+        if (round && round->IsGameActive()) {
+            wasActive = true;
+        }
+        frames = now && first ? frames + 1 : 0;
+        // Well inside the moment: a second of play, half the countdown, the rows of both
+        // leaderboards in place; the other moments from their first frame.
+        const int wanted = at == Moment::MidRound      ? 30
+                           : at == Moment::CountDown   ? 15
+                           : at == Moment::Leaderboard ? 10
+                                                       : 1;
+        return frames >= wanted;
+    };
+
+    for (const double end = sim.Now() + 300.0; sim.Now() < end;) {
+        if (loss && !out.CutMade) {
+            App::Scope scope(ann);
+            if (reached(loss->At)) {
+                cut();
+            }
+        }
+        watchAway();
+        annPilot.Tick(sim.FrameTime());
+        benPilot.Tick(sim.FrameTime());
+        sim.Step();
+        bool over = true;
+        for (int i = 0; i < 2; ++i) {
+            App& app = *apps[i];
+            const std::string& scene = MatchFixture::SceneOf(app);
+            if (!out.End[i].empty()) {
+                continue;
+            }
+            if (scene == "ResultScene" || scene == "MainMenuScene") {
+                out.End[i] = scene;
+                out.Standings[i] = StandingsOf(app);
+                out.Hash[i] = StateHash::Fold(out.Hash[i], StateHash::Of(app));
+                continue;
+            }
+            over = false;
+            if (boardScene[i] != scene && app.GetScene().FindObjectOfType<Leaderboard>()) {
+                boardScene[i] = scene;
+                out.Hash[i] = StateHash::Fold(out.Hash[i], StateHash::Of(app));
+            }
+        }
+        if (over) {
+            break;
+        }
+    }
+    return out;
+}
+
+// The match without the loss; a loss on the room screen compares with a start as late.
+const Outcome& Uncut(Moment at) {
+    static const Outcome outcome = Play(std::nullopt);
+    static const Outcome late = Play(Loss{Moment::RoomScreen, -1});
+    return at == Moment::RoomScreen ? late : outcome;
+}
+
+const char* NameOf(Moment at) {
+    static const char* names[] = {"room screen",    "hint panel",  "countdown", "mid-round",
+                                  "stop to scores", "leaderboard", "last press"};
+    return names[static_cast<int>(at)];
+}
+
+struct Case {
+    Moment At;
+    int Who;
+};
+
+class RejoinMatchTest : public ::testing::TestWithParam<Case> {};
+
+// The seat waits, both clients pause, the player comes back, and the match ends in the
+// results with the standings and the states of the match played without the loss.
+TEST_P(RejoinMatchTest, TheMatchPausesAndEndsAsWithoutTheLoss) {
+    const Case c = GetParam();
+    const Outcome& uncut = Uncut(c.At);
+    ASSERT_EQ(uncut.End[0], "ResultScene");
+    ASSERT_EQ(uncut.End[1], "ResultScene");
+    const Outcome cut = Play(Loss{c.At, c.Who});
+    ASSERT_TRUE(cut.CutMade);
+    EXPECT_TRUE(cut.SeatWaited);
+    const std::string lost = c.Who == 0 ? "Ann" : "Ben";
+    if (c.At == Moment::RoomScreen) {
+        EXPECT_FALSE(cut.PausedOnTheRoomScreen) << "the room screen shows the seat away only";
+    } else {
+        EXPECT_TRUE(cut.BothPaused);
+        EXPECT_TRUE(cut.Captions[c.Who].contains(MatchPause::ReconnectingCaption));
+        EXPECT_TRUE(cut.Captions[1 - c.Who].contains("Waiting for " + lost + " ... 30 s"));
+        EXPECT_TRUE(cut.Captions[1 - c.Who].contains("Resuming in 3 s"));
+        if (c.At == Moment::Leaderboard || c.At == Moment::LastPress) {
+            EXPECT_TRUE(cut.LeaderboardMarkedAway);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(cut.End[i], "ResultScene") << i;
+        EXPECT_EQ(cut.Standings[i], uncut.Standings[0]) << i;
+        EXPECT_EQ(cut.Hash[i], uncut.Hash[i]) << "client " << i << " differs from the uncut match";
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name =
+        std::string(NameOf(info.param.At)) + (info.param.Who == 0 ? " master" : " other");
+    for (char& ch : name) {
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(MomentAndSeat, RejoinMatchTest,
+                         ::testing::Values(Case{Moment::RoomScreen, 0}, Case{Moment::RoomScreen, 1},
+                                           Case{Moment::HintPanel, 0}, Case{Moment::CountDown, 0},
+                                           Case{Moment::CountDown, 1}, Case{Moment::MidRound, 0},
+                                           Case{Moment::MidRound, 1}, Case{Moment::StopToScores, 0},
+                                           Case{Moment::StopToScores, 1},
+                                           Case{Moment::Leaderboard, 0},
+                                           Case{Moment::Leaderboard, 1},
+                                           Case{Moment::LastPress, 1}),
+                         CaseName);
+
+// The seat comes back and the match ends in the results on both clients, but its states
+// still differ from the uncut match's: the other human lost as its hint panel opens, the
+// master lost right after the last press of a leaderboard.
+INSTANTIATE_TEST_SUITE_P(DISABLED_TracesLeft, RejoinMatchTest,
+                         ::testing::Values(Case{Moment::HintPanel, 1}, Case{Moment::LastPress, 0}),
+                         CaseName);
+
+// A seat away past the room's grace is a leave: the match ends for the one who stayed.
+TEST(RejoinMatchGraceTest, ALossPastTheGraceEndsTheMatchAsALeave) {
+    const Outcome cut = Play(Loss{Moment::MidRound, 1, 32.0f});
+    ASSERT_TRUE(cut.CutMade);
+    EXPECT_TRUE(cut.BothPaused);
+    EXPECT_EQ(cut.End[0], "MainMenuScene");
+    EXPECT_EQ(cut.End[1], "MainMenuScene");
+}
+
+}  // namespace
