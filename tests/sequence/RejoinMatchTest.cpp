@@ -341,20 +341,14 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(MomentAndSeat, RejoinMatchTest,
                          ::testing::Values(Case{Moment::RoomScreen, 0}, Case{Moment::RoomScreen, 1},
-                                           Case{Moment::HintPanel, 0}, Case{Moment::CountDown, 0},
-                                           Case{Moment::CountDown, 1}, Case{Moment::MidRound, 0},
-                                           Case{Moment::MidRound, 1}, Case{Moment::StopToScores, 0},
+                                           Case{Moment::HintPanel, 0}, Case{Moment::HintPanel, 1},
+                                           Case{Moment::CountDown, 0}, Case{Moment::CountDown, 1},
+                                           Case{Moment::MidRound, 0}, Case{Moment::MidRound, 1},
+                                           Case{Moment::StopToScores, 0},
                                            Case{Moment::StopToScores, 1},
                                            Case{Moment::Leaderboard, 0},
-                                           Case{Moment::Leaderboard, 1},
+                                           Case{Moment::Leaderboard, 1}, Case{Moment::LastPress, 0},
                                            Case{Moment::LastPress, 1}),
-                         CaseName);
-
-// The seat comes back and the match ends in the results on both clients, but its states
-// still differ from the uncut match's: the other human lost as its hint panel opens, the
-// master lost right after the last press of a leaderboard.
-INSTANTIATE_TEST_SUITE_P(DISABLED_TracesLeft, RejoinMatchTest,
-                         ::testing::Values(Case{Moment::HintPanel, 1}, Case{Moment::LastPress, 0}),
                          CaseName);
 
 // A seat away past the room's grace is a leave: the match ends for the one who stayed.
