@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     ServerSettingsSources sources;
     sources.Environment = &ServerSettingsSources::ProcessEnvironment;
     cli.add_option("--config", sources.ConfigFile,
-                   "TOML file of settings (see docs/fourfold-server.toml); a bad key or value "
+                   "TOML file of settings (the server package installs one at "
+                   "/etc/fourfold/fourfold-server.toml); a bad key or value "
                    "stops the server, naming the file, line and key");
     for (const ServerSettingsTable::Setting& setting : ServerSettingsTable::All()) {
         if (setting.Secret) {
