@@ -446,6 +446,9 @@ int main(int argc, char** argv) {
     cli.add_option("--server-cpu", settings.ServerCpu,
                    "Pin the server to this CPU (a cluster's to this one and the next) and the "
                    "generator to the others (-1: no pinning)");
+    cli.add_option("--p99-limit", settings.P99LimitMicros,
+                   "Relay latency p99, in microseconds, a step must stay under to hold")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--cluster", settings.Cluster,
                    "Server counts of clusters sharing one Redis directory, one run each "
                    "(e.g. 1,2,4,8); instead of the service and forwarder runs")
