@@ -1,18 +1,47 @@
 #include "match/HeroesInSight.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace {
 
-// What of a hero a player looks for, around its feet in world units: the body, the name tag
-// and the local hero's pointer above it.
-constexpr float HalfWidth = 0.8f;
+// Round the hero's drawn body, in world units: room below the feet for its ring, at least a
+// name tag's width, and above the body the name tag and the local hero's pointer.
+constexpr float MinHalfWidth = 0.8f;
 constexpr float Below = 0.3f;
-constexpr float Above = 2.8f;
+constexpr float AboveBody = 1.8f;
+
+// Grows [min, max] to hold the drawn sprites of `object` and of its active children. The hero's
+// own body stands on its origin; any other sprite is centred on it.
+void AddDrawn(const GameObject& object, bool hero, Vector2& min, Vector2& max) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (const auto* sprite = object.GetComponent<SpriteRenderer>();
+        sprite != nullptr && sprite->Enabled()) {
+        const Transform& transform = object.GetTransform();
+        const Vector3 scale = transform.LossyScale();
+        Vector2 half{std::abs(sprite->Size().x * scale.x) * 0.5f,
+                     std::abs(sprite->Size().y * scale.y) * 0.5f};
+        if (transform.Rotation() != 0.0f) {
+            half = Vector2{1.0f, 1.0f} * half.Magnitude();  // whatever the turn
+        }
+        Vector2 centre = transform.Position().XY();
+        if (hero && sprite->Shape() == SpriteShape::Capsule) {
+            centre.y += half.y;
+        }
+        min = {std::min(min.x, centre.x - half.x), std::min(min.y, centre.y - half.y)};
+        max = {std::max(max.x, centre.x + half.x), std::max(max.y, centre.y + half.y)};
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        AddDrawn(child->GetGameObject(), false, min, max);
+    }
+}
 
 }  // namespace
 
@@ -23,11 +52,15 @@ std::vector<UiBox> HeroesInSight::Boxes(const Scene& scene) {
         return boxes;
     }
     for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
-        const Vector3 feet = hero->GetTransform().Position();
-        const Vector2 a = camera->WorldToScreen({feet.x - HalfWidth, feet.y - Below, 0});
-        const Vector2 b = camera->WorldToScreen({feet.x + HalfWidth, feet.y + Above, 0});
-        const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
-        boxes.push_back({min, Vector2{std::max(a.x, b.x), std::max(a.y, b.y)} - min});
+        const Vector2 feet = hero->GetTransform().Position().XY();
+        Vector2 min{feet.x - MinHalfWidth, feet.y - Below};
+        Vector2 max{feet.x + MinHalfWidth, feet.y};
+        AddDrawn(*hero, true, min, max);
+        max.y += AboveBody;
+        const Vector2 a = camera->WorldToScreen({min.x, min.y, 0});
+        const Vector2 b = camera->WorldToScreen({max.x, max.y, 0});
+        const Vector2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
+        boxes.push_back({low, Vector2{std::max(a.x, b.x), std::max(a.y, b.y)} - low});
     }
     return boxes;
 }

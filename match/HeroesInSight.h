@@ -8,7 +8,8 @@
 class Scene;
 
 // Keeps interface panels off the heroes that players look for: the screen boxes of the heroes
-// in play ("Player"), each with its name tag and the local hero's pointer above it, and the
+// in play ("Player"), each as drawn (its body and the sprites it carries, at their scale) with
+// its name tag and the local hero's pointer above it, and the
 // choice of a free place for a panel among the places it may take.
 namespace HeroesInSight {
 

@@ -26,6 +26,12 @@ namespace {
 
 constexpr const char* MainMenuScene = "MainMenuScene";
 
+// The score a view orders by: the round's (local) or the match total.
+int ScoreOf(int seat, bool isLocal) {
+    return isLocal ? GameServerSystem::GetPlayerLocalScore(seat)
+                   : GameServerSystem::GetPlayerGlobalScore(seat);
+}
+
 }  // namespace
 
 void Leaderboard::Fields(FieldVisitor& fields) {
@@ -60,6 +66,16 @@ void Leaderboard::SortForView(OnlinePlayerList& players, bool isLocal) {
     std::reverse(players.begin(), players.end());
 }
 
+std::vector<int> Leaderboard::Places(const OnlinePlayerList& sorted, bool isLocal) {
+    std::vector<int> places;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const bool tied =
+            i > 0 && ScoreOf(sorted[i]->ID, isLocal) == ScoreOf(sorted[i - 1]->ID, isLocal);
+        places.push_back(tied ? places.back() : static_cast<int>(i) + 1);
+    }
+    return places;
+}
+
 void Leaderboard::OnPlayerActivityChanged(NetworkPlayer& /*player*/) {
     // The names change in place: the rows stay the same objects while the match pauses.
     for (const Row& row : _rows) {
@@ -84,23 +100,28 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
     }
     SortForView(*players, isLocal);  // stays in this client's roster, as every view's order
     const HeroesDatabase* database = GetScene().FindObjectOfType<HeroesDatabase>();
-    int place = 0;
+    const std::vector<int> places = Places(*players, isLocal);
+    int row = 0;
     for (const auto& player : *players) {
-        ++place;
-        GameObject* row = GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
-        auto* cell = row != nullptr ? row->GetComponent<LeaderboardCellController>() : nullptr;
+        const int place = places[static_cast<size_t>(row)];
+        ++row;
+        const int score = ScoreOf(player->ID, isLocal);
+        GameObject* cellObject =
+            GetApp().Instantiate(_tableCellPrefab.Name, GetTransform().Position());
+        auto* cell =
+            cellObject != nullptr ? cellObject->GetComponent<LeaderboardCellController>() : nullptr;
         if (cell == nullptr) {
             Log::Error(
                 "Leaderboard: template \"{}\" made no LeaderboardCellController; give "
                 "_tableCellPrefab a template whose root has one",
                 _tableCellPrefab.Name);
-            if (row != nullptr) {
-                row->Destroy();
+            if (cellObject != nullptr) {
+                cellObject->Destroy();
             }
             return;
         }
-        row->GetTransform().SetParent(&GetTransform());
-        PlaceInColumn(*row, place - 1, static_cast<int>(players->size()));
+        cellObject->GetTransform().SetParent(&GetTransform());
+        PlaceInColumn(*cellObject, row - 1, static_cast<int>(players->size()));
         const int seat = player->ID;
         _rows.push_back({cell->GetHandle(), seat, player->Nickname});
         const std::string name = AwayMark::Name(player->Nickname, AwayMark::SeatIsAway(seat));
@@ -108,12 +129,12 @@ void Leaderboard::UpdateLeaderboard(bool isLocal) {
             database != nullptr ? database->GetHeroData(player->Skin) : nullptr;
         cell->SetupSeat(place, SeatColors::Mark(seat), skin != nullptr ? skin->GetIcon() : "");
         if (isLocal) {
-            cell->SetupLocal(name, GameServerSystem::GetPlayerLocalScore(seat));
+            cell->SetupLocal(name, score);
         } else if (_type == LeaderboardType::InGame) {
-            cell->SetupGlobal(name, GameServerSystem::GetPlayerGlobalScore(seat),
-                              GameServerSystem::GetPlayerLastGlobalScore(seat));
+            cell->SetupGlobal(name, score, GameServerSystem::GetPlayerLastGlobalScore(seat));
         } else {
-            cell->SetupFinalGlobal(name, GameServerSystem::GetPlayerGlobalScore(seat), place);
+            // The plate's colour goes by the row, so that tied rows still read apart.
+            cell->SetupFinalGlobal(name, score, row);
         }
     }
 }

@@ -50,6 +50,9 @@ public:
     // Orders `players` from the highest score to the lowest by local (or global) score; equal
     // scores stand by ascending seat, so tied players keep one order on every screen.
     static void SortForView(OnlinePlayerList& players, bool isLocal);
+    // The place of each of `sorted` (as SortForView leaves it): its position from 1, shared by
+    // equal scores, which take the place of the first of them ("1., 1., 3.").
+    static std::vector<int> Places(const OnlinePlayerList& sorted, bool isLocal);
 
 private:
     void UpdateLeaderboard(bool isLocal);

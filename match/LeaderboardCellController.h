@@ -22,7 +22,7 @@ public:
     void SetupGlobal(const std::string& nickname, int score, int addedScore);
     // A row of the final standings: the score, coloured by place (1, 2, 3, any other).
     void SetupFinalGlobal(const std::string& nickname, int score, int place);
-    // Who the row is: its place number, the seat's (or team's) mark colour and skin icon.
+    // Who the row is: its place number (shared by equal scores), the seat's (or team's) mark colour and skin icon.
     void SetupSeat(int place, Color mark, const std::string& icon);
 
     // The texts' colour on a row background: dark on a light one, else white.

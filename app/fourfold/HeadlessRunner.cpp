@@ -68,8 +68,9 @@ std::vector<HeadlessRunner::Place> ReadFinal() {
     }
     OnlinePlayerList order = *roster;  // a copy: the scene's leaderboard sorts the roster itself
     Leaderboard::SortForView(order, false);
+    const std::vector<int> ranks = Leaderboard::Places(order, false);
     for (size_t i = 0; i < order.size(); ++i) {
-        places.push_back({static_cast<int>(i) + 1, order[i]->ID, order[i]->Nickname,
+        places.push_back({ranks[i], order[i]->ID, order[i]->Nickname,
                           GameServerSystem::GetPlayerGlobalScore(order[i]->ID)});
     }
     return places;

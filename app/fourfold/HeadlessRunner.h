@@ -92,7 +92,7 @@ public:
         std::vector<std::vector<int>> Out;
     };
     struct Place {
-        int Rank = 0;
+        int Rank = 0;  // equal totals share one
         int Seat = 0;
         std::string Nickname;
         int Global = 0;

@@ -203,10 +203,18 @@ RegistryLocation DirectoryRegistry::OldestOpenRoom() {
 }
 
 RegistryLocation DirectoryRegistry::LeastLoadedServer() {
-    return Where("least-loaded", [this](RoomDirectory& directory) {
+    RegistryLocation target = Where("least-loaded", [this](RoomDirectory& directory) {
         DirectoryResult<DirectoryServer> found = directory.LeastLoadedServer();
         return Located(found.Status, std::move(found.Value.Address), "");
     });
+    if (target.Answer == RegistryAnswer::Ok && !target.IsHere) {
+        // Matchmaking opens a room there now, so "no open room" no longer holds: the next
+        // random join asks again and finds that room. (A room opened here is found among this
+        // server's own rooms.)
+        std::lock_guard lock(_mutex);
+        _answers.erase(std::string(OldestKey));
+    }
+    return target;
 }
 
 RegistryLocation DirectoryRegistry::Where(const std::string& key,

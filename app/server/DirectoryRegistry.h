@@ -23,8 +23,9 @@
 // slow or gone never holds up the server's loop: reports are queued in order, and questions are
 // answered Pending while the worker fetches them. A fetched answer stays good for AnswerLife
 // (asking again within it gets it at once, so a request that needs several answers gathers
-// them), but an oldest open room found serves one request only; a claim that made no room
-// within it is given back.
+// them), but an oldest open room found serves one request only, and "no open room" ends when a
+// least loaded server elsewhere is named (matchmaking opens a room there); a claim that made no
+// room within it is given back.
 // Inline (tests on one thread), every call goes to the directory at once.
 class DirectoryRegistry : public RoomRegistry {
 public:

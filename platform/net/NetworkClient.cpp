@@ -94,6 +94,7 @@ bool NetworkClient::StartJoin(const protocol::Message& request, bool creates) {
     _connection.BeginJoin(creates);
     _joinRequest = request;
     _redirected = false;
+    _rematched = false;
     return true;
 }
 
@@ -361,6 +362,7 @@ bool NetworkClient::StartRejoin(DisconnectCause cause) {
     // run once the seat is back, as they would have without the loss.
     if (!_rejoining) {
         _rejoining = true;
+        _redirected = false;  // the rejoin is a request of its own: it may follow one redirect
         _rejoinUntil = now + _settings.RejoinSeconds;
         Log::Info("Network: connection lost in room '{}'; reconnecting to take the seat back",
                   _rejoinRoom);
@@ -475,6 +477,26 @@ protocol::OperationResult NetworkClient::AsAsked(protocol::OperationResult resul
     return result;
 }
 
+bool NetworkClient::MatchAgain(const protocol::OperationResult& result) {
+    const bool random =
+        _joinRequest && std::holds_alternative<protocol::JoinRandomRoom>(*_joinRequest);
+    const bool missed = result.Code == ErrorCode::GameFull ||
+                        result.Code == ErrorCode::GameClosed ||
+                        result.Code == ErrorCode::GameDoesNotExist;
+    if (!_redirected || _rematched || _rejoining || !random || !missed ||
+        result.Operation != KindOf<protocol::JoinRoom>() ||
+        _connection.GetState() != State::Joining) {
+        return false;
+    }
+    // The room matchmaking picked filled or closed before this client reached it: the server
+    // here matches again (another open room, or a new one), and may redirect once more.
+    Log::Info("Network: the matched room was taken meanwhile ({}); matching again", result.Message);
+    _rematched = true;
+    _redirected = false;
+    _connection.Send(*_joinRequest);
+    return true;
+}
+
 void NetworkClient::FollowRedirect() {
     if (!_redirectTarget) {
         return;
@@ -556,7 +578,9 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
             } else if constexpr (std::is_same_v<T, protocol::Redirect>) {
                 HandleRedirect(m);
             } else if constexpr (std::is_same_v<T, protocol::OperationResult>) {
-                HandleOperationResult(AsAsked(m));
+                if (!MatchAgain(m)) {
+                    HandleOperationResult(AsAsked(m));
+                }
             } else if constexpr (std::is_same_v<T, protocol::JoinedRoom>) {
                 HandleJoinedRoom(m);
             } else if constexpr (std::is_same_v<T, protocol::LeftRoom>) {

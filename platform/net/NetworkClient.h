@@ -193,6 +193,9 @@ private:
     void HandleRedirect(const protocol::Redirect& redirect);
     // `result` as the answer to the join the game asked for, when a redirect asked otherwise.
     protocol::OperationResult AsAsked(protocol::OperationResult result) const;
+    // Whether a failed join of the room a random join was redirected to is asked again as the
+    // random join (once per request) rather than heard by the game.
+    bool MatchAgain(const protocol::OperationResult& result);
     // Connects to the server a redirect named, once what this connection delivered is done.
     void FollowRedirect();
     void HandleSceneLoad(const std::string& name);
@@ -228,6 +231,7 @@ private:
     // The join under way as it was asked, and whether it has followed a redirect already.
     std::optional<protocol::Message> _joinRequest;
     bool _redirected = false;
+    bool _rematched = false;  // the join random has been asked again after a missed redirect
     // A redirect being followed: where to, and what to ask there after its Welcome.
     std::optional<std::pair<std::string, uint16_t>> _redirectTarget;
     std::optional<protocol::Message> _redirectRequest;

@@ -49,6 +49,27 @@ bool Contains(SDL_FRect box, Vector2 p) {
     return p.x >= box.x && p.y >= box.y && p.x <= box.x + box.w && p.y <= box.y + box.h;
 }
 
+// A hero: a capsule drawn with the generated art, its skin from the clip its animator plays.
+bool IsHero(const SpriteRenderer& sprite) {
+    return sprite.Shape() == SpriteShape::Capsule && sprite.GetComponent<Animator>() != nullptr;
+}
+
+// Whether `component` belongs to the local player's hero (the one with the bright ring): on it
+// or on anything it carries.
+bool OfLocalHero(const Component& component) {
+    for (const Transform* t = &component.GetTransform(); t != nullptr; t = t->Parent()) {
+        const auto* sprite = t->GetGameObject().GetComponent<SpriteRenderer>();
+        if (sprite != nullptr && sprite->Bright()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Overlaps(SDL_FRect a, SDL_FRect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 // Where the eyes of a hero look: along its move, as its animator's parameters say; standing,
 // the way it faces (the art faces left; a mirrored hero faces right).
 Vector2 LookOf(const Animator* animator, bool flipX) {
@@ -130,35 +151,57 @@ void SceneRenderer::DrawWorld(App& app, Scene& scene) {
                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
                          return a->SortingOrder() < b->SortingOrder();
                      });
-    _plainBoxes.clear();
-    for (const SpriteRenderer* sprite : sprites) {
-        DrawSprite(*sprite, centre, pixelsPerUnit);
-    }
-    DrawEffects(scene, centre, pixelsPerUnit);
-    for (const SpriteRenderer* sprite : sprites) {
-        if (!sprite->Pointer().empty() && sprite->Enabled()) {
-            DrawPointer(*sprite,
-                        Camera::WorldToScreen(sprite->GetTransform().Position().XY(), centre,
-                                              view.y / (2.0f * pixelsPerUnit), view),
-                        pixelsPerUnit);
-        }
-    }
-    // Labels over the field; where heroes bunch, the local hero's tag (the one with the bright
-    // ring) is drawn last, so that the player's own tag stays whole on top.
+    // The local hero (the one with the bright ring), what it carries and its tag are drawn
+    // after everything else, so that where heroes bunch no other tag or body hides it.
+    const auto own = std::stable_partition(
+        sprites.begin(), sprites.end(), [](const SpriteRenderer* s) { return !OfLocalHero(*s); });
     std::vector<const Text*> labels;
     for (const Text* text : scene.FindObjectsOfType<Text>()) {
         if (text->GetGameObject().GetComponentInParent<Canvas>() == nullptr) {
             labels.push_back(text);
         }
     }
-    std::stable_partition(labels.begin(), labels.end(), [](const Text* text) {
-        const Transform* parent = text->GetTransform().Parent();
-        const auto* owner =
-            parent != nullptr ? parent->GetGameObject().GetComponent<SpriteRenderer>() : nullptr;
-        return owner == nullptr || !owner->Bright();
-    });
-    for (const Text* text : labels) {
-        DrawWorldLabel(*text, centre, pixelsPerUnit);
+    const auto ownLabels = std::stable_partition(
+        labels.begin(), labels.end(), [](const Text* text) { return !OfLocalHero(*text); });
+    // The drawn bodies of the heroes (with the ring round the feet), in view pixels: the local
+    // one, which other tags step aside from, and the others, which its pointer leaves in sight.
+    std::vector<SDL_FRect> mine;
+    std::vector<SDL_FRect> bodies;
+    for (const SpriteRenderer* sprite : sprites) {
+        if (IsHero(*sprite) && sprite->Enabled()) {
+            const Vector2 feet =
+                Camera::WorldToScreen(sprite->GetTransform().Position().XY(), centre, size, view);
+            const Vector3 scale = sprite->GetTransform().LossyScale();
+            const Vector2 body{std::abs(sprite->Size().x * scale.x) * pixelsPerUnit,
+                               std::abs(sprite->Size().y * scale.y) * pixelsPerUnit};
+            const float ring = 0.25f * pixelsPerUnit;
+            (sprite->Bright() ? mine : bodies)
+                .push_back({feet.x - std::max(body.x * 0.5f, ring * 2.8f), feet.y - body.y,
+                            std::max(body.x, ring * 5.6f), body.y + ring});
+        }
+    }
+    _plainBoxes.clear();
+    _labelBoxes.clear();
+    for (auto it = sprites.begin(); it != own; ++it) {
+        DrawSprite(**it, centre, pixelsPerUnit);
+    }
+    DrawEffects(scene, centre, pixelsPerUnit);
+    for (auto it = labels.begin(); it != ownLabels; ++it) {
+        DrawWorldLabel(**it, centre, pixelsPerUnit, mine);
+    }
+    for (auto it = own; it != sprites.end(); ++it) {
+        DrawSprite(**it, centre, pixelsPerUnit);
+    }
+    for (auto it = own; it != sprites.end(); ++it) {
+        if (!(*it)->Pointer().empty() && (*it)->Enabled()) {
+            DrawPointer(
+                **it,
+                Camera::WorldToScreen((*it)->GetTransform().Position().XY(), centre, size, view),
+                pixelsPerUnit, bodies);
+        }
+    }
+    for (auto it = ownLabels; it != labels.end(); ++it) {
+        DrawWorldLabel(**it, centre, pixelsPerUnit, {});
     }
 }
 
@@ -260,29 +303,92 @@ void SceneRenderer::DrawHero(const SpriteRenderer& sprite, Painter::Placement at
     HeroArt::Draw(_painter, at, skin, pose);
 }
 
-void SceneRenderer::DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit) {
-    // Above the name tag: an arrow pointing down at the hero, its caption on a dark plate.
+void SceneRenderer::DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit,
+                                const std::vector<SDL_FRect>& others) {
+    // An arrow pointing at the hero, its caption on a dark plate beyond it: above the name tag,
+    // or beside the body where that would leave the screen or hide another hero.
     const float bob = 0.12f * static_cast<float>(std::sin(_clock * 6.0));
-    const Vector2 tip{feet.x, feet.y - (1.75f + bob) * pixelsPerUnit};
     const float w = 0.34f * pixelsPerUnit;
     const float h = 0.36f * pixelsPerUnit;
     const float edge = 0.06f * pixelsPerUnit;
-    Color colour = sprite.Ring();
-    colour = colour.a > 0.0f ? WithAlpha(colour, 1.0f) : Hex(0xFFFFFF);
-    _painter.FillConvex({{tip.x, tip.y + edge * 1.6f},
-                         {tip.x - w - edge * 1.6f, tip.y - h - edge},
-                         {tip.x + w + edge * 1.6f, tip.y - h - edge}},
-                        Hex(0xFFFFFF));
-    _painter.FillConvex({tip, {tip.x - w, tip.y - h}, {tip.x + w, tip.y - h}}, colour);
     const int pixels = std::max(10, static_cast<int>(std::lround(26.0f * DesignScale())));
     const Vector2 measured = _text.Measure(sprite.Pointer(), pixels, true);
     const float pad = 6.0f * DesignScale();
     const Vector2 plate{measured.x + pad * 2.0f, measured.y + pad};
-    const Vector2 min{tip.x - plate.x * 0.5f, tip.y - h - edge - plate.y - pad * 0.5f};
-    _painter.FillRoundedRect(min - Vector2{2.0f, 2.0f}, plate + Vector2{4.0f, 4.0f},
+    const Vector3 scale = sprite.GetTransform().LossyScale();
+    const Vector2 body{std::abs(sprite.Size().x * scale.x) * pixelsPerUnit,
+                       std::abs(sprite.Size().y * scale.y) * pixelsPerUnit};
+    struct Layout {
+        Vector2 Tip;
+        Vector2 Towards;  // the way the arrow points, at the hero
+        Vector2 PlateMin;
+        SDL_FRect Box;  // arrow, edges and plate
+    };
+    auto layout = [&](Vector2 tip, Vector2 towards) {
+        const Vector2 back = tip - towards * (h + edge);
+        const Vector2 plateCentre =
+            back - Vector2{towards.x * plate.x * 0.5f, towards.y * plate.y * 0.5f} -
+            towards * (pad * 0.5f);
+        const Vector2 plateMin = plateCentre - plate * 0.5f - Vector2{2.0f, 2.0f};
+        const Vector2 plateMax = plateCentre + plate * 0.5f + Vector2{2.0f, 2.0f};
+        const Vector2 side{towards.y * (w + edge * 1.6f), towards.x * (w + edge * 1.6f)};
+        const Vector2 min{std::min({plateMin.x, tip.x, back.x - std::abs(side.x)}),
+                          std::min({plateMin.y, tip.y, back.y - std::abs(side.y)})};
+        const Vector2 max{std::max({plateMax.x, tip.x, back.x + std::abs(side.x)}),
+                          std::max({plateMax.y, tip.y, back.y + std::abs(side.y)})};
+        return Layout{tip, towards, plateCentre - plate * 0.5f,
+                      SDL_FRect{min.x, min.y, max.x - min.x, max.y - min.y}};
+    };
+    const float middle = feet.y - body.y * 0.5f;
+    const float reach = body.x * 0.5f + (0.15f + bob) * pixelsPerUnit;
+    const Layout layouts[] = {
+        layout({feet.x, feet.y - (1.75f + bob) * pixelsPerUnit}, {0.0f, 1.0f}),
+        layout({feet.x - reach, middle}, {1.0f, 0.0f}),
+        layout({feet.x + reach, middle}, {-1.0f, 0.0f}),
+    };
+    const SDL_FRect view{0.0f, 0.0f, static_cast<float>(_view.w), static_cast<float>(_view.h)};
+    auto inView = [&](SDL_FRect box) {
+        return box.x >= view.x && box.y >= view.y && box.x + box.w <= view.w &&
+               box.y + box.h <= view.h;
+    };
+    auto hidesNone = [&](SDL_FRect box) {
+        return std::none_of(others.begin(), others.end(),
+                            [&](SDL_FRect other) { return Overlaps(box, other); });
+    };
+    // Whole on screen and clear of the other heroes; else whole on screen.
+    const Layout* chosen = nullptr;
+    for (const bool mustHideNone : {true, false}) {
+        for (const Layout& candidate : layouts) {
+            if (chosen == nullptr && inView(candidate.Box) &&
+                (!mustHideNone || hidesNone(candidate.Box))) {
+                chosen = &candidate;
+            }
+        }
+    }
+    Layout at = chosen != nullptr ? *chosen : layouts[0];
+    if (chosen == nullptr) {
+        // Nowhere whole on screen: pushed inside it, above the hero.
+        const Vector2 shift{
+            std::clamp(at.Box.x, 0.0f, std::max(0.0f, view.w - at.Box.w)) - at.Box.x,
+            std::clamp(at.Box.y, 0.0f, std::max(0.0f, view.h - at.Box.h)) - at.Box.y};
+        at.Tip = at.Tip + shift;
+        at.PlateMin = at.PlateMin + shift;
+    }
+    Color colour = sprite.Ring();
+    colour = colour.a > 0.0f ? WithAlpha(colour, 1.0f) : Hex(0xFFFFFF);
+    const Vector2 d = at.Towards;
+    const Vector2 across{d.y, d.x};  // perpendicular to the arrow (either way round)
+    const Vector2 back = at.Tip - d * h;
+    const Vector2 backEdge = at.Tip - d * (h + edge);
+    _painter.FillConvex({at.Tip + d * (edge * 1.6f), backEdge - across * (w + edge * 1.6f),
+                         backEdge + across * (w + edge * 1.6f)},
+                        Hex(0xFFFFFF));
+    _painter.FillConvex({at.Tip, back - across * w, back + across * w}, colour);
+    _painter.FillRoundedRect(at.PlateMin - Vector2{2.0f, 2.0f}, plate + Vector2{4.0f, 4.0f},
                              8.0f * DesignScale(), Hex(0xFFFFFF));
-    _painter.FillRoundedRect(min, plate, 7.0f * DesignScale(), Hex(0x11151F));
-    _text.Draw(sprite.Pointer(), {min.x + pad, min.y + pad * 0.5f}, pixels, true, Hex(0xF5F7FA));
+    _painter.FillRoundedRect(at.PlateMin, plate, 7.0f * DesignScale(), Hex(0x11151F));
+    _text.Draw(sprite.Pointer(), {at.PlateMin.x + pad, at.PlateMin.y + pad * 0.5f}, pixels, true,
+               Hex(0xF5F7FA));
 }
 
 void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUnit) {
@@ -312,8 +418,7 @@ void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUni
         }
     }
     for (const SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
-        const bool hero =
-            sprite->Shape() == SpriteShape::Capsule && sprite->GetComponent<Animator>() != nullptr;
+        const bool hero = IsHero(*sprite);
         const std::string_view effect =
             hero ? std::string_view("puff") : SpriteArt::VanishEffect(sprite->SpriteName());
         if (effect.empty() || !sprite->GetGameObject().ActiveInHierarchy()) {
@@ -336,7 +441,8 @@ void SceneRenderer::DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUni
     });
 }
 
-void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit) {
+void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit,
+                                   const std::vector<SDL_FRect>& keepClear) {
     if (!text.Enabled() || text.GetText().empty()) {
         return;
     }
@@ -366,7 +472,24 @@ void SceneRenderer::DrawWorldLabel(const Text& text, Vector2 centre, float pixel
             at.y = std::max(at.y, measured.y + pad * 0.5f);
         }
     }
+    // A tag that would lie over the local hero's body steps aside to the nearer side of it that
+    // leaves it whole on screen.
+    for (const SDL_FRect clear : owner != nullptr ? keepClear : std::vector<SDL_FRect>{}) {
+        const SDL_FRect plate{at.x - plateSize.x * 0.5f, at.y - measured.y - pad * 0.5f,
+                              plateSize.x, plateSize.y};
+        if (!Overlaps(plate, clear)) {
+            continue;
+        }
+        const float gap = 2.0f * DesignScale();
+        const float left = clear.x - gap - plateSize.x * 0.5f;
+        const float right = clear.x + clear.w + gap + plateSize.x * 0.5f;
+        const bool leftFits = left - plateSize.x * 0.5f >= 0.0f;
+        const bool rightFits = right + plateSize.x * 0.5f <= view.x;
+        const bool leftNearer = std::abs(left - at.x) <= std::abs(right - at.x);
+        at.x = leftFits && (leftNearer || !rightFits) ? left : rightFits ? right : at.x;
+    }
     const SDL_FRect box{at.x - measured.x * 0.5f, at.y - measured.y, measured.x, measured.y};
+    _labelBoxes.push_back({&text, box});
     const Vector2 plateMin{box.x - pad * 1.5f, box.y - pad * 0.5f};
     _painter.FillRoundedRect(plateMin, plateSize, 6.0f * DesignScale(),
                              WithAlpha(LabelPlate, LabelPlate.a * text.GetColor().a));

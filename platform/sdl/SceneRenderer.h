@@ -47,13 +47,25 @@ public:
     float DesignScale() const { return static_cast<float>(_view.h) / 720.0f; }
     // Named sprites of the last Draw that have no art and were drawn as plain boxes.
     const std::vector<std::string>& PlainBoxes() const { return _plainBoxes; }
+    // Where the last Draw put the text of each label over the field, in view pixels.
+    struct LabelBox {
+        const Text* Label;
+        SDL_FRect Box;
+    };
+    const std::vector<LabelBox>& LabelBoxes() const { return _labelBoxes; }
 
 private:
     void DrawWorld(App& app, Scene& scene);
     void DrawSprite(const SpriteRenderer& sprite, Vector2 centre, float pixelsPerUnit);
     void DrawHero(const SpriteRenderer& sprite, Painter::Placement at);
-    void DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit);
-    void DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit);
+    // The local hero's pointer, placed where it stays on screen and hides none of `others`
+    // (the other heroes' bodies, in view pixels).
+    void DrawPointer(const SpriteRenderer& sprite, Vector2 feet, float pixelsPerUnit,
+                     const std::vector<SDL_FRect>& others);
+    // A label over the field; a hero's tag that would cover one of `keepClear` (the local
+    // hero's body, in view pixels) is drawn beside it.
+    void DrawWorldLabel(const Text& text, Vector2 centre, float pixelsPerUnit,
+                        const std::vector<SDL_FRect>& keepClear);
     // Starts the effects of sprites that vanished since the last frame and draws the running
     // ones (a bomb's blast, a goal's flash, the puff of an eliminated hero).
     void DrawEffects(Scene& scene, Vector2 centre, float pixelsPerUnit);
@@ -67,6 +79,7 @@ private:
     SDL_Rect _view{0, 0, 0, 0};
     double _clock = 0.0;
     std::vector<std::string> _plainBoxes;
+    std::vector<LabelBox> _labelBoxes;
 
     // A sprite watched for the effect it leaves: where it was last drawn and how it looked.
     struct Watched {

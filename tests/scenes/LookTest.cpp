@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -15,6 +16,7 @@
 #include "match/GameController.h"
 #include "match/GameHintPanelController.h"
 #include "match/GameServerSystem.h"
+#include "match/HeroesInSight.h"
 #include "match/Leaderboard.h"
 #include "match/OnlinePlayer.h"
 #include "match/OnlinePlayerIdentificator.h"
@@ -82,6 +84,15 @@ public:
         }
     }
     const SceneRenderer& Renderer() const { return *_renderer; }
+    // Where the last Draw put the text of a label over the field (empty where it drew none).
+    UiBox DrawnLabel(const Text& text) const {
+        for (const SceneRenderer::LabelBox& drawn : _renderer->LabelBoxes()) {
+            if (drawn.Label == &text) {
+                return {{drawn.Box.x, drawn.Box.y}, {drawn.Box.w, drawn.Box.h}};
+            }
+        }
+        return {};
+    }
 
     Color Pixel(int x, int y) const {
         x = std::clamp(x, 0, Width - 1);
@@ -349,8 +360,7 @@ TEST(LookTest, ScoreListAndTagsReadAtLeastFourAndAHalfToOne) {
             GameObject* hero = HeroOfSeat(match.GetScene(), seat);
             const Text* tag = hero->GetComponentInChildren<Text>();
             ASSERT_NE(tag, nullptr);
-            const float ratio =
-                frame.TextContrast(WorldLabelBox(match.GetScene(), *tag), tag->GetColor());
+            const float ratio = frame.TextContrast(frame.DrawnLabel(*tag), tag->GetColor());
             EXPECT_GE(ratio, Contrast::MinimumText)
                 << scene << ": tag of seat " << seat << " \"" << tag->GetText() << "\"";
             const int team = GameServerSystem::GetTeam(seat);
@@ -548,6 +558,31 @@ TEST(LookTest, ScoreListGivesWayToAHeroUnderIt) {
     hero->GetComponent<Rigidbody2D>()->SetPosition({0, 0});
     match.Game().Sim().Run(0.1f);
     EXPECT_LT(FrameBox(match.Human(), *list).Min.x, Width / 2) << "back home once it is free";
+}
+
+// The room kept clear round a hero follows what is drawn of it: a plane grown three times its
+// size keeps its body, its wing tips and the tag room above its body inside its box.
+TEST(LookTest, HeroBoxesFollowTheDrawnBodyAtItsScale) {
+    LookMatch match("GameScene_Airplanes");
+    App::Scope scope(match.Human());
+    ASSERT_TRUE(
+        match.Game().Sim().RunUntil([&] { return HeroOfSeat(match.GetScene(), 1) != nullptr; }, 5));
+    GameObject* hero = HeroOfSeat(match.GetScene(), 1);
+    constexpr float Scale = 3.0f;
+    hero->GetTransform().SetLocalScale({Scale, Scale, 1});
+    const Vector2 feet = hero->GetTransform().Position().XY();
+    const Camera* camera = Camera::MainIn(match.GetScene());
+    const float wing = 1.5f * 0.5f * Scale - 0.05f;
+    const float top = 1.0f * Scale;
+    const std::vector<UiBox> boxes = HeroesInSight::Boxes(match.GetScene());
+    for (const Vector2 offset :
+         {Vector2{-wing, 0.42f * Scale}, Vector2{wing, 0.42f * Scale}, Vector2{-0.38f * Scale, top},
+          Vector2{0.38f * Scale, top}, Vector2{0.0f, top + 1.2f}}) {
+        const Vector2 at = camera->WorldToScreen({feet.x + offset.x, feet.y + offset.y, 0});
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                                [&](const UiBox& box) { return box.Contains(at); }))
+            << "(" << offset.x << ", " << offset.y << ") from the feet lies outside";
+    }
 }
 
 // Builds one scene or template into a fresh app without waking anything, as the asset check

@@ -168,6 +168,93 @@ TEST_F(SceneRendererTest, TagOfAHeroAtTheTopEdgeStaysOnScreen) {
     EXPECT_TRUE(shows);
 }
 
+// Where heroes bunch, the local hero's body stays in sight and the other hero's tag, which
+// would reach over it, stays whole beside it.
+TEST_F(SceneRendererTest, OtherHerosTagLeavesTheLocalHeroInSight) {
+    SpriteRenderer& own = Hero({0, 0}, "sky");
+    SpriteRenderer& other = Hero({0, -0.8f}, "berry");
+    {
+        App::Scope scope(app);
+        own.SetRing({1, 0, 0, 1});
+        own.SetBright(true);
+        other.SetRing({0, 0, 1, 1});
+        GameObject& tag = app.GetScene().CreateObject("Tag", &other.GetTransform());
+        tag.GetTransform().SetLocalPosition({0, 1.3f, 0});
+        tag.AddComponent<Text>().SetText("Somebody Long");
+    }
+    Draw();
+    const Vector2 body = Project({-0.3f, 0.55f});
+    EXPECT_TRUE(Near(Pixel(body), *HeroArt::SkinColor("sky"))) << Pixel(body);
+    ASSERT_EQ(renderer->LabelBoxes().size(), 1u);
+    const SDL_FRect tag = renderer->LabelBoxes()[0].Box;
+    const Vector2 bodyMin = Project({-0.4f, 1.0f});
+    const Vector2 bodyMax = Project({0.4f, 0.0f});
+    EXPECT_TRUE(tag.x + tag.w <= bodyMin.x || tag.x >= bodyMax.x || tag.y + tag.h <= bodyMin.y ||
+                tag.y >= bodyMax.y)
+        << "the tag's text lies over the local hero";
+    bool stripe = false;  // the other hero's colour along the foot of its tag
+    for (int y = static_cast<int>(tag.y); y < static_cast<int>(tag.y + tag.h + 12); ++y) {
+        for (int x = static_cast<int>(tag.x); x < static_cast<int>(tag.x + tag.w); ++x) {
+            stripe = stripe || Near(Pixel(x, y), {0, 0, 1, 1});
+        }
+    }
+    EXPECT_TRUE(stripe);
+}
+
+// The local hero's "You" pointer stays whole on screen and hides no other hero: at the top
+// edge it is kept inside the screen, and under a hero standing above it it goes beside.
+TEST_F(SceneRendererTest, YouPointerStaysOnScreenAndHidesNoOtherHero) {
+    const Color ring{1, 0, 0, 1};
+    struct Case {
+        const char* Name;
+        Vector2 Feet;
+        std::vector<Vector2> Others;
+    };
+    const Case cases[] = {{"near the top edge", {0, 4.3f}, {}},
+                          {"at the top edge", {0, 5.2f}, {}},
+                          {"hero on the perch above", {0, -1}, {{0, 1}}}};
+    for (const Case& c : cases) {
+        std::vector<GameObject*> heroes;
+        SpriteRenderer& own = Hero(c.Feet, "mint");
+        heroes.push_back(&own.GetGameObject());
+        for (const Vector2 at : c.Others) {
+            heroes.push_back(&Hero(at, "berry").GetGameObject());
+        }
+        {
+            App::Scope scope(app);
+            own.SetRing(ring);
+            own.SetBright(true);
+            own.SetPointer("You");
+        }
+        Draw();
+        // The arrow in the seat's colour, away from the ring round the feet.
+        const Vector2 feet = Project(c.Feet);
+        const float unit = Project({1, 0}).x - Project({0, 0}).x;
+        bool arrowShows = false;
+        for (int y = 0; y < 720; y += 2) {
+            for (int x = 0; x < 1280; x += 2) {
+                const Vector2 p{static_cast<float>(x), static_cast<float>(y)};
+                const bool ringZone =
+                    std::abs(p.x - feet.x) < 0.8f * unit && std::abs(p.y - feet.y) < 0.3f * unit;
+                arrowShows = arrowShows || (!ringZone && Near(Pixel(p), ring));
+            }
+        }
+        EXPECT_TRUE(arrowShows) << c.Name;
+        for (const Vector2 at : c.Others) {
+            for (const float side : {-0.3f, 0.3f}) {
+                const Vector2 body = Project({at.x + side, at.y + 0.4f});
+                EXPECT_TRUE(Near(Pixel(body), *HeroArt::SkinColor("berry")))
+                    << c.Name << ": " << Pixel(body);
+            }
+        }
+        App::Scope scope(app);
+        for (GameObject* hero : heroes) {
+            hero->Destroy();
+        }
+        app.Step(0.02f);
+    }
+}
+
 TEST_F(SceneRendererTest, LabelGlyphsLieInsideTheirBox) {
     GameObject& canvas = CanvasObject();
     GameObject& label = Element(canvas, {960, 540}, {600, 120});

@@ -105,38 +105,54 @@ TEST_F(LeaderboardTest, RowsShowScoresGainsAndNicknamesAsPlainText) {
     EXPECT_EQ(ChildText(row, "Score"), "4");
 }
 
-TEST_F(LeaderboardTest, FinalStandingsPlaceEqualScoresApartAndColourByPlace) {
-    WriteRoster({9, 4, 9, 1});
-    _match.Run(0.2f);
-    {
-        App::Scope scope(*_app);
-        _app->LoadScene("ResultScene");
-    }
-    _match.Run(0.2f);
-    Leaderboard* board = _app->GetScene().FindObjectOfType<Leaderboard>();
-    ASSERT_NE(board, nullptr);
-    const std::vector<Transform*>& rows = board->GetTransform().Children();
-    ASSERT_EQ(rows.size(), 4u);
-    // Equal scores stand in seat order: of the two 9s seat 1 (A) comes first.
-    const char* nicknames[] = {"A", "C", "B", "D"};
-    const char* scores[] = {"9", "9", "4", "1"};
+// Equal totals share a place number ("1., 1., 3."), while the plates keep the colour of their
+// row so that tied rows still read apart.
+TEST_F(LeaderboardTest, FinalStandingsShareAPlaceOnEqualScoresAndColourByRow) {
+    struct Case {
+        std::vector<int> Globals;  // seats 1..4
+        std::vector<int> Seats;    // rows, top first
+        std::vector<std::string> Places;
+    };
+    const Case cases[] = {
+        // Equal scores stand in seat order: of the two 9s seat 1 (A) comes first.
+        {{9, 4, 9, 1}, {1, 3, 2, 4}, {"1.", "1.", "3.", "4."}},
+        {{5, 5, 5, 2}, {1, 2, 3, 4}, {"1.", "1.", "1.", "4."}},
+        {{3, 7, 1, 1}, {2, 1, 3, 4}, {"1.", "2.", "3.", "3."}},
+    };
     const Color colours[] = {{1.0f, 0.824f, 0.247f, 1.0f},
                              {0.788f, 0.82f, 0.863f, 1.0f},
                              {0.827f, 0.545f, 0.365f, 1.0f},
                              {0.227f, 0.267f, 0.376f, 1.0f}};
-    const int seats[] = {1, 3, 2, 4};
-    for (size_t i = 0; i < rows.size(); ++i) {
-        GameObject& row = rows[i]->GetGameObject();
-        EXPECT_EQ(ChildText(row, "Place"), std::to_string(i + 1) + ".");
-        EXPECT_EQ(ChildText(row, "Nickname"), nicknames[i]);
-        EXPECT_EQ(ChildText(row, "Score"), scores[i]);
-        Color colour = row.GetComponent<Image>()->GetColor();
-        EXPECT_FLOAT_EQ(colour.r, colours[i].r) << "row " << i;
-        EXPECT_FLOAT_EQ(colour.g, colours[i].g) << "row " << i;
-        const auto* mark = row.GetTransform().Find("Seat")->GetGameObject().GetComponent<Image>();
-        EXPECT_EQ(mark->GetColor(), SeatColors::Seat(seats[i])) << "row " << i;
-        const auto* icon = row.GetTransform().Find("Icon")->GetGameObject().GetComponent<Image>();
-        EXPECT_EQ(icon->Sprite().rfind("skin_", 0), 0u) << "row " << i;
+    for (const Case& c : cases) {
+        WriteRoster(c.Globals);
+        _match.Run(0.2f);
+        {
+            App::Scope scope(*_app);
+            _app->LoadScene("ResultScene");
+        }
+        _match.Run(0.2f);
+        Leaderboard* board = _app->GetScene().FindObjectOfType<Leaderboard>();
+        ASSERT_NE(board, nullptr);
+        const std::vector<Transform*>& rows = board->GetTransform().Children();
+        ASSERT_EQ(rows.size(), 4u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            GameObject& row = rows[i]->GetGameObject();
+            const int seat = c.Seats[i];
+            EXPECT_EQ(ChildText(row, "Place"), c.Places[i]) << "row " << i;
+            EXPECT_EQ(ChildText(row, "Nickname"), std::string(1, static_cast<char>('A' + seat - 1)))
+                << "row " << i;
+            EXPECT_EQ(ChildText(row, "Score"),
+                      std::to_string(c.Globals[static_cast<size_t>(seat - 1)]));
+            Color colour = row.GetComponent<Image>()->GetColor();
+            EXPECT_FLOAT_EQ(colour.r, colours[i].r) << "row " << i;
+            EXPECT_FLOAT_EQ(colour.g, colours[i].g) << "row " << i;
+            const auto* mark =
+                row.GetTransform().Find("Seat")->GetGameObject().GetComponent<Image>();
+            EXPECT_EQ(mark->GetColor(), SeatColors::Seat(seat)) << "row " << i;
+            const auto* icon =
+                row.GetTransform().Find("Icon")->GetGameObject().GetComponent<Image>();
+            EXPECT_EQ(icon->Sprite().rfind("skin_", 0), 0u) << "row " << i;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -85,6 +86,37 @@ TEST(DirectoryRegistryTest, AClaimThatMadeNoRoomIsGivenBack) {
         claim = other.ClaimCode("4321");
     }
     EXPECT_EQ(claim, DirectoryStatus::Ok);
+}
+
+// Matchmaking found no open room and sends the room it makes to the less loaded B: the next
+// random join, a moment later, must find that room rather than the "none open" just fetched.
+TEST(DirectoryRegistryTest, ARoomMadeElsewhereByMatchmakingIsFoundByTheNextRandomJoin) {
+    LocalRoomDirectory directory("a", "a.test:1");
+    LocalRoomDirectory other(directory.SharedStore(), "b", "b.test:2");
+    ASSERT_EQ(directory.Beat(5), DirectoryStatus::Ok);
+    ASSERT_EQ(other.Beat(0), DirectoryStatus::Ok);
+    DirectoryRegistry registry(directory, 1s, "a.test:1");
+    const auto ask = [&](const std::function<RegistryLocation()>& question) {
+        RegistryLocation answer = question();
+        for (int i = 0; i < 400 && answer.Answer == RegistryAnswer::Pending; ++i) {
+            std::this_thread::sleep_for(5ms);
+            registry.Poll();
+            answer = question();
+        }
+        return answer;
+    };
+    const auto oldest = [&] { return registry.OldestOpenRoom(); };
+    ASSERT_EQ(ask(oldest).Answer, RegistryAnswer::NotFound);
+    const RegistryLocation target = ask([&] { return registry.LeastLoadedServer(); });
+    ASSERT_EQ(target.Address, "b.test:2");
+
+    ASSERT_EQ(other.ClaimCode("room-1"), DirectoryStatus::Ok);
+    ASSERT_EQ(other.PutRoom({.Code = "room-1", .Players = 1, .MaxPlayers = 4, .CreatedMs = 1}),
+              DirectoryStatus::Ok);
+    const RegistryLocation found = ask(oldest);
+    EXPECT_EQ(found.Answer, RegistryAnswer::Ok);
+    EXPECT_EQ(found.Name, "room-1");
+    EXPECT_EQ(found.Address, "b.test:2");
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ public:
 
     void Connect(const std::string& host, uint16_t port) override {
         const std::string address = host + ":" + std::to_string(port);
-        if (address != _address) {
+        if (_misroute != nullptr) {
+            // A balancer in front of the cluster hands this one connect to another server.
+            _address.clear();
+            _current = _misroute->CreateClient();
+            _misroute = nullptr;
+        } else if (address != _address) {
             _address = address;
             auto server = _servers.find(address);
             ASSERT_NE(server, _servers.end()) << "no server at " << address;
@@ -34,6 +39,9 @@ public:
         }
         _current->Connect(host, port);
     }
+    // The next connect reaches `server`, whatever address it names.
+    void MisrouteNextConnect(LoopbackNetwork& server) { _misroute = &server; }
+    const ClientTransport& Current() const { return *_current; }
     void Send(Channel channel, std::span<const uint8_t> bytes) override {
         _current->Send(channel, bytes);
     }
@@ -49,6 +57,7 @@ private:
     std::map<std::string, LoopbackNetwork*> _servers;
     std::string _address;
     std::unique_ptr<ClientTransport> _current;
+    LoopbackNetwork* _misroute = nullptr;
 };
 
 // One server of a cluster on a loopback network, with its registry in a directory shared with
@@ -91,8 +100,9 @@ protected:
             for (auto& server : _servers) {
                 routes[server->Address] = &server->Network;
             }
-            NetworkClient& client =
-                NetworkClient::Install(app, std::make_unique<RoutingTransport>(routes));
+            auto transport = std::make_unique<RoutingTransport>(routes);
+            _transports.push_back(transport.get());
+            NetworkClient& client = NetworkClient::Install(app, std::move(transport));
             client.Settings().UserId = app.Name();
             client.Settings().NickName = app.Name();
             app.SetSceneSource([](App&, const std::string&, Scene& scene) {
@@ -120,6 +130,7 @@ protected:
 
     std::vector<std::unique_ptr<ClusterServer>> _servers;
     std::vector<NetworkClient*> _clients;
+    std::vector<RoutingTransport*> _transports;
     Simulation _sim;
 };
 
@@ -155,6 +166,70 @@ TEST_F(RedirectSimulationTest, AJoinAtTheWrongServerLandsInTheRoomOnItsServer) {
             return _clients[0]->IsConnectedAndReady() && _clients[1]->IsConnectedAndReady();
         }));
     }
+}
+
+// The directory lists Bob's room on B as open, but it filled before Ann's redirected join
+// arrived there: her random join matches again at B, as one server would have matched her.
+TEST_F(RedirectSimulationTest, ARandomJoinRedirectedToARoomThatFilledMatchesAgain) {
+    struct Case {
+        const char* Name;
+        bool Creates;
+        const char* Heard;
+    };
+    for (const Case c :
+         {Case{"join only", false, "random-failed"}, Case{"join or create", true, "created"}}) {
+        SCOPED_TRACE(c.Name);
+        RoomOptions options;
+        options.MaxPlayers = 1;
+        ASSERT_TRUE(_clients[1]->CreateRoom("4321", options));
+        ASSERT_TRUE(RunUntil([&] { return _clients[1]->InRoom(); }));
+        // The entry as it stood before the room filled.
+        _servers[1]->Directory->PutRoom(
+            {.Code = "4321", .Players = 0, .MaxPlayers = 4, .CreatedMs = 1});
+        Recorder(0).Lines.clear();
+
+        ASSERT_TRUE(c.Creates ? _clients[0]->JoinRandomOrCreateRoom("", {})
+                              : _clients[0]->JoinRandomRoom());
+        ASSERT_TRUE(RunUntil([&] { return Recorder(0).Has(c.Heard); }));
+        EXPECT_EQ(Recorder(0).Has("joined"), c.Creates);
+        if (c.Creates) {
+            EXPECT_NE(_clients[0]->CurrentRoom()->Name(), "4321");
+            EXPECT_NE(ServiceAt(1).FindRoom(_clients[0]->CurrentRoom()->Name()), nullptr);
+        } else {
+            EXPECT_EQ(Recorder(0).Codes.back(), ErrorCode::NoRandomMatchFound);
+        }
+
+        _clients[0]->Disconnect();
+        ASSERT_TRUE(_clients[1]->LeaveRoom());
+        ASSERT_TRUE(
+            RunUntil([&] { return !_clients[0]->IsConnected() && !_clients[1]->InRoom(); }));
+        ASSERT_TRUE(_clients[0]->Connect("a.test", 1));
+        ASSERT_TRUE(RunUntil([&] {
+            return _clients[0]->IsConnectedAndReady() && _clients[1]->IsConnectedAndReady();
+        }));
+    }
+}
+
+// Ann plays in Bob's room on B, which she reached through A; her connection is lost and the
+// reconnect lands at A: A sends the rejoin on to B and she takes her seat back there.
+TEST_F(RedirectSimulationTest, ARejoinAtTheWrongServerTakesTheSeatBackOnItsServer) {
+    RoomOptions options;
+    options.MaxPlayers = 4;
+    ASSERT_TRUE(_clients[1]->CreateRoom("4321", options));
+    ASSERT_TRUE(RunUntil([&] { return _clients[1]->InRoom(); }));
+    ASSERT_TRUE(_clients[0]->JoinRoom("4321"));
+    ASSERT_TRUE(RunUntil([&] { return _clients[0]->InRoom(); }));
+    const int32_t actor = _clients[0]->LocalActor();
+
+    _transports[0]->MisrouteNextConnect(_servers[0]->Network);
+    _servers[1]->Network.DropClient(_transports[0]->Current());
+    ASSERT_TRUE(RunUntil([&] { return Recorder(1).Has("back:" + std::to_string(actor)); }));
+    EXPECT_TRUE(Recorder(0).Has("reconnecting"));
+    EXPECT_FALSE(Recorder(0).Has("left"));
+    EXPECT_TRUE(_clients[0]->InRoom());
+    EXPECT_EQ(_clients[0]->LocalActor(), actor);
+    EXPECT_EQ(ServiceAt(0).PeerCount(), 0u) << "she left the door";
+    EXPECT_FALSE(_clients[1]->CurrentRoom()->GetPlayer(actor)->IsInactive());
 }
 
 }  // namespace

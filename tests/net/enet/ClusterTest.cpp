@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Two fourfold-server processes sharing one directory in a private redis-server.
+// Three fourfold-server processes sharing one directory in a private redis-server.
 class ClusterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +28,9 @@ protected:
         ASSERT_TRUE(
             b.Start(FOURFOLD_SERVER_PATH,
                     {"--quiet", "--directory", directory, "--public-address", "b.test:7002"}, 5s));
+        ASSERT_TRUE(
+            c.Start(FOURFOLD_SERVER_PATH,
+                    {"--quiet", "--directory", directory, "--public-address", "c.test:7003"}, 5s));
     }
 
     // Connects `client` to `server` and says Hello.
@@ -89,6 +92,7 @@ protected:
     RedisProcess _redis;
     ServerProcess a;
     ServerProcess b;
+    ServerProcess c;
 };
 
 TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
@@ -116,29 +120,35 @@ TEST_F(ClusterTest, ACodeIsOneServersUntilThatServerDies) {
 }
 
 TEST_F(ClusterTest, TheFriendSearchSeesUsersOnEveryServer) {
-    TestClient ann, bob;
+    TestClient ann, bob, cat;
     Greet(ann, a, "ann");
     Greet(bob, b, "bob");
+    Greet(cat, c, "cat");
     ASSERT_EQ(Ask(ann, protocol::CreateRoom{"6789", {}}).Code, protocol::ErrorCode::Ok);
-    bob.Send(protocol::FindFriends{{"ann", "cat", "bob"}});
+    ASSERT_EQ(Ask(cat, protocol::CreateRoom{"7890", {}}).Code, protocol::ErrorCode::Ok);
+    bob.Send(protocol::FindFriends{{"ann", "dan", "bob", "cat"}});
     ASSERT_TRUE(PumpUntil(
         {&bob}, [&] { return bob.Find<protocol::FriendList>() != nullptr; }, 3s));
     const auto& friends = bob.Find<protocol::FriendList>()->Friends;
-    ASSERT_EQ(friends.size(), 3u);
+    ASSERT_EQ(friends.size(), 4u);
     EXPECT_TRUE(friends[0].IsOnline);
     EXPECT_EQ(friends[0].Room, "6789");
     EXPECT_FALSE(friends[1].IsOnline);
     EXPECT_TRUE(friends[2].IsOnline);
     EXPECT_EQ(friends[2].Room, "");
+    EXPECT_TRUE(friends[3].IsOnline);
+    EXPECT_EQ(friends[3].Room, "7890");
 }
 
 TEST_F(ClusterTest, TheLobbyListsEveryServersRoomsUntilTheirServerDies) {
-    TestClient onA, onB, lobby;
+    TestClient onA, onB, onC, lobby;
     Greet(onA, a, "ann");
     Greet(onB, b, "bob");
+    Greet(onC, c, "cat");
     ASSERT_EQ(Ask(onA, protocol::CreateRoom{"3333", {}}).Code, protocol::ErrorCode::Ok);
     ASSERT_EQ(Ask(onB, protocol::CreateRoom{"4444", {}}).Code, protocol::ErrorCode::Ok);
-    Greet(lobby, a, "cat");
+    ASSERT_EQ(Ask(onC, protocol::CreateRoom{"5555", {}}).Code, protocol::ErrorCode::Ok);
+    Greet(lobby, a, "dan");
     lobby.Send(protocol::JoinLobby{});
     // The lobby's list as merged from every update so far.
     const auto listed = [&] {
@@ -156,16 +166,16 @@ TEST_F(ClusterTest, TheLobbyListsEveryServersRoomsUntilTheirServerDies) {
         }
         return rooms;
     };
-    const std::set<std::string> both = {"3333", "4444"};
+    const std::set<std::string> all = {"3333", "4444", "5555"};
     EXPECT_TRUE(PumpUntil(
-        {&lobby, &onA, &onB}, [&] { return listed() == both; }, 5s));
+        {&lobby, &onA, &onB, &onC}, [&] { return listed() == all; }, 5s));
 
     b.Signal(SIGKILL);
     ASSERT_NE(b.Wait(3s), -1);
     // Within the directory's expiry (and a refresh of the list) its room leaves the list.
-    const std::set<std::string> left = {"3333"};
+    const std::set<std::string> left = {"3333", "5555"};
     EXPECT_TRUE(PumpUntil(
-        {&lobby, &onA}, [&] { return listed() == left; }, 10s));
+        {&lobby, &onA, &onC}, [&] { return listed() == left; }, 10s));
 }
 
 TEST_F(ClusterTest, RoomsPlayOnWhileRedisIsAwayAndCreatesWorkAgainAfter) {
