@@ -31,7 +31,7 @@ struct Settings {
     std::vector<size_t> Steps = {250, 500, 750, 1000, 1023};  // rooms per server
     double Seconds = 5.0;
     double Warmup = 2.0;
-    size_t Threads = 8;  // in all, shared evenly by the servers of a cluster
+    size_t Threads = 8;  // per server: one thread's latency grows with the rooms it drives
     int ServerCpu = -1;  // -1: wherever the scheduler puts it; a cluster's servers from 0 on
     double P99LimitMicros = 2000.0;
     std::vector<size_t> Cluster;  // server counts of the cluster runs; none: the single runs
@@ -347,7 +347,6 @@ ClusterOutcome RunCluster(size_t servers, const Settings& settings, const std::s
                 servers == 1 ? "" : "es");
     ClusterOutcome outcome{.Servers = servers};
     Targets targets;
-    const size_t threads = std::max<size_t>(1, settings.Threads / servers);
     for (size_t i = 0; i < servers; ++i) {
         targets.push_back(std::make_unique<Target>());
         const uint16_t port = ServerProcess::FreePort();
@@ -357,7 +356,7 @@ ClusterOutcome RunCluster(size_t servers, const Settings& settings, const std::s
             directory,     "--public-address", "127.0.0.1:" + std::to_string(port)};
         const int cpu = settings.ServerCpu < 0 ? -1 : settings.ServerCpu + static_cast<int>(i);
         if (!Start(*targets.back(), LoadTarget::RoomService, arguments, port, cpu, settings,
-                   threads, nextRoom)) {
+                   settings.Threads, nextRoom)) {
             Stop(targets);
             return outcome;
         }
@@ -440,8 +439,7 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     cli.add_option("--seconds", settings.Seconds, "Measurement window of each step");
     cli.add_option("--warmup", settings.Warmup, "Settling time before each window");
-    cli.add_option("--threads", settings.Threads,
-                   "Load generator threads (a cluster's servers share them evenly)")
+    cli.add_option("--threads", settings.Threads, "Load generator threads per server")
         ->check(CLI::Range(1, 64));
     cli.add_option("--server-cpu", settings.ServerCpu,
                    "Pin the server to this CPU (a cluster's to this one and the next) and the "
