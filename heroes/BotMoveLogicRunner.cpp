@@ -1,6 +1,6 @@
 #include "heroes/BotMoveLogicRunner.h"
 
-#include <cmath>
+#include <bit>
 
 #include "heroes/BotBody.h"
 #include "platform/engine/Scene.h"
@@ -8,23 +8,10 @@
 
 namespace {
 
-// A route point's place along the scroll direction s, seen from c; the distance is worked out
-// only on request, since most points are passed over for being behind.
-struct AlongScroll {
-    Vector3 Along;
-    bool Ahead() const { return Along.x >= 0.0f && Along.y >= 0.0f && Along.z >= 0.0f; }
-    float Distance() const { return Along.Magnitude(); }
-};
-
-AlongScroll Measure(Vector3 s, Vector3 c, Vector3 q) {
-    return {{s.x * (q.x - c.x), s.y * (q.y - c.y), s.z * (q.z - c.z)}};
-}
-
-// Whether a point at along-distance `candidate` beats one at `best`; points within 0.05
-// units never win.
-bool Wins(float candidate, float best) {
-    constexpr float MinAhead = 0.05f;
-    return candidate > MinAhead && (best < MinAhead || best > candidate);
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
 }  // namespace
@@ -37,34 +24,26 @@ void BotMoveLogicRunner::Step(Vector3 currentPosition, BotBody& body) {
         scroll = mover->GetDirection();
     }
 
-    // The first point is taken without tests; the others must beat it.
-    Vector3 target = c;
-    bool first = true;
-    bool bestAhead = false;
-    float bestDistance = 0.0f;
+    // The points rarely change: the index is checked against them and rebuilt when they did.
+    bool same = SameBits(scroll, _scroll);
+    size_t count = 0;
     scene.ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
-        const Vector3 q = point.GetTransform().Position();
-        const AlongScroll candidate = Measure(scroll, c, q);
-        if (first) {
-            first = false;
-            target = q;
-            bestAhead = candidate.Ahead();
-            bestDistance = candidate.Distance();
-            return;
-        }
-        if (!candidate.Ahead()) {
-            return;
-        }
-        const float distance = candidate.Distance();
-        bool take = !bestAhead || Wins(distance, bestDistance);
-        if (!take && distance == bestDistance) {
-            take = Wins((q - c).Magnitude(), (target - c).Magnitude());
-        }
-        if (take) {
-            target = q;
-            bestAhead = true;
-            bestDistance = distance;
-        }
+        const Source source{&point.GetTransform(), point.CreationOrder(),
+                            point.GetTransform().Version()};
+        same = same && count < _sources.size() && _sources[count] == source;
+        ++count;
     });
+    if (!same || count != _sources.size()) {
+        _sources.clear();
+        std::vector<Vector3> points;
+        scene.ForEachWithTag("BotMovePoint", [&](const GameObject& point) {
+            const Transform& transform = point.GetTransform();
+            _sources.push_back({&transform, point.CreationOrder(), transform.Version()});
+            points.push_back(transform.Position());
+        });
+        _scroll = scroll;
+        _route.Build(std::move(points), scroll);
+    }
+    const Vector3 target = _route.Pick(c);
     MoveVector(c, DirectionTo(c, target), body);
 }

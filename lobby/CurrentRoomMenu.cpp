@@ -1,5 +1,7 @@
 #include "lobby/CurrentRoomMenu.h"
 
+#include <algorithm>
+
 #include "lobby/KickedRooms.h"
 #include "lobby/MainMenuPanelsController.h"
 #include "lobby/PlayerListingCell.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkPlayer.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -96,6 +99,18 @@ void CurrentRoomMenu::OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hash
     }
 }
 
+void CurrentRoomMenu::OnPlayerActivityChanged(NetworkPlayer&) {
+    if (Network::IsMasterClient()) {
+        UpdateStartButton();
+    }
+}
+
+void CurrentRoomMenu::OnPlayerLeftRoom(NetworkPlayer&) {
+    if (Network::IsMasterClient()) {
+        UpdateStartButton();
+    }
+}
+
 void CurrentRoomMenu::OnLeftRoom() {
     const NetworkClient* client = Network::Client();
     if (client != nullptr && !client->IsConnectedAndReady() && !_roomName.empty() &&
@@ -117,7 +132,7 @@ void CurrentRoomMenu::OnLeftRoom() {
 void CurrentRoomMenu::StartClicked() {
     NetworkRoom* room = Network::CurrentRoom();
     if (room == nullptr || !Network::IsMasterClient() || !ArePlayersCountEnough() ||
-        !SessionController::AreEverybodyReady()) {
+        !SessionController::AreEverybodyReady() || !IsNobodyAway()) {
         return;
     }
     room->SetIsOpen(false);
@@ -166,10 +181,15 @@ bool CurrentRoomMenu::ArePlayersCountEnough() {
     return room != nullptr && room->PlayerCount() > 1;
 }
 
+bool CurrentRoomMenu::IsNobodyAway() {
+    return std::ranges::none_of(Network::PlayerList(),
+                                [](const NetworkPlayer* player) { return player->IsInactive(); });
+}
+
 void CurrentRoomMenu::UpdateStartButton() {
     GameObject* start = _startButton.Get();
     if (Button* button = start != nullptr ? start->GetComponent<Button>() : nullptr) {
-        button->SetInteractable(SessionController::AreEverybodyReady());
+        button->SetInteractable(SessionController::AreEverybodyReady() && IsNobodyAway());
     }
 }
 

@@ -12,8 +12,9 @@ class Text;
 
 // The room screen: the room code with a copy button, the ready button (non-master clients) or
 // the start button (the master), and leave. The master starts when the room has more than one
-// player and everybody is ready: the room is closed and hidden, readiness reset, and the loading
-// scene loaded for the whole room.
+// player, everybody is ready and nobody is away (a member whose connection was lost holds its
+// seat until it is back or gone): the room is closed and hidden, readiness reset, and the
+// loading scene loaded for the whole room.
 class CurrentRoomMenu : public Component, public NetworkCallbacks {
 public:
     static constexpr Color ReadyButtonNotReadyColor{0.37f, 0.8f, 0.52f, 1.0f};
@@ -28,6 +29,9 @@ public:
     void OnEnable() override;
     void OnPlayerPropertiesUpdate(NetworkPlayer& player, const Hashtable& changed) override;
     void OnLeftRoom() override;
+    // A member away, back or gone changes whether the master may start.
+    void OnPlayerActivityChanged(NetworkPlayer& player) override;
+    void OnPlayerLeftRoom(NetworkPlayer& player) override;
     // This client taking over as master gets the master's arrangement (start button) at once,
     // so a room whose master left can still start.
     void OnMasterClientSwitched(NetworkPlayer& newMaster) override;
@@ -42,6 +46,8 @@ public:
 
     // Whether the room has more than one player.
     static bool ArePlayersCountEnough();
+    // Whether no member of the room is away.
+    static bool IsNobodyAway();
     bool IsReady() const { return _isReady; }
 
 private:

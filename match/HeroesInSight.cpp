@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -51,17 +52,24 @@ std::vector<UiBox> HeroesInSight::Boxes(const Scene& scene) {
     if (camera == nullptr) {
         return boxes;
     }
-    for (GameObject* hero : scene.FindGameObjectsWithTag("Player")) {
-        const Vector2 feet = hero->GetTransform().Position().XY();
+    // The camera's view is read once for all heroes.
+    const Vector2 centre = camera->GetTransform().Position().XY();
+    const float size = camera->OrthographicSize();
+    const Vector2 screen = Screen::Of(camera->GetApp()).Size();
+    const auto toScreen = [&](Vector2 world) {
+        return Camera::WorldToScreen(world, centre, size, screen);
+    };
+    scene.ForEachWithTag("Player", [&](const GameObject& hero) {
+        const Vector2 feet = hero.GetTransform().Position().XY();
         Vector2 min{feet.x - MinHalfWidth, feet.y - Below};
         Vector2 max{feet.x + MinHalfWidth, feet.y};
-        AddDrawn(*hero, true, min, max);
+        AddDrawn(hero, true, min, max);
         max.y += AboveBody;
-        const Vector2 a = camera->WorldToScreen({min.x, min.y, 0});
-        const Vector2 b = camera->WorldToScreen({max.x, max.y, 0});
+        const Vector2 a = toScreen(min);
+        const Vector2 b = toScreen(max);
         const Vector2 low{std::min(a.x, b.x), std::min(a.y, b.y)};
         boxes.push_back({low, Vector2{std::max(a.x, b.x), std::max(a.y, b.y)} - low});
-    }
+    });
     return boxes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/device/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,7 @@ std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& pat
     return temporary;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, Access access) {
     std::filesystem::path folder = path.parent_path();
     if (!folder.empty()) {
         std::error_code error;
@@ -52,9 +53,17 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         }
     }
     std::filesystem::path temporary = TemporaryPath(path);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0644;
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         return Fail(path, "opening the temporary file", errno);
+    }
+    // A temporary file left by an earlier write keeps its own mode: set it before any byte.
+    if (access == Access::OwnerOnly && ::fchmod(fd, mode) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Fail(path, "restricting the temporary file to its owner", error);
     }
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         int error = errno;

@@ -28,7 +28,8 @@ std::filesystem::path FilePreferences::CorruptPath(const std::filesystem::path& 
 }
 
 bool FilePreferences::Save() {
-    return AtomicFile::Write(_path, ToJson().dump(1));
+    // Owner-only: the preferences are the player's own (names, friends, what it chose).
+    return AtomicFile::Write(_path, ToJson().dump(1), AtomicFile::Access::OwnerOnly);
 }
 
 void FilePreferences::Load() {

@@ -143,18 +143,18 @@ std::string_view Log::ComponentOf(std::string_view file) {
     return folder.empty() || folder == "." || folder == ".." ? "fourfold" : folder;
 }
 
-void Log::Info(std::string_view message, std::source_location where) {
+void Log::Info(std::string_view message, SourceFile file) {
     LogState& state = State();
     std::string line = Prefixed(message);
-    state.LoggerOf(ComponentOf(where.file_name())).info(line);
+    state.LoggerOf(ComponentOf(file.Name)).info(line);
     if (state.CaptureSink) {
         state.CaptureSink("info", line);
     }
 }
 
-void Log::Error(std::string_view message, std::source_location where) {
+void Log::Error(std::string_view message, SourceFile file) {
     LogState& state = State();
-    const std::string_view component = ComponentOf(where.file_name());
+    const std::string_view component = ComponentOf(file.Name);
     std::string line = Prefixed(message);
     uint64_t count = 0;
     {

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,34 +20,40 @@
 // FlushRepeats, which runs at exit too. Captures see every line.
 class Log {
 public:
-    // A format string and the place that writes it (taken where the call is written).
+    // The source file that writes a line. Explicit, so that a text argument never stands in for
+    // it (Log::Info("{}", text) must format `text`).
+    struct SourceFile {
+        explicit constexpr SourceFile(const char* name) : Name(name) {}
+        const char* Name;
+    };
+
+    // A format string and the source file that writes it (taken where the call is written;
+    // __builtin_FILE rather than std::source_location, which the fuzz build's clang lacks).
     template <class... Args>
     struct BasicFormat {
         template <class S>
-        consteval BasicFormat(const S& text,
-                              std::source_location where = std::source_location::current())
-            : Text(text), Where(where) {}
+        consteval BasicFormat(const S& text, const char* file = __builtin_FILE())
+            : Text(text), File(file) {}
         fmt::format_string<Args...> Text;
-        std::source_location Where;
+        const char* File;
     };
     template <class... Args>
     using Format = BasicFormat<std::type_identity_t<Args>...>;
 
     // Writes one informational line.
-    static void Info(std::string_view message,
-                     std::source_location where = std::source_location::current());
+    static void Info(std::string_view message, SourceFile file = SourceFile(__builtin_FILE()));
     // Writes one error line.
-    static void Error(std::string_view message,
-                      std::source_location where = std::source_location::current());
+    static void Error(std::string_view message, SourceFile file = SourceFile(__builtin_FILE()));
 
     template <class... Args>
     static void Info(Format<Args...> format, Args&&... args) {
-        Info(std::string_view(fmt::format(format.Text, std::forward<Args>(args)...)), format.Where);
+        Info(std::string_view(fmt::format(format.Text, std::forward<Args>(args)...)),
+             SourceFile(format.File));
     }
     template <class... Args>
     static void Error(Format<Args...> format, Args&&... args) {
         Error(std::string_view(fmt::format(format.Text, std::forward<Args>(args)...)),
-              format.Where);
+              SourceFile(format.File));
     }
 
     // The component of a line written at `file`: the name of the folder that holds it.

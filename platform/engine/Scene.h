@@ -50,6 +50,13 @@ public:
         });
         return found;
     }
+    // Calls `visit(T*)` with each component FindObjectsOfType would list, in the same order,
+    // until it returns false, without building the list; `visit` must not create or destroy
+    // objects or components.
+    template <class T, class Visit>
+    void ForEachOfType(Visit visit) const {
+        VisitComponents<T>(false, visit);
+    }
     // Active objects with that tag, in creation order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     // Calls `visit(GameObject&)` with each object FindGameObjectsWithTag would list, in the same

@@ -14,6 +14,9 @@ class ByteWriter {
 public:
     // Room for a typical message up front, so that small messages grow the buffer once at most.
     ByteWriter() { _bytes.reserve(64); }
+    // A writer that writes into `buffer`, emptied first: a sender that hands the buffer back
+    // and forth (Take) keeps its room and allocates nothing per message.
+    explicit ByteWriter(std::vector<uint8_t> buffer) : _bytes(std::move(buffer)) { _bytes.clear(); }
     // A writer that only counts: Size() says how many bytes were written, Bytes() stays empty.
     static ByteWriter Counting() { return ByteWriter(CountOnly{}); }
 

@@ -88,12 +88,15 @@ bool ClientConnection::Send(const protocol::Message& message, Channel channel) {
         Log::Error("Cannot send to the room service: not connected; connect first");
         return false;
     }
-    std::vector<uint8_t> bytes = protocol::Encode(message, _types);
-    if (bytes.empty()) {
-        return false;  // Encode logged why
+    // The buffer is taken for the send and handed back after it, so a send from inside the
+    // transport's call would start one of its own.
+    std::vector<uint8_t> bytes = std::move(_sendBuffer);
+    const bool encoded = protocol::EncodeInto(message, bytes, _types);  // logs why not
+    if (encoded) {
+        _transport->Send(channel, bytes);
     }
-    _transport->Send(channel, bytes);
-    return true;
+    _sendBuffer = std::move(bytes);
+    return encoded;
 }
 
 std::vector<ClientConnection::Inbound> ClientConnection::Poll() {

@@ -78,4 +78,5 @@ private:
     bool _lobbyNoticePending = false;
     bool _joinCreates = false;
     std::vector<Inbound> _inbox;
+    std::vector<uint8_t> _sendBuffer;  // Send's encoding buffer, kept for its room
 };

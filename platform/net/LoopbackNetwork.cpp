@@ -1,9 +1,7 @@
 #include "platform/net/LoopbackNetwork.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
-#include <queue>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -70,7 +68,7 @@ struct Link {
     double LastReliable[2] = {0.0, 0.0};
     uint64_t SentUnreliable[2] = {0, 0};
     uint64_t ArrivedUnreliable[2] = {0, 0};
-    std::deque<ClientEvent> Inbox;
+    std::vector<ClientEvent> Inbox;
 };
 
 }  // namespace
@@ -96,7 +94,8 @@ struct LoopbackNetwork::Hub {
             packet.Sequence = ++link.SentUnreliable[way];
         }
         packet.Order = NextOrder++;
-        InFlight.push(std::move(packet));
+        InFlight.push_back(std::move(packet));
+        std::push_heap(InFlight.begin(), InFlight.end(), Later{});
     }
 
     // Ends the server side of the client's connection, if it has one.
@@ -185,7 +184,9 @@ struct LoopbackNetwork::Hub {
     PeerId NextPeer = 1;
     std::map<uint32_t, Link> Links;
     std::map<PeerId, uint32_t> Peers;  // the server's live peers and their clients
-    std::priority_queue<Packet, std::vector<Packet>, Later> InFlight;
+    // A heap by arrival (Later): the front arrives first. Kept as a plain vector so that a
+    // delivered packet's bytes move out instead of being copied.
+    std::vector<Packet> InFlight;
 };
 
 namespace {
@@ -249,7 +250,10 @@ public:
     }
 
     void Poll(const Events& events) override {
-        std::deque<ClientEvent> arrived;
+        // The inbox and a spare list trade places, so that polling every frame allocates
+        // nothing; a poll from inside a callback finds no spare and starts a list of its own.
+        std::vector<ClientEvent> arrived = std::move(_spare);
+        arrived.clear();
         arrived.swap(_hub->Links[_id].Inbox);
         const uint32_t connection = _hub->Links[_id].Connection;
         for (ClientEvent& event : arrived) {
@@ -279,6 +283,8 @@ public:
                     break;
             }
         }
+        arrived.clear();
+        _spare = std::move(arrived);
     }
 
     bool IsConnected() const override {
@@ -291,6 +297,7 @@ public:
 private:
     std::shared_ptr<LoopbackNetwork::Hub> _hub;
     uint32_t _id;
+    std::vector<ClientEvent> _spare;
 };
 
 }  // namespace
@@ -314,9 +321,11 @@ std::unique_ptr<ClientTransport> LoopbackNetwork::CreateClient() {
 
 void LoopbackNetwork::Tick(float dt) {
     _hub->Now += dt;
-    while (!_hub->InFlight.empty() && _hub->InFlight.top().At <= _hub->Now) {
-        Packet packet = _hub->InFlight.top();
-        _hub->InFlight.pop();
+    std::vector<Packet>& inFlight = _hub->InFlight;
+    while (!inFlight.empty() && inFlight.front().At <= _hub->Now) {
+        std::pop_heap(inFlight.begin(), inFlight.end(), Later{});
+        Packet packet = std::move(inFlight.back());
+        inFlight.pop_back();
         _hub->Deliver(packet);
     }
 }

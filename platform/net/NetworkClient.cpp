@@ -289,6 +289,11 @@ void NetworkClient::ReleaseHeld() {
     }
 }
 
+std::string NetworkClient::HeldSceneOr(const std::string& current) const {
+    // Messages the pause holds arrived after those a scene load holds.
+    return _pauseHold.LastSceneLoad().value_or(_hold.LastSceneLoad().value_or(current));
+}
+
 bool NetworkClient::ResentInstanceKept(const protocol::Message& message) const {
     const auto* created = std::get_if<protocol::Instantiated>(&message);
     if (!_instances.KeepsLiveInstances() || created == nullptr || created->Object.ViewIds.empty()) {
@@ -531,8 +536,12 @@ void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     _rejoining = false;
     _rejoinRoom = joined.Name;
     _rejoinSecret = joined.RejoinSecret;
-    const bool load = _settings.AutomaticallySyncScene && !joined.Scene.empty() &&
-                      joined.Scene != _app->GetScene().Name();
+    // After a rejoin the scene to compare with is the one the held messages lead to: a load
+    // among them runs in its place, and following the room now would load that scene twice.
+    const std::string heading =
+        rejoin ? HeldSceneOr(_app->GetScene().Name()) : _app->GetScene().Name();
+    const bool load =
+        _settings.AutomaticallySyncScene && !joined.Scene.empty() && joined.Scene != heading;
     if (rejoin) {
         Log::Info("Network: took the seat back in room '{}'", joined.Name);
     } else {

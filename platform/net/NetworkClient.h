@@ -182,6 +182,8 @@ private:
     // Whether a member of the room goes away, or this client's connection inside the room is
     // lost for a rejoin, among `inbox`.
     bool AwayBegins(const std::vector<ClientConnection::Inbound>& inbox) const;
+    // The scene that the held messages load last, or `current` where they load none.
+    std::string HeldSceneOr(const std::string& current) const;
     // Whether `message` is an instance that a rejoin resent and this client has already, live
     // or in a held message: it is dropped, so that instances keep the order they came in.
     bool ResentInstanceKept(const protocol::Message& message) const;

@@ -489,17 +489,26 @@ void Write(ByteWriter& out, const Message& message, const CustomTypes* types) {
 }  // namespace
 
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types) {
-    ByteWriter out;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(64);  // room for a typical message, so that it grows once at most
+    EncodeInto(message, bytes, types);
+    return bytes;
+}
+
+bool EncodeInto(const Message& message, std::vector<uint8_t>& bytes, const CustomTypes* types) {
+    ByteWriter out(std::move(bytes));
     Write(out, message, types);
     if (!out.Failed() && out.Size() > MaxMessageBytes) {
         out.Fail("the message takes " + std::to_string(out.Size()) + " bytes, over the limit of " +
                  std::to_string(MaxMessageBytes) + "; send less in one message");
     }
+    bytes = out.Take();
     if (out.Failed()) {
         Log::Error("cannot send {}: {}", KindNames[message.index()], out.Error());
-        return {};
+        bytes.clear();
+        return false;
     }
-    return out.Take();
+    return true;
 }
 
 std::optional<size_t> EncodedSize(const Message& message, const CustomTypes* types) {

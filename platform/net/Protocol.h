@@ -296,6 +296,10 @@ constexpr uint8_t KindOf() {
 // The byte form of `message`; empty when it cannot be encoded (a value over a limit, a custom
 // record that `types` cannot serialise), and the reason is logged.
 std::vector<uint8_t> Encode(const Message& message, const CustomTypes* types = nullptr);
+// As Encode, into `bytes` (replaced; its capacity is reused); false, with `bytes` empty, when
+// the message cannot be encoded.
+bool EncodeInto(const Message& message, std::vector<uint8_t>& bytes,
+                const CustomTypes* types = nullptr);
 
 // The bytes that the byte form of `message` takes, also past MaxMessageBytes; nullopt when it
 // cannot be encoded at all. Logs nothing and keeps no bytes (it counts them): it lets a sender

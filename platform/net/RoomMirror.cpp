@@ -4,6 +4,7 @@
 #include "platform/net/ClientConnection.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkRequire.h"
+#include "platform/net/ValueCodec.h"
 #include "platform/net/WriteRules.h"
 
 using protocol::KindOf;
@@ -163,6 +164,25 @@ Hashtable RoomMirror::Readable(const Hashtable& table, const std::string& whose)
     return kept;
 }
 
+Hashtable RoomMirror::KeepUnchanged(const Hashtable& held, Hashtable incoming) const {
+    const ValueCodec codec(&_client->Types());
+    const auto bytesOf = [&codec](const Value& value) {
+        ByteWriter out;
+        return codec.Write(out, value) ? std::optional(out.Bytes()) : std::nullopt;
+    };
+    for (const auto& [key, value] : held) {
+        Value* now = incoming.Find(key);
+        if (now == nullptr) {
+            continue;
+        }
+        const auto before = bytesOf(value);
+        if (before && before == bytesOf(*now)) {
+            *now = value;
+        }
+    }
+    return incoming;
+}
+
 void RoomMirror::ApplyChange(Hashtable& target, const std::string& key, const Value& value) {
     if (value.IsNull()) {
         target.Remove(key);
@@ -223,7 +243,8 @@ void RoomMirror::Rejoin(const protocol::JoinedRoom& joined) {
         return;
     }
     ForgetWrites();
-    _room->_properties = Readable(joined.Options.CustomProperties, "the room");
+    _room->_properties =
+        KeepUnchanged(_room->_properties, Readable(joined.Options.CustomProperties, "the room"));
     _room->_isOpen = joined.Options.IsOpen;
     _room->_isVisible = joined.Options.IsVisible;
     _room->_masterActor = joined.MasterActor;
@@ -237,7 +258,8 @@ void RoomMirror::Rejoin(const protocol::JoinedRoom& joined) {
             player = std::make_shared<NetworkPlayer>(_client, readable, false);
         } else {
             player->_nickName = readable.Nickname;
-            player->_properties = std::move(readable.Properties);
+            player->_properties =
+                KeepUnchanged(player->_properties, std::move(readable.Properties));
             player->_isInactive = readable.IsInactive;
         }
         players[info.Actor] = player;

@@ -94,6 +94,10 @@ private:
     // `table` without the values that hold a record this client could not read, each dropped
     // with one error line naming `whose` table; the rest is kept.
     Hashtable Readable(const Hashtable& table, const std::string& whose) const;
+    // `incoming` with the values of `held` wherever the two have the same byte form: what the
+    // game holds (and may have built views of, such as a sorted roster) stays the same object
+    // when a rejoin brings it back unchanged.
+    Hashtable KeepUnchanged(const Hashtable& held, Hashtable incoming) const;
     static void ApplyChange(Hashtable& target, const std::string& key, const Value& value);
     static void ApplyChanges(Hashtable& target, const Hashtable& changes);
     // Own writes: recorded when sent, settled (oldest first) by their echo or refusal.

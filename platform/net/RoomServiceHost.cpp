@@ -35,19 +35,23 @@ void RoomServiceHost::Tick(float dt) {
 }
 
 // A message that does not encode is not sent at all (Encode logged why): no empty packet.
+// The encoding buffer is taken for a send and handed back after it, so that sending allocates
+// nothing per message and a send from inside the transport's call starts a buffer of its own.
 void RoomServiceHost::Send(PeerId peer, Channel channel, const protocol::Message& message) {
-    const std::vector<uint8_t> bytes = protocol::Encode(message);
-    if (!bytes.empty()) {
+    std::vector<uint8_t> bytes = std::move(_sendBuffer);
+    if (protocol::EncodeInto(message, bytes)) {
         _transport.Send(peer, channel, bytes);
     }
+    _sendBuffer = std::move(bytes);
 }
 
 void RoomServiceHost::SendToMany(std::span<const PeerId> peers, Channel channel,
                                  const protocol::Message& message) {
-    const std::vector<uint8_t> bytes = protocol::Encode(message);
-    if (!bytes.empty()) {
+    std::vector<uint8_t> bytes = std::move(_sendBuffer);
+    if (protocol::EncodeInto(message, bytes)) {
         _transport.SendToMany(peers, channel, bytes);
     }
+    _sendBuffer = std::move(bytes);
 }
 
 void RoomServiceHost::Close(PeerId peer, DisconnectCause cause) {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/net/RoomService.h"
 #include "platform/net/Transport.h"
@@ -38,4 +39,5 @@ private:
 
     ServerTransport& _transport;
     RoomService _service;
+    std::vector<uint8_t> _sendBuffer;  // the encoding buffer of sends, kept for its room
 };

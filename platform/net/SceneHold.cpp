@@ -27,6 +27,15 @@ void SceneHold::Clear() {
     _held.clear();
 }
 
+std::optional<std::string> SceneHold::LastSceneLoad() const {
+    for (auto it = _held.rbegin(); it != _held.rend(); ++it) {
+        if (const auto* load = std::get_if<protocol::SceneLoad>(&*it)) {
+            return load->Name;
+        }
+    }
+    return std::nullopt;
+}
+
 bool SceneHold::HoldsInstance(int viewId) const {
     return std::ranges::any_of(_held, [viewId](const protocol::Message& message) {
         const auto* created = std::get_if<protocol::Instantiated>(&message);

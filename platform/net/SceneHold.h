@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/net/Protocol.h"
 
@@ -27,6 +28,8 @@ public:
     std::optional<protocol::Message> Next();
     // Whether an Instantiated message for `viewId` is held.
     bool HoldsInstance(int viewId) const;
+    // The scene that the last held SceneLoad names; nullopt where none is held.
+    std::optional<std::string> LastSceneLoad() const;
     // Forgets every held message and any pending load (the connection ended).
     void Clear();
 

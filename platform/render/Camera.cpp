@@ -10,13 +10,15 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::MainIn(const Scene& scene) {
-    std::vector<Camera*> cameras = scene.FindObjectsOfType<Camera>();
-    for (Camera* camera : cameras) {
-        if (camera->GetGameObject().CompareTag("MainCamera")) {
-            return camera;
-        }
-    }
-    return cameras.empty() ? nullptr : cameras.front();
+    // Asked every frame: one walk, no list.
+    Camera* first = nullptr;
+    Camera* main = nullptr;
+    scene.ForEachOfType<Camera>([&](Camera* camera) {
+        first = first != nullptr ? first : camera;
+        main = camera->GetGameObject().CompareTag("MainCamera") ? camera : nullptr;
+        return main == nullptr;
+    });
+    return main != nullptr ? main : first;
 }
 
 void Camera::Awake() {

@@ -1,9 +1,12 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "heroes/BotBody.h"
 #include "heroes/PlayersSpawner.h"
+#include "heroes/RouteIndex.h"
+#include "platform/engine/Random.h"
 #include "tests/bots/BotFixture.h"
 
 namespace {
@@ -253,3 +256,55 @@ INSTANTIATE_TEST_SUITE_P(Bodies, LeadTest,
                          [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace
+
+// The sorted pick names the point a plain walk in creation order names, on layouts where the
+// walk's rules decide: ties along the scroll and straight, points on the 0.05 margin (also the
+// first ahead one, which then holds), nothing ahead, and scrolls along no single axis.
+TEST(RouteIndexTest, PicksWhatTheWalkInCreationOrderPicks) {
+    struct Case {
+        const char* Name;
+        std::vector<Vector3> Points;
+        Vector3 Scroll;
+        Vector3 From;
+    };
+    const Vector3 right{1, 0, 0};
+    const std::vector<Case> cases = {
+        {"none", {}, right, {1, 2, 0}},
+        {"nothing ahead", {{-1, 0, 0}, {-2, 0, 0}}, right, {0, 0, 0}},
+        {"only within the margin", {{-1, 0, 0}, {0.02f, 0, 0}, {0.05f, 1, 0}}, right, {0, 0, 0}},
+        {"first ahead on the margin holds", {{0.05f, 0, 0}, {1, 0, 0}}, right, {0, 0, 0}},
+        {"margin after a nearer one", {{0.01f, 0, 0}, {0.05f, 0, 0}, {1, 0, 0}}, right, {}},
+        {"tie along, straight decides", {{2, 3, 0}, {2, 1, 0}, {2, -1, 0}}, right, {0, 0, 0}},
+        {"tie along and straight", {{3, 0, 0}, {2, 1, 0}, {2, -1, 0}}, right, {0, 0, 0}},
+        {"backwards scroll", {{-2, 0, 0}, {-1, 0, 0}, {3, 0, 0}}, {-1, 0, 0}, {0.5f, 0, 0}},
+        {"upwards scroll", {{0, 4, 0}, {1, 2, 0}, {0, -1, 0}}, {0, 1, 0}, {0, 0, 0}},
+        {"diagonal scroll", {{1, 1, 0}, {2, 0.5f, 0}}, {0.6f, 0.8f, 0}, {0, 0, 0}},
+        {"scroll of two units", {{1, 0, 0}, {0.5f, 0, 0}}, {2, 0, 0}, {0, 0, 0}},
+        {"not finite", {{INFINITY, 0, 0}, {1, 0, 0}}, right, {0, 0, 0}},
+    };
+    auto expectSame = [](const char* name, const std::vector<Vector3>& points, Vector3 scroll,
+                         Vector3 from) {
+        RouteIndex index;
+        index.Build(points, scroll);
+        const Vector3 walked = RouteIndex::Scan(points, scroll, from);
+        const Vector3 picked = index.Pick(from);
+        EXPECT_TRUE(picked.x == walked.x && picked.y == walked.y && picked.z == walked.z)
+            << name << ": picked " << picked.x << "," << picked.y << " walked " << walked.x << ","
+            << walked.y;
+    };
+    for (const Case& c : cases) {
+        expectSame(c.Name, c.Points, c.Scroll, c.From);
+    }
+    // Layouts on a grid of the margin's size, so that ties and margin hits are common.
+    const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    Random random(7);
+    const auto grid = [&random] { return 0.05f * static_cast<float>(random.NextInt(-20, 21)); };
+    for (int layout = 0; layout < 300; ++layout) {
+        std::vector<Vector3> points(static_cast<size_t>(random.NextInt(1, 12)));
+        for (Vector3& point : points) {
+            point = {grid(), grid(), 0};
+        }
+        const Vector3 from = layout % 3 == 0 ? Vector3{} : Vector3{grid(), grid(), 0};
+        expectSame("grid", points, axes[layout % 4], from);
+    }
+}

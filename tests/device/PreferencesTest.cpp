@@ -97,6 +97,25 @@ TEST_F(FilePreferencesTest, HalfWrittenTemporaryFileLeavesOldContent) {
     EXPECT_EQ(FilePreferences(path).GetString("saved-nickname"), "New");
 }
 
+// The preferences are the player's own: every save leaves the file readable by its owner alone,
+// also where it replaces a file that others could read, or reuses a stale temporary one.
+TEST_F(FilePreferencesTest, SavedFileIsReadableByItsOwnerAlone) {
+    namespace fs = std::filesystem;
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read;
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    FilePreferences(path).SetString("saved-nickname", "Old");
+    fs::permissions(path, shared);
+    FilePreferences(path).SetString("saved-nickname", "New");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, ownerOnly);
+
+    fs::permissions(path, shared);
+    WriteText(AtomicFile::TemporaryPath(path), "{}");
+    fs::permissions(AtomicFile::TemporaryPath(path), shared);
+    ASSERT_TRUE(AtomicFile::Write(path, "{}", AtomicFile::Access::OwnerOnly));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, ownerOnly);
+}
+
 // A writer process is killed while it rewrites the file over and over; what is on disk must be
 // one whole generation, never a mix or a truncation.
 TEST_F(FilePreferencesTest, KillDuringWritesKeepsAWholeGeneration) {

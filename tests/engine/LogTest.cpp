@@ -30,6 +30,7 @@ TEST(LogTest, LinesCarryTheirTimeLevelAndComponent) {
     testing::internal::CaptureStderr();
     Log::Info("Component check {}", 1);
     Log::Error(std::string("Component check 2"));
+    Log::Info("Component check {}", "3");
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(std::regex_search(
         output, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} info engine: Component check 1\n)")))
@@ -37,6 +38,9 @@ TEST(LogTest, LinesCarryTheirTimeLevelAndComponent) {
     EXPECT_TRUE(std::regex_search(
         output, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} error engine: Component check 2\n)")))
         << output;
+    EXPECT_TRUE(std::regex_search(
+        output, std::regex(R"((^|\n)\d\d:\d\d:\d\d\.\d{3} info engine: Component check 3\n)")))
+        << "a text argument is formatted, not taken for the source file: " << output;
 
     const std::pair<const char*, const char*> files[] = {
         {"/src/fourfold/platform/net/EnetServerTransport.cpp", "net"},

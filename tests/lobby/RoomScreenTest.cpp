@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "tests/lobby/MenuFixture.h"
+#include "tests/support/AwayLink.h"
 
 namespace {
 
@@ -214,6 +215,49 @@ TEST_F(RoomScreenTest, ALostGuestShowsAsAwayUntilItIsBack) {
     EXPECT_FALSE(hostPaused);
     EXPECT_TRUE(Client(guest).InRoom());
     EXPECT_TRUE(Shows(guest, Room));
+}
+
+// The master cannot start while a member is away: the start button waits until the member is
+// back, or gone once the room gave its seat up, and a start asked for meanwhile does nothing.
+TEST_F(RoomScreenTest, TheStartWaitsWhileAMemberIsAway) {
+    Gather(1);
+    auto owned = std::make_unique<AwayLink>(_game.Network().CreateClient());
+    AwayLink& link = *owned;
+    App& away = AddGuest("Guest2", std::move(owned));
+    for (App* guest : _guests) {
+        Click(*guest, Ready);
+    }
+    Button& start = *Find(*_host, Start)->GetComponent<Button>();
+    ASSERT_TRUE(RunUntil([&] { return start.Operable(); }));
+    const auto seatOfAway = [&] {
+        return Client(*_host).CurrentRoom()->GetPlayer(Client(away).LocalActor());
+    };
+    const auto cut = [&] {
+        link.Away = true;
+        _game.Network().DropClient(link.Inner());
+        ASSERT_TRUE(RunUntil([&] { return seatOfAway() && seatOfAway()->IsInactive(); }));
+        Run(3 * Frame);
+    };
+
+    cut();
+    EXPECT_FALSE(start.Operable());
+    {
+        App::Scope scope(*_host);
+        _host->GetScene().FindObjectOfType<CurrentRoomMenu>()->StartClicked();
+    }
+    Run(10 * Frame);
+    EXPECT_EQ(_host->GetScene().Name(), "MainMenuScene");
+    EXPECT_TRUE(Shows(*_host, Room));
+
+    link.Away = false;
+    EXPECT_TRUE(RunUntil([&] { return start.Operable(); })) << "the member is back";
+
+    cut();
+    EXPECT_FALSE(start.Operable());
+    ASSERT_TRUE(RunUntil([&] { return seatOfAway() == nullptr; }, 35.0f));
+    EXPECT_TRUE(RunUntil([&] { return start.Operable(); })) << "the member is gone";
+    StartClickRace(*_host);
+    EXPECT_TRUE(RunUntil([&] { return _host->GetScene().Name() != "MainMenuScene"; }));
 }
 
 // The master leaving the room screen makes the next member master at once: it sees the start

@@ -23,42 +23,9 @@
 #include "platform/net/NetworkRoom.h"
 #include "platform/ui/Text.h"
 #include "tests/sequence/SequenceFixture.h"
+#include "tests/support/AwayLink.h"
 
 namespace {
-
-// A client's link that can be lost: while Away, its connects fail as they do without Wi-Fi;
-// otherwise it is the loopback transport it wraps.
-class AwayLink : public ClientTransport {
-public:
-    explicit AwayLink(std::unique_ptr<ClientTransport> inner) : _inner(std::move(inner)) {}
-
-    void Connect(const std::string& host, uint16_t port) override {
-        _refused = Away;
-        if (!Away) {
-            _inner->Connect(host, port);
-        }
-    }
-    void Send(Channel channel, std::span<const uint8_t> bytes) override {
-        _inner->Send(channel, bytes);
-    }
-    void Disconnect() override { _inner->Disconnect(); }
-    void Poll(const Events& events) override {
-        if (_refused) {
-            _refused = false;
-            events.Disconnected(DisconnectCause::ConnectFailed);
-            return;
-        }
-        _inner->Poll(events);
-    }
-    bool IsConnected() const override { return _inner->IsConnected(); }
-    const ClientTransport& Inner() const { return *_inner; }
-
-    bool Away = false;
-
-private:
-    std::unique_ptr<ClientTransport> _inner;
-    bool _refused = false;
-};
 
 // Where the master's match is when a seat's connection is lost.
 enum class Moment {
@@ -341,20 +308,14 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(MomentAndSeat, RejoinMatchTest,
                          ::testing::Values(Case{Moment::RoomScreen, 0}, Case{Moment::RoomScreen, 1},
-                                           Case{Moment::HintPanel, 0}, Case{Moment::CountDown, 0},
-                                           Case{Moment::CountDown, 1}, Case{Moment::MidRound, 0},
-                                           Case{Moment::MidRound, 1}, Case{Moment::StopToScores, 0},
+                                           Case{Moment::HintPanel, 0}, Case{Moment::HintPanel, 1},
+                                           Case{Moment::CountDown, 0}, Case{Moment::CountDown, 1},
+                                           Case{Moment::MidRound, 0}, Case{Moment::MidRound, 1},
+                                           Case{Moment::StopToScores, 0},
                                            Case{Moment::StopToScores, 1},
                                            Case{Moment::Leaderboard, 0},
-                                           Case{Moment::Leaderboard, 1},
+                                           Case{Moment::Leaderboard, 1}, Case{Moment::LastPress, 0},
                                            Case{Moment::LastPress, 1}),
-                         CaseName);
-
-// The seat comes back and the match ends in the results on both clients, but its states
-// still differ from the uncut match's: the other human lost as its hint panel opens, the
-// master lost right after the last press of a leaderboard.
-INSTANTIATE_TEST_SUITE_P(DISABLED_TracesLeft, RejoinMatchTest,
-                         ::testing::Values(Case{Moment::HintPanel, 1}, Case{Moment::LastPress, 0}),
                          CaseName);
 
 // A seat away past the room's grace is a leave: the match ends for the one who stayed.

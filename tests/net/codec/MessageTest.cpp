@@ -141,6 +141,23 @@ TEST(MessageTest, UnencodableMessageIsEmptyAndLogged) {
                    "cannot send RpcEvent: the message takes 262925 bytes, over the limit"}));
 }
 
+// One buffer reused for every kind, each send after a longer one and after a refused one,
+// holds exactly what Encode gives: nothing of an earlier message stays behind.
+TEST(MessageTest, EncodingIntoAReusedBufferGivesEncodesBytes) {
+    LogCapture log;
+    const Message refused = JoinRoom{std::string(MaxStringBytes + 1, 'a')};
+    const Message longer = RpcEvent{1, 1, "M", ValueArray(8, Value(std::string(100, 'b')))};
+    std::vector<uint8_t> buffer;
+    for (const Message& message : GoldenMessages()) {
+        ASSERT_TRUE(EncodeInto(longer, buffer));
+        EXPECT_FALSE(EncodeInto(refused, buffer));
+        EXPECT_TRUE(buffer.empty());
+        ASSERT_TRUE(EncodeInto(longer, buffer));
+        ASSERT_TRUE(EncodeInto(message, buffer)) << "kind " << message.index();
+        EXPECT_EQ(buffer, Encode(message)) << "kind " << message.index();
+    }
+}
+
 TEST(MessageTest, EncodedSizeMeasuresAlsoPastTheLimitAndLogsNothing) {
     LogCapture log;
     for (const Message& message : GoldenMessages()) {
