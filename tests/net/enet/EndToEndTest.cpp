@@ -160,3 +160,57 @@ TEST(EndToEnd, SigtermWithAHundredRoomsInPlayTellsEveryPlayerAndExitsCleanly) {
     // The drain waits at most 1 s for the players' acknowledgements.
     EXPECT_EQ(server.Wait(5s), 0);
 }
+
+// Over the real server a member that is not the master cannot write a room key its rules keep
+// for the master: the write is refused with NotMaster and nobody sees it, while a key the rules
+// give members still reaches everyone.
+TEST(EndToEnd, AMembersWriteOfAMasterKeyIsRefusedAndChangesNothing) {
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(FOURFOLD_SERVER_PATH, {"--quiet"}, 5s));
+    TestClient master, member;
+    std::vector<TestClient*> all = {&master, &member};
+    for (TestClient* client : all) {
+        client->Connect("127.0.0.1", server.Port());
+    }
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return master.Connected() && member.Connected(); }, 3s));
+    for (TestClient* client : all) {
+        client->Send(protocol::Hello{protocol::Version, "user", "nick", "1.0"});
+    }
+    ASSERT_TRUE(PumpUntil(
+        all,
+        [&] {
+            return master.Find<protocol::Welcome>() != nullptr &&
+                   member.Find<protocol::Welcome>() != nullptr;
+        },
+        3s));
+    protocol::CreateRoom create;
+    create.Name = "rules";
+    create.Options.MemberRoomKeys = {{"note", "", 0}};
+    master.Send(create);
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return master.Find<protocol::JoinedRoom>() != nullptr; }, 3s));
+    member.Send(protocol::JoinRoom{"rules"});
+    ASSERT_TRUE(PumpUntil(
+        all, [&] { return member.Find<protocol::JoinedRoom>() != nullptr; }, 3s));
+
+    member.Send(protocol::SetRoomProperties{Hashtable{{"round", Value(int32_t{9})}}});
+    member.Send(protocol::SetRoomProperties{Hashtable{{"note", Value(int32_t{1})}}});
+    ASSERT_TRUE(PumpUntil(
+        all,
+        [&] {
+            return master.Find<protocol::RoomPropertiesChanged>() != nullptr &&
+                   member.Find<protocol::OperationResult>() != nullptr;
+        },
+        3s));
+    const auto* refused = member.Find<protocol::OperationResult>();
+    EXPECT_EQ(refused->Code, protocol::ErrorCode::NotMaster) << refused->Message;
+    for (TestClient* client : all) {
+        for (const protocol::Message& message : client->Received()) {
+            if (const auto* changed = std::get_if<protocol::RoomPropertiesChanged>(&message)) {
+                EXPECT_EQ(changed->Properties.Find("round"), nullptr) << "the refused write";
+                EXPECT_NE(changed->Properties.Find("note"), nullptr);
+            }
+        }
+    }
+}
