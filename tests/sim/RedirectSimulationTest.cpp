@@ -123,6 +123,17 @@ protected:
     }
 
     bool RunUntil(const std::function<bool()>& condition) { return _sim.RunUntil(condition, 3.0f); }
+    // Ann leaves for her own server A and Bob leaves his room: both ready for the next case.
+    void StartOver() {
+        _clients[0]->Disconnect();
+        ASSERT_TRUE(_clients[1]->LeaveRoom());
+        ASSERT_TRUE(
+            RunUntil([&] { return !_clients[0]->IsConnected() && !_clients[1]->InRoom(); }));
+        ASSERT_TRUE(_clients[0]->Connect("a.test", 1));
+        ASSERT_TRUE(RunUntil([&] {
+            return _clients[0]->IsConnectedAndReady() && _clients[1]->IsConnectedAndReady();
+        }));
+    }
     NoticeRecorder& Recorder(size_t i) {
         return *_sim.GetApp(i).GetScene().FindObjectOfType<NoticeRecorder>();
     }
@@ -157,14 +168,7 @@ TEST_F(RedirectSimulationTest, AJoinAtTheWrongServerLandsInTheRoomOnItsServer) {
         EXPECT_EQ(Recorder(0).Lines, std::vector<std::string>{"joined"});
 
         // Back at her own server for the next case, as a player who starts over.
-        _clients[0]->Disconnect();
-        ASSERT_TRUE(_clients[1]->LeaveRoom());
-        ASSERT_TRUE(
-            RunUntil([&] { return !_clients[0]->IsConnected() && !_clients[1]->InRoom(); }));
-        ASSERT_TRUE(_clients[0]->Connect("a.test", 1));
-        ASSERT_TRUE(RunUntil([&] {
-            return _clients[0]->IsConnectedAndReady() && _clients[1]->IsConnectedAndReady();
-        }));
+        ASSERT_NO_FATAL_FAILURE(StartOver());
     }
 }
 
@@ -199,14 +203,7 @@ TEST_F(RedirectSimulationTest, ARandomJoinRedirectedToARoomThatFilledMatchesAgai
             EXPECT_EQ(Recorder(0).Codes.back(), ErrorCode::NoRandomMatchFound);
         }
 
-        _clients[0]->Disconnect();
-        ASSERT_TRUE(_clients[1]->LeaveRoom());
-        ASSERT_TRUE(
-            RunUntil([&] { return !_clients[0]->IsConnected() && !_clients[1]->InRoom(); }));
-        ASSERT_TRUE(_clients[0]->Connect("a.test", 1));
-        ASSERT_TRUE(RunUntil([&] {
-            return _clients[0]->IsConnectedAndReady() && _clients[1]->IsConnectedAndReady();
-        }));
+        ASSERT_NO_FATAL_FAILURE(StartOver());
     }
 }
 
