@@ -214,8 +214,7 @@ void CharacterMoveController::ScoreBonus() {
 }
 
 bool CharacterMoveController::RoundPlays() {
-    const auto* round = GetScene().FindObjectOfType<GameController>();
-    return round == nullptr || round->TakesEliminations();
+    return GameController::TakesEliminationsIn(GetScene());
 }
 
 void CharacterMoveController::DestroyCharacterAll() {

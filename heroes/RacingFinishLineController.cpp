@@ -3,7 +3,6 @@
 #include "heroes/RacingPlayerTracker.h"
 #include "match/GameController.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
@@ -15,8 +14,7 @@ void RacingFinishLineController::OnTriggerEnter2D(Collider2D& other) {
     }
     // A decided race places no one more: the hero still running stays in play, as the last
     // survivor of a run does.
-    if (const auto* round = GetScene().FindObjectOfType<GameController>();
-        round != nullptr && !round->TakesEliminations()) {
+    if (!GameController::TakesEliminationsIn(GetScene())) {
         return;
     }
     auto* tracker = hero.GetComponent<RacingPlayerTracker>();

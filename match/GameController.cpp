@@ -15,6 +15,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/net/Network.h"
@@ -282,6 +283,11 @@ void GameController::StartGame() {
         caller->StartGame();
     }
     RaiseOnGameStarted();
+}
+
+bool GameController::TakesEliminationsIn(const Scene& scene) {
+    const auto* round = scene.FindObjectOfType<GameController>();
+    return round == nullptr || round->TakesEliminations();
 }
 
 bool GameController::ShouldFinishGame() const {

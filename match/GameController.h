@@ -9,6 +9,7 @@
 #include "platform/net/NetworkCallbacks.h"
 
 class NetworkIdentity;
+class Scene;
 class Transform;
 struct RpcInfo;
 
@@ -87,6 +88,8 @@ public:
     // counts (the master), is not decided yet. Once the third hero is out, the heroes a blast
     // or a contact of the same step meets are left in play, so the decided survivor stays.
     bool TakesEliminations() const { return _isGameActive && !ShouldFinishGame(); }
+    // TakesEliminations of the round in `scene`; true in a scene without a round controller.
+    static bool TakesEliminationsIn(const Scene& scene);
     // The round clock's seconds left.
     float TimeLeft() const { return _timeLeft; }
     // Heroes disabled in this round (master client).
