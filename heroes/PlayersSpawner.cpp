@@ -23,8 +23,8 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/render/Camera.h"
 #include "scenery/SyncWithPlayer.h"
 

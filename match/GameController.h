@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 class NetworkIdentity;
 class Scene;
