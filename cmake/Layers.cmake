@@ -13,6 +13,9 @@
 # Gives `target` the include root made of `folders` (paths from the tree's root).
 function(fourfold_include_root target)
     set(root ${CMAKE_BINARY_DIR}/include/${target})
+    # Made anew at each configure, so that a folder the library no longer owns leaves its root.
+    # Removing the root removes the links, never what they point to.
+    file(REMOVE_RECURSE ${root})
     foreach(folder ${ARGN})
         get_filename_component(parent ${root}/${folder} DIRECTORY)
         file(MAKE_DIRECTORY ${parent})
