@@ -6,6 +6,8 @@
 # left here:
 # - An include names its path from the tree's root and never climbs with "..": a path relative
 #   to the including file would reach the source tree around the include roots.
+# - An include names a header, never a source file: a library's sources are its own, though its
+#   include root links whole folders.
 # - SDL, Box2D, ENet and hiredis headers appear only in the platform module built on each
 #   (platform/sdl, platform/physics, platform/net/service, platform/directory) and in app/,
 #   tests/, bench/ and fuzz/: they sit on the system's include path, which every target sees.
@@ -69,6 +71,8 @@ function backendOf(path) {
 
     if (path ~ /(^|\/)\.\.(\/|$)/) {
         fail("an include names its path from the root of the tree, never with \"..\"")
+    } else if (path ~ /\.(cpp|cc|cxx)$/) {
+        fail("an include names a header, never a source file")
     } else if (lib != "" && (top == "platform" || top in game) && index(file, backend[lib]) != 1) {
         fail(lib " headers belong to " backend[lib] " alone")
     } else if (top == "tests" && (from[2] in module) && (targetTop in game || targetTop == "app")) {
