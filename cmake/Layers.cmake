@@ -1,6 +1,6 @@
 # Include roots that hold every library to the layer order of docs/architecture.md.
 #
-# No target sees the whole tree. Each library gets an include root of its own in the build tree,
+# No library and no test sees the whole tree. Each library gets an include root of its own in the build tree,
 # build/include/<library>, holding a link to each of its source folders under the folder's own
 # path (build/include/fourfold_physics/platform/physics -> platform/physics), and passes that root
 # on to what links it. An include keeps its path from the tree's root ("platform/engine/Scene.h"),
@@ -8,7 +8,8 @@
 # against the order fails to build. A library that keeps a dependency out of its public headers
 # links it PRIVATE, so its users do not see that dependency's headers either.
 #
-# Tests and benchmarks are not layers: they add the tree's root for their own support code.
+# A test binary's own root holds tests/ (the tests' support code); beside it, it sees what it
+# links. Benchmarks are no layer: they add the tree's root.
 
 # Gives `target` the include root made of `folders` (paths from the tree's root).
 function(fourfold_include_root target)

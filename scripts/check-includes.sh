@@ -11,8 +11,9 @@
 # - SDL, Box2D, ENet and hiredis headers appear only in the platform module built on each
 #   (platform/sdl, platform/physics, platform/net/service, platform/directory) and in app/,
 #   tests/, bench/ and fuzz/: they sit on the system's include path, which every target sees.
-# - The tests of a platform module (tests/<module>) include no game code and no app/: tests see
-#   the whole tree for their support code.
+# - The tests of a platform module (tests/<module>) include no game code and no app/: a test
+#   binary sees what it links, and this holds a platform module's tests to platform code even
+#   where their links would allow more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
