@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <type_traits>
 
 #include "platform/engine/Log.h"
@@ -11,24 +10,6 @@
 using protocol::KindOf;
 
 namespace {
-
-// Hex digits of a rejoin secret: 128 bits.
-constexpr size_t SecretBytes = 32;
-
-// A rejoin secret from the system's random source (never the match's seeded generator).
-std::string NewSecret() {
-    std::random_device entropy;
-    constexpr char digits[] = "0123456789abcdef";
-    std::string secret;
-    secret.reserve(SecretBytes);  // every seat keeps one: no slack from growing
-    while (secret.size() < SecretBytes) {
-        const uint32_t bits = entropy();
-        for (int nibble = 0; nibble < 8; ++nibble) {
-            secret.push_back(digits[(bits >> (4 * nibble)) & 0xf]);
-        }
-    }
-    return secret;
-}
 
 // A connection that ended without a word from either side: its seat waits for a rejoin.
 bool IsLost(DisconnectCause cause) {
@@ -60,7 +41,7 @@ constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
     const size_t options = 4 + table + 2 * VarintBytes(protocol::MaxCollectionItems);
     return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
            VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
-           StringBytes(limits.MaxNameBytes) + StringBytes(SecretBytes) +
+           StringBytes(limits.MaxNameBytes) + StringBytes(RejoinSecret::HexDigits) +
            limits.Room.MaxPropertyBytesPerRoom;
 }
 
@@ -888,7 +869,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
     info.UserId = session.UserId;
     info.Nickname = session.Nickname;
     session.Actor = room.AddMember(peer, std::move(info));
-    room.FindMember(session.Actor)->Secret = NewSecret();
+    room.FindMember(session.Actor)->Secret = RejoinSecret::New();
     _lobby.erase(peer);
     session.CurrentRoom = &room;
     NotePresence(session);
@@ -904,7 +885,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
 void RoomService::Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member) {
     member.Peer = peer;
     member.Info.IsInactive = false;
-    member.Secret = NewSecret();  // the one used is spent
+    member.Secret = RejoinSecret::New();  // the one used is spent
     session.Actor = member.Info.Actor;
     session.CurrentRoom = &room;
     _lobby.erase(peer);
