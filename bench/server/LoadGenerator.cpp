@@ -88,15 +88,18 @@ double CpuFraction(const ProcessProbe& probe, double seconds) {
 }
 
 // Keeps the generator (and the children it starts later, which inherit it) off the servers'
-// cores: CPUs [first, first + count).
+// cores: CPUs [first, first + count). It stays within the CPUs it was started on (taskset), so
+// that other work on the machine can be kept off its cores too.
 void PinSelfAwayFrom(int first, int count) {
     cpu_set_t set;
-    CPU_ZERO(&set);
-    long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long cpu = 0; cpu < cpus; ++cpu) {
-        if (cpu < first || cpu >= first + count) {
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        CPU_ZERO(&set);
+        for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN); ++cpu) {
             CPU_SET(static_cast<int>(cpu), &set);
         }
+    }
+    for (int cpu = first; cpu < first + count; ++cpu) {
+        CPU_CLR(cpu, &set);
     }
     if (CPU_COUNT(&set) > 0) {
         sched_setaffinity(0, sizeof set, &set);
@@ -443,7 +446,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 64));
     cli.add_option("--server-cpu", settings.ServerCpu,
                    "Pin the server to this CPU (a cluster's to this one and the next) and the "
-                   "generator to the others (-1: no pinning)");
+                   "generator to the others it may run on (taskset) (-1: no pinning)");
     cli.add_option("--p99-limit", settings.P99LimitMicros,
                    "Relay latency p99, in microseconds, a step must stay under to hold")
         ->check(CLI::PositiveNumber);

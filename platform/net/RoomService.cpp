@@ -860,7 +860,7 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     }
     ++_roomsCreated;
     Room& created = *room;
-    _rooms.emplace(std::move(name), std::move(room));
+    _rooms.emplace(created.Name(), std::move(room));
     Join(peer, session, created, true);
 }
 

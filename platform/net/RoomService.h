@@ -7,6 +7,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -213,7 +214,8 @@ private:
     RoomRegistry* _registry;
     std::unordered_map<PeerId, Session> _sessions;
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
-    std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
+    // Keyed by each room's own name, which lives as long as the room.
+    std::map<std::string_view, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     // Messages that wait for the registry's answer, per peer, in arrival order.
     std::map<PeerId, std::deque<protocol::Message>> _parked;
