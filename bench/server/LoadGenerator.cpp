@@ -41,7 +41,8 @@ struct Outcome {
     size_t BestRooms = 0;                  // most rooms that met the latency and loss goals
     double IdleCpuPercent = 0.0;           // no clients
     double ConnectedIdleCpuPercent = 0.0;  // every room connected, nothing sent
-    std::vector<std::pair<size_t, double>> CpuPerStep;  // rooms -> CPU fraction of a core
+    std::vector<std::pair<size_t, double>> CpuPerStep;    // rooms -> CPU fraction of a core
+    std::vector<std::pair<size_t, uint64_t>> RssPerStep;  // rooms -> resident KiB
     double KiBPerRoom = 0.0;
 };
 
@@ -281,6 +282,7 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
         PrintRow("", rooms, reading, kibPerRoom, window, settings);
         std::fflush(stdout);
         outcome.CpuPerStep.emplace_back(rooms, reading.Cpu);
+        outcome.RssPerStep.emplace_back(rooms, reading.RssKiB);
         outcome.KiBPerRoom = kibPerRoom;
         if (!reading.Held(settings.P99LimitMicros) || window.Drops != 0) {
             break;
@@ -296,6 +298,19 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
                 outcome.ConnectedIdleCpuPercent);
     Stop(targets);
     return outcome;
+}
+
+// KiB per room added from the ramp's first step to `last` (nullopt when it has no two steps
+// up to there): the fixed costs of the first rooms fall out, which the growth from idle keeps.
+std::optional<double> MarginalKiBPerRoom(const Outcome& outcome, size_t last) {
+    const auto& steps = outcome.RssPerStep;
+    auto end =
+        std::find_if(steps.begin(), steps.end(), [&](auto& step) { return step.first == last; });
+    if (steps.empty() || end == steps.end() || end->first <= steps.front().first) {
+        return std::nullopt;
+    }
+    return (double(end->second) - double(steps.front().second)) /
+           double(end->first - steps.front().first);
 }
 
 std::optional<double> CpuAt(const Outcome& outcome, size_t rooms) {
@@ -334,6 +349,17 @@ void RunSingle(const Settings& settings) {
         bare.ConnectedIdleCpuPercent);
     std::printf("server memory growth per room (last step): service %.2f KiB, bare %.2f KiB\n",
                 service.KiBPerRoom, bare.KiBPerRoom);
+    const size_t lastCommon =
+        std::min(service.RssPerStep.empty() ? 0 : service.RssPerStep.back().first,
+                 bare.RssPerStep.empty() ? 0 : bare.RssPerStep.back().first);
+    auto serviceMarginal = MarginalKiBPerRoom(service, lastCommon);
+    auto bareMarginal = MarginalKiBPerRoom(bare, lastCommon);
+    if (serviceMarginal && bareMarginal && *bareMarginal > 0.0) {
+        std::printf(
+            "server memory per added room (first step to %zu rooms): service %.2f KiB, bare %.2f "
+            "KiB (ratio %.2f)\n",
+            lastCommon, *serviceMarginal, *bareMarginal, *serviceMarginal / *bareMarginal);
+    }
 }
 
 // What one cluster held: the most rooms per server at which every server met the goals.
