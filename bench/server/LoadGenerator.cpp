@@ -44,6 +44,9 @@ struct Outcome {
     std::vector<std::pair<size_t, double>> CpuPerStep;    // rooms -> CPU fraction of a core
     std::vector<std::pair<size_t, uint64_t>> RssPerStep;  // rooms -> resident KiB
     double KiBPerRoom = 0.0;
+    // Growth per room with the first step's rooms in and nothing sent yet: the state the rooms
+    // hold, without the traffic in flight that the later readings carry.
+    double SilentKiBPerRoom = 0.0;
 };
 
 // One server under load: its process and the workers whose clients all talk to it.
@@ -268,11 +271,25 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
     uint64_t baseKiB = target.Probe->ResidentKiB();
     std::printf("idle (no clients): %.3f%% of a core, RSS %llu KiB\n", outcome.IdleCpuPercent,
                 static_cast<unsigned long long>(baseKiB));
-    PrintHeader(false);
+    for (auto& worker : target.Workers) {
+        worker->SetSending(false);
+    }
     size_t ready = 0;
     for (size_t rooms : settings.Steps) {
         if (!Ramp(targets, rooms)) {
             break;
+        }
+        if (ready == 0) {
+            Sleep(0.5);
+            const uint64_t silentKiB = target.Probe->ResidentKiB();
+            outcome.SilentKiBPerRoom =
+                silentKiB > baseKiB ? double(silentKiB - baseKiB) / double(rooms) : 0.0;
+            std::printf("%zu rooms in, nothing sent yet: RSS %llu KiB (%.2f KiB per room)\n", rooms,
+                        static_cast<unsigned long long>(silentKiB), outcome.SilentKiBPerRoom);
+            PrintHeader(false);
+            for (auto& worker : target.Workers) {
+                worker->SetSending(true);
+            }
         }
         ready = rooms;
         Window window = Measure(targets, settings, nullptr);
@@ -349,6 +366,13 @@ void RunSingle(const Settings& settings) {
         bare.ConnectedIdleCpuPercent);
     std::printf("server memory growth per room (last step): service %.2f KiB, bare %.2f KiB\n",
                 service.KiBPerRoom, bare.KiBPerRoom);
+    if (bare.SilentKiBPerRoom > 0.0) {
+        std::printf(
+            "server memory per room, first step in and nothing sent yet: service %.2f KiB, bare "
+            "%.2f KiB (ratio %.2f)\n",
+            service.SilentKiBPerRoom, bare.SilentKiBPerRoom,
+            service.SilentKiBPerRoom / bare.SilentKiBPerRoom);
+    }
     const size_t lastCommon =
         std::min(service.RssPerStep.empty() ? 0 : service.RssPerStep.back().first,
                  bare.RssPerStep.empty() ? 0 : bare.RssPerStep.back().first);
