@@ -93,8 +93,9 @@ public:
             return;
         }
         _session.Greeted = true;
-        _session.UserId = hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId;
-        _session.Nickname = hello.Nickname;
+        _session.UserId =
+            CompactText(hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId);
+        _session.Nickname = CompactText(hello.Nickname);
         _s.NotePresence(_session);
         _s.Send(_peer, protocol::Welcome{});
     }
@@ -439,7 +440,7 @@ public:
                  fmt::format("a nickname has at most {} bytes", _s._limits.MaxUserBytes));
             return;
         }
-        _session.Nickname = change.Nickname;
+        _session.Nickname = CompactText(change.Nickname);
         if (_session.CurrentRoom != nullptr) {
             _session.CurrentRoom->FindMember(_session.Actor)->Info.Nickname = change.Nickname;
             _s.SendToRoom(*_session.CurrentRoom,
@@ -658,7 +659,7 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     } else {
         Leave(found->second);
     }
-    const std::string userId = found->second.Greeted ? found->second.UserId : "";
+    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
     _sessions.erase(found);
     _lobby.erase(peer);
     _parked.erase(peer);
@@ -720,7 +721,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
               reason);
     Leave(found->second);
-    const std::string userId = found->second.Greeted ? found->second.UserId : "";
+    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
     _sessions.erase(found);
     _lobby.erase(peer);
     _parked.erase(peer);
@@ -866,8 +867,8 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
 
 void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) {
     protocol::PlayerInfo info;
-    info.UserId = session.UserId;
-    info.Nickname = session.Nickname;
+    info.UserId = session.UserId.Str();
+    info.Nickname = session.Nickname.Str();
     session.Actor = room.AddMember(peer, std::move(info));
     room.FindMember(session.Actor)->Secret = RejoinSecret::New();
     _lobby.erase(peer);
@@ -992,7 +993,7 @@ bool RoomService::IsMaster(const Session& session) const {
 
 void RoomService::NotePresence(const Session& session) {
     if (_registry != nullptr) {
-        _registry->Present(session.UserId,
+        _registry->Present(session.UserId.Str(),
                            session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
     }
 }

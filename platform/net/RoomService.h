@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/CompactText.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/RecordLayout.h"
 #include "platform/net/Room.h"
@@ -148,13 +149,14 @@ public:
     const Room* FindRoom(const std::string& name) const;
 
 private:
+    // Every connection has one, so its texts are compact and its fields leave no padding.
     struct Session {
-        bool Greeted = false;
-        bool InLobby = false;
-        std::string UserId;
-        std::string Nickname;
+        CompactText UserId;
+        CompactText Nickname;
         Room* CurrentRoom = nullptr;
         int32_t Actor = 0;
+        bool Greeted = false;
+        bool InLobby = false;
     };
 
     class Dispatch;
