@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/fourfold/Autopilot.h"
+#include "match/Constants.h"
+#include "match/SeatKeys.h"
+#include "match/StartGameLoadingScreenController.h"
+#include "platform/device/MemoryPreferences.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Simulation.h"
+#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkRoom.h"
+#include "tests/sequence/SequenceFixture.h"
+#include "tests/support/AwayLink.h"
+
+namespace {
+
+const std::vector<std::string> Playlist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
+
+std::optional<SeatKeys::Seat> StoredSeat(App& app) {
+    App::Scope scope(app);
+    return SeatKeys::Stored(app);
+}
+
+// Ann (the master) and Ben in room "1234" on the loopback service, Ben on a link that can be
+// lost; the room plays a two-game match when asked.
+struct TwoInARoom {
+    MatchFixture match{5};
+    App* ann = nullptr;
+    App* ben = nullptr;
+    AwayLink* benLink = nullptr;
+
+    TwoInARoom() {
+        ann = &match.AddPlayer("Ann");
+        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
+        benLink = link.get();
+        ben = &match.AddPlayer("Ben", std::move(link));
+        match.CreateRoom(*ann);
+        match.JoinRoom(*ben);
+        match.Run(0.2f);
+    }
+
+    NetworkClient& BenClient() { return MatchFixture::ClientOf(*ben); }
+
+    // Ben's connection is lost as a dropped link is: the service keeps his seat waiting.
+    void LoseBen() {
+        match.Sim().Network().Tick(0.0f);
+        match.Sim().Network().DropClient(benLink->Inner());
+    }
+
+    // Plays the match with both autopilots until `done` or `seconds` pass; `each` runs before
+    // every frame.
+    bool Play(const std::function<bool()>& done, float seconds = 120.0f,
+              const std::function<void()>& each = {}) {
+        {
+            App::Scope scope(*ann);
+            StartGameLoadingScreenController::SetScenePlaylist(Playlist);
+            MatchFixture::ClientOf(*ann).CurrentRoom()->SetCustomProperties(
+                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{2})}});
+        }
+        match.Run(0.2f);
+        match.StartMatch(*ann);
+        Autopilot annPilot(*ann);
+        std::optional<Autopilot> benPilot(std::in_place, *ben);
+        Simulation& sim = match.Sim().Sim();
+        for (const double end = sim.Now() + seconds; sim.Now() < end;) {
+            if (done()) {
+                return true;
+            }
+            if (each) {
+                each();
+            }
+            annPilot.Tick(sim.FrameTime());
+            if (benPilot) {
+                benPilot->Tick(sim.FrameTime());
+            }
+            sim.Step();
+        }
+        return done();
+    }
+};
+
+TEST(SeatKeysTest, TheSeatHeldIsKeptAndARejoinKeepsItsFreshSecret) {
+    TwoInARoom room;
+    const std::optional<SeatKeys::Seat> joined = StoredSeat(*room.ben);
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_EQ(joined->Room, "1234");
+    EXPECT_EQ(joined->Secret, room.BenClient().RejoinSecret());
+    ASSERT_TRUE(StoredSeat(*room.ann).has_value());
+    EXPECT_NE(StoredSeat(*room.ann)->Secret, joined->Secret);
+
+    // A secret works once: the one a rejoin gives replaces it.
+    room.LoseBen();
+    ASSERT_TRUE(room.match.RunUntil([&] {
+        return room.BenClient().InRoom() && !room.BenClient().IsRejoining() &&
+               room.BenClient().RejoinSecret() != joined->Secret;
+    }));
+    room.match.Run(0.1f);
+    const std::optional<SeatKeys::Seat> rejoined = StoredSeat(*room.ben);
+    ASSERT_TRUE(rejoined.has_value());
+    EXPECT_EQ(rejoined->Room, "1234");
+    EXPECT_EQ(rejoined->Secret, room.BenClient().RejoinSecret());
+}
+
+TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
+    struct Case {
+        const char* Name;
+        std::function<void(TwoInARoom&)> End;
+    };
+    const std::vector<Case> cases = {
+        {"a leave", [](TwoInARoom& room) { room.match.LeaveRoom(*room.ben); }},
+        {"a kick",
+         [](TwoInARoom& room) {
+             {
+                 App::Scope scope(*room.ann);
+                 NetworkClient& master = MatchFixture::ClientOf(*room.ann);
+                 master.Settings().EnableCloseConnection = true;
+                 master.CloseConnection(*master.CurrentRoom()->GetPlayer(2));
+             }
+             room.match.RunUntil([&] { return !room.BenClient().InRoom(); });
+             room.match.Run(0.2f);
+         }},
+        {"the match's end",
+         [](TwoInARoom& room) {
+             ASSERT_TRUE(room.Play([&] {
+                 return MatchFixture::SceneOf(*room.ann) == SeatKeys::MatchEndScene &&
+                        MatchFixture::SceneOf(*room.ben) == SeatKeys::MatchEndScene;
+             }));
+             room.match.Run(0.2f);
+             EXPECT_TRUE(room.BenClient().InRoom());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TwoInARoom room;
+        ASSERT_TRUE(StoredSeat(*room.ben).has_value());
+        c.End(room);
+        EXPECT_FALSE(StoredSeat(*room.ben).has_value());
+        App::Scope scope(*room.ben);
+        EXPECT_FALSE(Preferences::Of(*room.ben).HasKey(SeatKeys::SecretKey));
+    }
+}
+
+// Hears the answer to a join.
+class JoinRefusals : public Component, public NetworkCallbacks {
+public:
+    void OnJoinRoomFailed(ErrorCode code, const std::string&) override { Code = code; }
+    std::optional<ErrorCode> Code;
+};
+
+TEST(SeatKeysTest, ARefusedSeatIsForgottenAndThePlayerStaysOnTheMainMenu) {
+    struct Case {
+        const char* Name;
+        std::function<std::string(TwoInARoom&)> Secret;
+        ErrorCode Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a stale secret", [](TwoInARoom&) { return std::string(32, 'a'); },
+         ErrorCode::SecretRefused},
+        {"a seat still connected", [](TwoInARoom& room) { return room.BenClient().RejoinSecret(); },
+         ErrorCode::ActorActive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TwoInARoom room;
+        auto prefs = std::make_unique<MemoryPreferences>();
+        prefs->SetString(SeatKeys::RoomKey, "1234");
+        prefs->SetString(SeatKeys::SecretKey, c.Secret(room));
+        App& cat = room.match.Sim().AddClient("Cat", std::move(prefs));
+        NetworkClient& client = MatchFixture::ClientOf(cat);
+        JoinRefusals* refusals = nullptr;
+        {
+            App::Scope scope(cat);
+            ASSERT_TRUE(cat.LoadSceneNow("MainMenuScene"));
+            refusals = &cat.GetScene().CreateObject("Refusals").AddComponent<JoinRefusals>();
+            client.Settings().NickName = "Cat";
+            client.Settings().UserId = "Cat";
+            client.Settings().AutomaticallySyncScene = true;
+            client.ConnectUsingSettings();
+        }
+        ASSERT_TRUE(room.match.RunUntil([&] { return refusals->Code.has_value(); }));
+        room.match.Run(0.2f);
+        EXPECT_EQ(refusals->Code, c.Expected);
+        EXPECT_FALSE(StoredSeat(cat).has_value());
+        EXPECT_FALSE(client.InRoom());
+        EXPECT_TRUE(client.InLobby());
+        EXPECT_EQ(MatchFixture::SceneOf(cat), "MainMenuScene");
+        // Nothing changed for the seat's holder.
+        EXPECT_TRUE(room.BenClient().InRoom());
+        EXPECT_FALSE(MatchFixture::ClientOf(*room.ann).CurrentRoom()->GetPlayer(2)->IsInactive());
+    }
+}
+
+}  // namespace
