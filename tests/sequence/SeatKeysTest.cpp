@@ -8,6 +8,8 @@
 
 #include "app/fourfold/Autopilot.h"
 #include "match/Constants.h"
+#include "match/GameController.h"
+#include "match/MatchPause.h"
 #include "match/SeatKeys.h"
 #include "match/StartGameLoadingScreenController.h"
 #include "platform/device/MemoryPreferences.h"
@@ -55,10 +57,8 @@ struct TwoInARoom {
         match.Sim().Network().DropClient(benLink->Inner());
     }
 
-    // Plays the match with both autopilots until `done` or `seconds` pass; `each` runs before
-    // every frame.
-    bool Play(const std::function<bool()>& done, float seconds = 120.0f,
-              const std::function<void()>& each = {}) {
+    // Plays the match with both autopilots until `done` or `seconds` pass.
+    bool Play(const std::function<bool()>& done, float seconds = 120.0f) {
         {
             App::Scope scope(*ann);
             StartGameLoadingScreenController::SetScenePlaylist(Playlist);
@@ -68,19 +68,14 @@ struct TwoInARoom {
         match.Run(0.2f);
         match.StartMatch(*ann);
         Autopilot annPilot(*ann);
-        std::optional<Autopilot> benPilot(std::in_place, *ben);
+        Autopilot benPilot(*ben);
         Simulation& sim = match.Sim().Sim();
         for (const double end = sim.Now() + seconds; sim.Now() < end;) {
             if (done()) {
                 return true;
             }
-            if (each) {
-                each();
-            }
             annPilot.Tick(sim.FrameTime());
-            if (benPilot) {
-                benPilot->Tick(sim.FrameTime());
-            }
+            benPilot.Tick(sim.FrameTime());
             sim.Step();
         }
         return done();
@@ -146,6 +141,45 @@ TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
         App::Scope scope(*room.ben);
         EXPECT_FALSE(Preferences::Of(*room.ben).HasKey(SeatKeys::SecretKey));
     }
+}
+
+// Ben's app ends mid-round, its process gone without a word to the service; a fresh app over
+// the same preferences, started on the main menu, takes his seat back in the room's scene.
+TEST(SeatKeysTest, AnAppStartedAgainAfterItsProcessEndedTakesTheSeatBack) {
+    TwoInARoom room;
+    ASSERT_TRUE(room.Play([&] {
+        App::Scope scope(*room.ann);
+        return room.ann->GetScene().FindObjectOfType<GameController>() != nullptr;
+    }));
+    const std::optional<SeatKeys::Seat> kept = StoredSeat(*room.ben);
+    ASSERT_TRUE(kept.has_value());
+    auto prefs = std::make_unique<MemoryPreferences>();
+    prefs->SetString(SeatKeys::RoomKey, kept->Room);
+    prefs->SetString(SeatKeys::SecretKey, kept->Secret);
+    room.LoseBen();
+    room.match.Sim().Sim().RemoveApp(*room.ben);
+
+    room.ben = &room.match.Sim().AddClient("Ben", std::move(prefs));
+    NetworkClient& client = room.BenClient();
+    {
+        App::Scope scope(*room.ben);
+        ASSERT_TRUE(room.ben->LoadSceneNow("MainMenuScene"));
+        client.Settings().NickName = "Ben";
+        client.Settings().UserId = "Ben";
+        client.Settings().AutomaticallySyncScene = true;
+        client.ConnectUsingSettings();
+    }
+    const std::string roundScene = MatchFixture::SceneOf(*room.ann);
+    ASSERT_TRUE(room.match.RunUntil([&] {
+        return client.InRoom() && MatchFixture::SceneOf(*room.ben) == roundScene &&
+               !MatchPause::Of(*room.ann)->IsPaused();
+    }));
+    EXPECT_EQ(client.LocalActor(), 2);
+    EXPECT_FALSE(MatchFixture::ClientOf(*room.ann).CurrentRoom()->GetPlayer(2)->IsInactive());
+    const std::optional<SeatKeys::Seat> now = StoredSeat(*room.ben);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->Secret, client.RejoinSecret());
+    EXPECT_NE(now->Secret, kept->Secret);
 }
 
 // Hears the answer to a join.
