@@ -2,14 +2,17 @@
 # Runs the benchmarks: `scripts/bench.sh` runs all, `scripts/bench.sh window` only the game
 # window's, `scripts/bench.sh server` only the server load benchmark (extra arguments go to
 # it, e.g. --steps 250,500 --seconds 5 --server-cpu 0), `scripts/bench.sh foreign-join` only the
-# time of a join at the wrong server of a cluster (--listed 10,2000 --joins 300);
+# time of a join at the wrong server of a cluster (--listed 10,2000 --joins 300),
+# `scripts/bench.sh cluster` the server load over 1, 2, 4 and 8 servers sharing one Redis and then
+# the foreign join (its arguments go to the load, e.g. --cluster 1,2 --steps 100,200 --seconds 2
+# for a short run; JOINS=100 measures fewer foreign joins);
 # measure on a quiet machine, median of 3 runs.
 # Builds in build/bench (release with debug info); results go to stdout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-all}
 [ $# -gt 0 ] && shift
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOURFOLD_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"
 
@@ -38,4 +41,14 @@ if [ "$which" = all ] || [ "$which" = server ]; then
     # Raised priority (when allowed) keeps other work on a shared machine out of the figures.
     nice -n -15 true 2>/dev/null && prio="nice -n -15" || prio=""
     $prio ./build/bench/bench/server/server_load "$@"
+fi
+if [ "$which" = cluster ]; then
+    echo "== cluster load (rooms of 4 clients over servers sharing one Redis directory, loopback)"
+    defaults=()
+    [[ " $* " == *" --cluster "* ]] || defaults+=(--cluster 1,2,4,8)
+    [[ " $* " == *" --server-cpu "* ]] || defaults+=(--server-cpu 0)
+    nice -n -15 true 2>/dev/null && prio="nice -n -15" || prio=""
+    $prio ./build/bench/bench/server/server_load "${defaults[@]}" "$@"
+    echo "== foreign join (a join by code at one server of a Redis directory, into a room on another)"
+    ./build/bench/bench/server/foreign_join --listed 10,2000 --joins "${JOINS:-300}"
 fi

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -70,5 +71,17 @@ bool ProcessProbe::PinToCpu(int cpu) const {
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(cpu, &set);
-    return sched_setaffinity(_pid, sizeof set, &set) == 0;
+    // Every thread: an affinity set on the process id binds only its main thread, and a
+    // server's worker threads (the directory's) started before it would run anywhere.
+    std::error_code error;
+    bool pinned = false;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(_pid) + "/task", error)) {
+        const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        if (sched_setaffinity(thread, sizeof set, &set) != 0) {
+            return false;
+        }
+        pinned = true;
+    }
+    return pinned;
 }

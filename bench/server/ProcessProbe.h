@@ -15,7 +15,7 @@ public:
     uint64_t ResidentKiB() const;
     // Datagrams the kernel dropped for want of UDP receive buffer, machine-wide.
     static uint64_t UdpReceiveBufferErrors();
-    // Pins the process to one CPU (the server gets a core of its own).
+    // Pins the process, all its threads, to one CPU (the server gets a core of its own).
     bool PinToCpu(int cpu) const;
 
 private:

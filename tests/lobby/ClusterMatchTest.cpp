@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinalStandings.h"
 #include "tests/support/RedisProcess.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The last "Final standings:" line of a run's output, or "".
-std::string FinalStandings(const std::string& output) {
-    std::smatch match;
-    std::string last;
-    std::string rest = output;
-    static const std::regex line("Final standings:[^\n]*");
-    while (std::regex_search(rest, match, line)) {
-        last = match.str();
-        rest = match.suffix();
-    }
-    return last;
-}
 
 // Three fourfold-servers ("A", "B", "C") sharing one directory in a private redis-server, each
 // telling the directory its real loopback address; headless clients know one server each.

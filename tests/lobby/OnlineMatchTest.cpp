@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "platform/net/Protocol.h"
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinalStandings.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The last "Final standings:" line of a run's output, or "".
-std::string FinalStandings(const std::string& output) {
-    std::smatch match;
-    std::string last;
-    std::string rest = output;
-    static const std::regex line("Final standings:[^\n]*");
-    while (std::regex_search(rest, match, line)) {
-        last = match.str();
-        rest = match.suffix();
-    }
-    return last;
-}
 
 // Two headless clients against the server: one creates a room for friends, the other joins
 // with the printed code; the seeded match is played with two bots.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinalStandings.h"
 
 using namespace std::chrono_literals;
 
@@ -21,13 +21,6 @@ struct OnlineScene {
 
 void PrintTo(const OnlineScene& scene, std::ostream* out) {
     *out << scene.Scene << " seed " << scene.Seed;
-}
-
-// The "Final standings:" line of a run's output, or "".
-std::string FinalStandings(const std::string& output) {
-    std::smatch match;
-    static const std::regex line("Final standings:[^\n]*");
-    return std::regex_search(output, match, line) ? match.str() : std::string();
 }
 
 class OnlineScenesTest : public ::testing::TestWithParam<OnlineScene> {};

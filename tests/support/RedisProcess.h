@@ -24,6 +24,8 @@ public:
     // Ends it at once (SIGKILL), as a crash would.
     void Kill();
     uint16_t Port() const { return _port; }
+    // Its process id while it runs (0 before it starts and after a Kill).
+    pid_t Pid() const { return _process ? _process->Pid() : 0; }
 
 private:
     std::filesystem::path _folder;
