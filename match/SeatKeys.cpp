@@ -36,27 +36,22 @@ void SeatKeys::Update(App& app) {
     if (client == nullptr) {
         return;
     }
-    if (!client->InRoom()) {
-        // A rejoin in progress keeps the room; anything else that ends the stay gives the seat
-        // up for good.
-        if (_inRoom && !client->IsRejoining()) {
-            _inRoom = false;
-            _seen.clear();
+    // Out of a room (a rejoin in progress keeps the room) and in the result scene the seat is
+    // given up; keys left by an earlier run stay until the start-up rejoin has its answer.
+    const bool holds = client->InRoom() && app.GetScene().Name() != MatchEndScene;
+    if (!holds) {
+        if (_stored && !client->IsRejoining()) {
+            _stored = false;
             Clear(app);
         }
         return;
     }
-    _inRoom = true;
     const std::string& secret = client->RejoinSecret();
-    if (app.GetScene().Name() == MatchEndScene) {
-        _seen = secret;
-        Clear(app);
+    if (secret.empty() || (_stored && secret == _storedSecret)) {
         return;
     }
-    if (secret.empty() || secret == _seen) {
-        return;
-    }
-    _seen = secret;
+    _stored = true;
+    _storedSecret = secret;
     Preferences& prefs = Preferences::Of(app);
     prefs.SetString(RoomKey, client->CurrentRoom()->Name());
     prefs.SetString(SecretKey, secret);

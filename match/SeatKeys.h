@@ -8,8 +8,9 @@ class App;
 // Keeps this client's seat in the preferences while it holds one in a room, so that the app
 // started again after losing its process can take the seat back. The keys follow the network
 // client: stored whenever it gets a seat (a join, or a rejoin, which gives a fresh secret),
-// deleted when the stay ends (a leave, a kick, a lost connection given up) and when the match
-// ends (the result scene). The secret is never logged; the preferences file is owner-only.
+// deleted when the stay ends (a leave, a kick, a lost connection given up) and while the match
+// is over (the result scene; back on the room screen the seat is kept again). The secret is never
+// logged; the preferences file is owner-only.
 //
 // One per app, run in the network phase after the network client's poll.
 class SeatKeys {
@@ -34,6 +35,6 @@ public:
     void Update(App& app);
 
 private:
-    std::string _seen;  // the last secret stored (or passed over at the match's end)
-    bool _inRoom = false;
+    bool _stored = false;  // this run has stored the keys, and not deleted them since
+    std::string _storedSecret;
 };

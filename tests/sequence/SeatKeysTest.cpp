@@ -104,6 +104,22 @@ TEST(SeatKeysTest, TheSeatHeldIsKeptAndARejoinKeepsItsFreshSecret) {
     EXPECT_EQ(rejoined->Secret, room.BenClient().RejoinSecret());
 }
 
+TEST(SeatKeysTest, BackOnTheRoomScreenAfterTheMatchTheSeatIsKeptAgain) {
+    TwoInARoom room;
+    ASSERT_TRUE(
+        room.Play([&] { return MatchFixture::SceneOf(*room.ben) == SeatKeys::MatchEndScene; }));
+    room.match.Run(0.1f);
+    ASSERT_FALSE(StoredSeat(*room.ben).has_value());
+    {
+        App::Scope scope(*room.ben);
+        room.ben->LoadScene("MainMenuScene");  // as the result scene's Next does
+    }
+    room.match.Run(0.2f);
+    const std::optional<SeatKeys::Seat> kept = StoredSeat(*room.ben);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Secret, room.BenClient().RejoinSecret());
+}
+
 TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
     struct Case {
         const char* Name;
