@@ -233,19 +233,44 @@ void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool 
     if (hero == nullptr) {
         return;
     }
-    if (auto* input = GetScene().FindObjectOfType<PlatformerPlayerController>()) {
-        input->MoveController = hero->GetComponent<CharacterMoveController>();
-    }
+    FollowLocalHero(*hero);
     SetUpHero(*hero, seat, player->Nickname, team, player->Skin);
     _savedPositionLocalHero = spawnPosition;
-    if (Camera* camera = Camera::MainIn(GetScene())) {
-        if (auto* follower = camera->GetComponent<SyncWithPlayer>()) {
-            follower->SetPlayer(hero->GetTransform());
-        }
-    }
     if (grabWeapon) {
         if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>()) {
             heroIdentity->RPC("GrabWeapon", RpcTarget::All);
+        }
+    }
+}
+
+void PlayersSpawner::AdoptLocalHero() {
+    const NetworkPlayer* local = Network::LocalPlayer();
+    const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    const auto player = GameServerSystem::GetOnlinePlayer(seat);
+    if (!player) {
+        Log::Error("PlayersSpawner: the local player has no seat in the roster; no hero adopted");
+        return;
+    }
+    for (CharacterMoveController* mover : GetScene().FindObjectsOfType<CharacterMoveController>()) {
+        const auto* identity = mover->GetComponent<NetworkIdentity>();
+        if (identity == nullptr || !identity->IsMine()) {
+            continue;
+        }
+        GameObject& hero = mover->GetGameObject();
+        FollowLocalHero(hero);
+        SetUpHero(hero, seat, player->Nickname, GameServerSystem::GetTeam(seat), player->Skin);
+        _savedPositionLocalHero = hero.GetTransform().Position();
+        return;
+    }
+}
+
+void PlayersSpawner::FollowLocalHero(GameObject& hero) {
+    if (auto* input = GetScene().FindObjectOfType<PlatformerPlayerController>()) {
+        input->MoveController = hero.GetComponent<CharacterMoveController>();
+    }
+    if (Camera* camera = Camera::MainIn(GetScene())) {
+        if (auto* follower = camera->GetComponent<SyncWithPlayer>()) {
+            follower->SetPlayer(hero.GetTransform());
         }
     }
 }

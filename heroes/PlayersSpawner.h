@@ -35,6 +35,9 @@ public:
     // Receiver of "SpawnLocalPlayerHero" (declared for the master only): creates the local
     // player's hero, owned by this client, and attaches it to the input driver.
     void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon);
+    // The hero owned by this client (a human's, made before this app started) is attached to
+    // the input driver and the camera again and given its seat, nickname and skin.
+    void AdoptLocalHero() override;
     // Network-instantiates `prefabName` at `position` and gives it seat `playerID`;
     // `usePhysics` has no effect. Null (logged) when the template cannot be made.
     GameObject* SpawnAtPosition(int playerID, const std::string& prefabName, bool usePhysics,
@@ -56,6 +59,8 @@ private:
     // Network-instantiates `prefabName` through the scene's SessionController; null (logged)
     // when there is none or the template fails.
     GameObject* CreateHero(const std::string& prefabName, Vector3 position);
+    // Attaches this client's own hero to the input driver and the camera.
+    void FollowLocalHero(GameObject& hero);
     // Gives a new hero its seat, nickname label and skin (each a remote call to all).
     static void SetUpHero(GameObject& hero, int seat, const std::string& nickname, int team,
                           int skin);

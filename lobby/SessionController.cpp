@@ -1,6 +1,7 @@
 #include "lobby/SessionController.h"
 
 #include <optional>
+#include <utility>
 
 #include "match/Constants.h"
 #include "match/SeatKeys.h"
@@ -29,6 +30,12 @@ void SessionController::OnConnectedToMaster() {
         SeatKeys::Clear(GetApp());
     }
     client->JoinLobby();
+}
+
+void SessionController::OnJoinedRoom() {
+    if (std::exchange(_rejoinAsked, false)) {
+        SeatKeys::TakenBack(GetApp());
+    }
 }
 
 void SessionController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {

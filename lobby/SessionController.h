@@ -22,6 +22,8 @@ public:
     // Takes back the seat the preferences keep (a restart after the app lost its process),
     // else joins the lobby.
     void OnConnectedToMaster() override;
+    // The seat taken back: the round the room plays went on without this app.
+    void OnJoinedRoom() override;
     // A refused seat is forgotten and the player stays on the main menu, in the lobby.
     void OnJoinRoomFailed(ErrorCode code, const std::string& message) override;
     void OnDisconnected(DisconnectCause cause) override;

@@ -1,6 +1,7 @@
 #include "match/SeatKeys.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
@@ -31,14 +32,28 @@ void SeatKeys::Clear(App& app) {
     prefs.Save();
 }
 
+void SeatKeys::TakenBack(App& app) {
+    if (SeatKeys* keys = app.Find<SeatKeys>()) {
+        keys->_missedRound = true;
+    }
+}
+
+bool SeatKeys::TakeMissedRound(App& app) {
+    SeatKeys* keys = app.Find<SeatKeys>();
+    return keys != nullptr && std::exchange(keys->_missedRound, false);
+}
+
 void SeatKeys::Update(App& app) {
     NetworkClient* client = app.Find<NetworkClient>();
     if (client == nullptr) {
         return;
     }
     // Out of a room (a rejoin in progress keeps the room) and in the result scene the seat is
-    // given up; keys left by an earlier run stay until the start-up rejoin has its answer.
-    const bool holds = client->InRoom() && app.GetScene().Name() != MatchEndScene;
+    // given up; keys left by an earlier run stay until the start-up rejoin has its answer. The
+    // master's seat is not kept: its round decisions (readiness, eliminations, bots, spawns)
+    // live in its process, and a fresh master would start the round over on top of the room's.
+    const bool holds =
+        client->InRoom() && !client->IsMasterClient() && app.GetScene().Name() != MatchEndScene;
     if (!holds) {
         if (_stored && !client->IsRejoining()) {
             _stored = false;

@@ -5,8 +5,9 @@
 
 class App;
 
-// Keeps this client's seat in the preferences while it holds one in a room, so that the app
-// started again after losing its process can take the seat back. The keys follow the network
+// Keeps this client's seat in the preferences while it holds one in a room (as a member other
+// than the master), so that the app started again after losing its process can take the seat
+// back. The keys follow the network
 // client: stored whenever it gets a seat (a join, or a rejoin, which gives a fresh secret),
 // deleted when the stay ends (a leave, a kick, a lost connection given up) and while the match
 // is over (the result scene; back on the room screen the seat is kept again). The secret is never
@@ -30,11 +31,18 @@ public:
     static std::optional<Seat> Stored(App& app);
     // Deletes the stored seat (a missing one is fine).
     static void Clear(App& app);
+    // The stored seat was taken back by this app, which started after the round went on
+    // without it.
+    static void TakenBack(App& app);
+    // Whether a round scene entered now has to ask the master for the round's state: true once
+    // after TakenBack.
+    static bool TakeMissedRound(App& app);
 
     // One frame's look at the network client: stores or deletes the keys.
     void Update(App& app);
 
 private:
-    bool _stored = false;  // this run has stored the keys, and not deleted them since
+    bool _missedRound = false;  // taken back at start-up; no round scene has asked yet
+    bool _stored = false;       // this run has stored the keys, and not deleted them since
     std::string _storedSecret;
 };

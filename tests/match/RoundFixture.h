@@ -31,6 +31,7 @@ public:
         WeaponSeat = playerWithWeaponID;
         ++Calls;
     }
+    void AdoptLocalHero() override {}
     SeatTeams Teams;
     int WeaponSeat = -1;
     int Calls = 0;

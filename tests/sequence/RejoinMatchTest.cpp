@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -9,6 +10,8 @@
 
 #include "app/fourfold/Autopilot.h"
 #include "app/fourfold/StateHash.h"
+#include "heroes/CharacterMoveController.h"
+#include "heroes/PlatformerPlayerController.h"
 #include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
@@ -16,7 +19,9 @@
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/MatchPause.h"
+#include "match/SeatKeys.h"
 #include "match/StartGameLoadingScreenController.h"
+#include "platform/device/MemoryPreferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Simulation.h"
 #include "platform/net/NetworkClient.h"
@@ -42,6 +47,9 @@ struct Loss {
     Moment At = Moment::MidRound;
     int Who = 1;  // 0: Ann, the master; 1: Ben; -1: nobody (the room screen only waits)
     float AwaySeconds = 2.0f;
+    // The lost client's process ends instead, and a fresh app over its preferences starts
+    // AwaySeconds later on the main menu.
+    bool Restart = false;
 };
 
 // How a match ended on each client.
@@ -58,7 +66,40 @@ struct Outcome {
     bool PausedOnTheRoomScreen = false;
     bool LeaderboardMarkedAway = false;  // the other's leaderboard showed the seat away
     std::set<std::string> Captions[2];
+    // After a restart, from the fresh app's first round scene: the steps of each client's
+    // match (game number and RoundStep), each written once as it begins.
+    std::vector<std::pair<int, int>> Steps[2];
+    // The fresh app played the first game with its own hero (of its seat) under its input.
+    bool FreshHeroInHand = false;
 };
+
+// Where an app's round is: 0 the hint panel, 1 the countdown or the end banner, 2 play, 3 the
+// leaderboard; -1 outside a round.
+int RoundStep(App& app) {
+    App::Scope scope(app);
+    const Scene& scene = app.GetScene();
+    const GameController* round = scene.FindObjectOfType<GameController>();
+    if (round == nullptr) {
+        return -1;
+    }
+    if (scene.FindObjectOfType<Leaderboard>() != nullptr) {
+        return 3;
+    }
+    if (round->IsGameActive()) {
+        return 2;
+    }
+    return scene.FindObjectOfType<GameHintPanelController>() != nullptr ? 0 : 1;
+}
+
+// Whether the app's input drives the hero of `seat` during play.
+bool DrivesHeroOfSeat(App& app, int seat) {
+    App::Scope scope(app);
+    const Scene& scene = app.GetScene();
+    const auto* input = scene.FindObjectOfType<PlatformerPlayerController>();
+    const CharacterMoveController* hero = input != nullptr ? input->MoveController.Get() : nullptr;
+    return RoundStep(app) == 2 && hero != nullptr &&
+           &hero->GetGameObject() == Autopilot::HeroOfSeat(scene, seat);
+}
 
 const std::vector<std::string> Playlist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
 
@@ -76,6 +117,23 @@ std::string StandingsOf(App& app) {
                      std::to_string(GameServerSystem::GetPlayerGlobalScore(player->ID)) + ";";
     }
     return standings;
+}
+
+std::optional<SeatKeys::Seat> StoredSeat(App& app) {
+    App::Scope scope(app);
+    return SeatKeys::Stored(app);
+}
+
+// A fresh app starts as the game does: on the main menu, connecting, which takes back the seat
+// its preferences keep.
+void StartOnTheMainMenu(App& app, const std::string& name) {
+    App::Scope scope(app);
+    ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
+    NetworkClient& client = MatchFixture::ClientOf(app);
+    client.Settings().NickName = name;
+    client.Settings().UserId = name;
+    client.Settings().AutomaticallySyncScene = true;
+    client.ConnectUsingSettings();
 }
 
 bool ShowsWaiting(App& app) {
@@ -116,6 +174,10 @@ Outcome Play(std::optional<Loss> loss) {
 
     Outcome out;
     Simulation& sim = match.Sim().Sim();
+    std::optional<Autopilot> pilots[2];
+    std::unique_ptr<MemoryPreferences> keptPrefs;  // what the ended process left on disk
+    bool onFreshMenu[2] = {false, false};  // a fresh app that has not left its main menu yet
+    bool restarted = false;
     double awayUntil = 0.0;
     const auto cut = [&] {
         // What is in flight arrives first: the cut loses nothing that was sent.
@@ -124,9 +186,35 @@ Outcome Play(std::optional<Loss> loss) {
         match.Sim().Network().DropClient(links[loss->Who]->Inner());
         out.CutMade = true;
         awayUntil = sim.Now() + loss->AwaySeconds;
+        if (loss->Restart) {
+            App& ended = *apps[loss->Who];
+            keptPrefs = std::make_unique<MemoryPreferences>();
+            if (std::optional<SeatKeys::Seat> seat = StoredSeat(ended)) {
+                keptPrefs->SetString(SeatKeys::RoomKey, seat->Room);
+                keptPrefs->SetString(SeatKeys::SecretKey, seat->Secret);
+            }
+            pilots[loss->Who].reset();
+            apps[loss->Who] = nullptr;
+            links[loss->Who] = nullptr;
+            sim.RemoveApp(ended);
+        }
+    };
+    const auto restart = [&] {
+        App& fresh = match.Sim().AddClient(names[loss->Who], std::move(keptPrefs));
+        apps[loss->Who] = &fresh;
+        onFreshMenu[loss->Who] = true;
+        restarted = true;
+        StartOnTheMainMenu(fresh, names[loss->Who]);
+        pilots[loss->Who].emplace(fresh);
     };
     const auto watchAway = [&] {
         if (!out.CutMade || loss->Who < 0) {
+            return;
+        }
+        if (apps[loss->Who] == nullptr) {
+            if (sim.Now() >= awayUntil) {
+                restart();
+            }
             return;
         }
         App& other = *apps[1 - loss->Who];
@@ -146,7 +234,7 @@ Outcome Play(std::optional<Loss> loss) {
                     text->GetText() == AwayMark::Name(names[loss->Who], true);
             }
         }
-        if (links[loss->Who]->Away && sim.Now() >= awayUntil) {
+        if (links[loss->Who] != nullptr && links[loss->Who]->Away && sim.Now() >= awayUntil) {
             links[loss->Who]->Away = false;
         }
     };
@@ -164,8 +252,8 @@ Outcome Play(std::optional<Loss> loss) {
         }
     }
     match.StartMatch(ann);
-    Autopilot annPilot(ann);
-    Autopilot benPilot(*apps[1]);
+    pilots[0].emplace(ann);
+    pilots[1].emplace(*apps[1]);
     std::string boardScene[2];
     int frames = 0;  // frames of the moment's condition so far
     bool wasActive = false;
@@ -219,14 +307,39 @@ Outcome Play(std::optional<Loss> loss) {
             }
         }
         watchAway();
-        annPilot.Tick(sim.FrameTime());
-        benPilot.Tick(sim.FrameTime());
+        for (std::optional<Autopilot>& pilot : pilots) {
+            if (pilot) {
+                pilot->Tick(sim.FrameTime());
+            }
+        }
         sim.Step();
+        if (restarted && (!out.Steps[loss->Who].empty() || RoundStep(*apps[loss->Who]) >= 0)) {
+            for (int i = 0; i < 2; ++i) {
+                App::Scope scope(*apps[i]);
+                const std::pair<int, int> step{GameController::CurrentGameNumber(),
+                                               RoundStep(*apps[i])};
+                if (step.second >= 0 && (out.Steps[i].empty() || out.Steps[i].back() != step)) {
+                    out.Steps[i].push_back(step);
+                }
+            }
+            out.FreshHeroInHand =
+                out.FreshHeroInHand || (out.Steps[loss->Who].back().first == 1 &&
+                                        DrivesHeroOfSeat(*apps[loss->Who], loss->Who + 1));
+        }
         bool over = true;
         for (int i = 0; i < 2; ++i) {
+            if (apps[i] == nullptr) {
+                over = false;
+                continue;
+            }
             App& app = *apps[i];
             const std::string& scene = MatchFixture::SceneOf(app);
+            onFreshMenu[i] = onFreshMenu[i] && scene == "MainMenuScene";
             if (!out.End[i].empty()) {
+                continue;
+            }
+            if (onFreshMenu[i]) {
+                over = false;
                 continue;
             }
             if (scene == "ResultScene" || scene == "MainMenuScene") {
@@ -326,5 +439,47 @@ TEST(RejoinMatchGraceTest, ALossPastTheGraceEndsTheMatchAsALeave) {
     EXPECT_EQ(cut.End[0], "MainMenuScene");
     EXPECT_EQ(cut.End[1], "MainMenuScene");
 }
+
+class RejoinAfterRestartTest : public ::testing::TestWithParam<Moment> {};
+
+// The other player's process ends and a fresh app over its preferences takes the seat back:
+// it reaches the room's phase of the round and plays on to the results with the same standings
+// as the master.
+TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
+    const Outcome cut = Play(Loss{GetParam(), 1, 2.0f, true});
+    ASSERT_TRUE(cut.CutMade);
+    EXPECT_TRUE(cut.SeatWaited);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(cut.End[i], "ResultScene") << i;
+    }
+    EXPECT_FALSE(cut.Standings[0].empty());
+    EXPECT_EQ(cut.Standings[1], cut.Standings[0]);
+    // The fresh app shows its hint panel until the master's word on the round arrives, then
+    // goes through the steps of the master from the game it came back in (the room may have
+    // moved on to the next one meanwhile).
+    std::vector<std::pair<int, int>> fresh = cut.Steps[1];
+    std::vector<std::pair<int, int>> master = cut.Steps[0];
+    ASSERT_FALSE(master.empty());
+    if (!fresh.empty() && fresh.front().second == 0 && master.front().second != 0) {
+        fresh.erase(fresh.begin());
+    }
+    ASSERT_FALSE(fresh.empty());
+    std::erase_if(master, [&](const auto& step) { return step.first < fresh.front().first; });
+    EXPECT_EQ(fresh, master);
+    if (GetParam() == Moment::CountDown || GetParam() == Moment::MidRound) {
+        EXPECT_TRUE(cut.FreshHeroInHand);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moment, RejoinAfterRestartTest,
+                         ::testing::Values(Moment::CountDown, Moment::MidRound,
+                                           Moment::StopToScores, Moment::Leaderboard,
+                                           Moment::LastPress),
+                         [](const ::testing::TestParamInfo<Moment>& moment) {
+                             std::string name = NameOf(moment.param);
+                             std::ranges::replace_if(
+                                 name, [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST(SeatKeysTest, TheSeatHeldIsKeptAndARejoinKeepsItsFreshSecret) {
     ASSERT_TRUE(joined.has_value());
     EXPECT_EQ(joined->Room, "1234");
     EXPECT_EQ(joined->Secret, room.BenClient().RejoinSecret());
-    ASSERT_TRUE(StoredSeat(*room.ann).has_value());
-    EXPECT_NE(StoredSeat(*room.ann)->Secret, joined->Secret);
+    // The master's round lives in its process: its seat is not kept for a restart.
+    EXPECT_FALSE(StoredSeat(*room.ann).has_value());
 
     // A secret works once: the one a rejoin gives replaces it.
     room.LoseBen();
