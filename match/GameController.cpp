@@ -542,6 +542,12 @@ void GameController::NextGameMaster() {
             next = ResultScene;
         }
     }
+    if (next != ResultScene) {
+        // The leaderboards left the roster in the standings' order on every client; the next
+        // game's spawns and lists go by it, also on a client that rebuilds the roster from the
+        // room. The result scene orders its own view.
+        GameServerSystem::PublishRosterOrder();
+    }
     Network::LoadLevel(next);
 }
 

@@ -71,7 +71,20 @@ struct Outcome {
     std::vector<std::pair<int, int>> Steps[2];
     // The fresh app played the first game with its own hero (of its seat) under its input.
     bool FreshHeroInHand = false;
+    // Each client's roster, in its order, as the second game starts.
+    std::string SecondGameRoster[2];
 };
+
+std::string RosterOrder(App& app) {
+    App::Scope scope(app);
+    std::string order;
+    if (const OnlinePlayerList* list = GameServerSystem::GetPlayersList()) {
+        for (const auto& player : *list) {
+            order += player->Nickname + ";";
+        }
+    }
+    return order;
+}
 
 // Where an app's round is: 0 the hint panel, 1 the countdown or the end banner, 2 play, 3 the
 // leaderboard; -1 outside a round.
@@ -320,6 +333,9 @@ Outcome Play(std::optional<Loss> loss) {
                                                RoundStep(*apps[i])};
                 if (step.second >= 0 && (out.Steps[i].empty() || out.Steps[i].back() != step)) {
                     out.Steps[i].push_back(step);
+                    if (step == std::pair{2, 0}) {
+                        out.SecondGameRoster[i] = RosterOrder(*apps[i]);
+                    }
                 }
             }
             out.FreshHeroInHand =
@@ -469,6 +485,9 @@ TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
     if (GetParam() == Moment::CountDown || GetParam() == Moment::MidRound) {
         EXPECT_TRUE(cut.FreshHeroInHand);
     }
+    // The roster that the next game's spawns and lists go by is in one order on both.
+    EXPECT_FALSE(cut.SecondGameRoster[0].empty());
+    EXPECT_EQ(cut.SecondGameRoster[1], cut.SecondGameRoster[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moment, RejoinAfterRestartTest,
