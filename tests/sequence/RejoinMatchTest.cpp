@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
@@ -426,13 +426,17 @@ TEST_P(RejoinMatchTest, TheMatchPausesAndEndsAsWithoutTheLoss) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name =
-        std::string(NameOf(info.param.At)) + (info.param.Who == 0 ? " master" : " other");
-    for (char& ch : name) {
+// `text` as a test name: what is not a letter or a digit becomes '_'.
+std::string TestName(std::string text) {
+    for (char& ch : text) {
         ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     }
-    return name;
+    return text;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return TestName(std::string(NameOf(info.param.At)) +
+                    (info.param.Who == 0 ? " master" : " other"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MomentAndSeat, RejoinMatchTest,
@@ -482,7 +486,7 @@ TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
     ASSERT_FALSE(fresh.empty());
     std::erase_if(master, [&](const auto& step) { return step.first < fresh.front().first; });
     EXPECT_EQ(fresh, master);
-    if (GetParam() == Moment::CountDown || GetParam() == Moment::MidRound) {
+    if (GetParam() <= Moment::MidRound) {
         EXPECT_TRUE(cut.FreshHeroInHand);
     }
     // The roster that the next game's spawns and lists go by is in one order on both.
@@ -491,14 +495,11 @@ TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moment, RejoinAfterRestartTest,
-                         ::testing::Values(Moment::CountDown, Moment::MidRound,
+                         ::testing::Values(Moment::HintPanel, Moment::CountDown, Moment::MidRound,
                                            Moment::StopToScores, Moment::Leaderboard,
                                            Moment::LastPress),
                          [](const ::testing::TestParamInfo<Moment>& moment) {
-                             std::string name = NameOf(moment.param);
-                             std::ranges::replace_if(
-                                 name, [](char ch) { return !std::isalnum(ch); }, '_');
-                             return name;
+                             return TestName(NameOf(moment.param));
                          });
 
 }  // namespace
