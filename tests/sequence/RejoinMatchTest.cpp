@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
+#include "app/fourfold/GameSimulation.h"
 #include "app/fourfold/StateHash.h"
 #include "heroes/CharacterMoveController.h"
 #include "heroes/PlatformerPlayerController.h"
@@ -501,5 +502,80 @@ INSTANTIATE_TEST_SUITE_P(Moment, RejoinAfterRestartTest,
                          [](const ::testing::TestParamInfo<Moment>& moment) {
                              return TestName(NameOf(moment.param));
                          });
+
+// Ann (the master) and Ben at the hint panel of a one-game match on the project's assets;
+// Ben's connection is lost, so the match stands paused on both.
+struct PausedAtTheHint {
+    MatchFixture match{3, LoopbackNetwork::Options{}, ""};
+    App* ann = nullptr;
+    App* ben = nullptr;
+    AwayLink* benLink = nullptr;
+
+    PausedAtTheHint() {
+        ann = &match.AddPlayer("Ann");
+        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
+        benLink = link.get();
+        ben = &match.AddPlayer("Ben", std::move(link));
+        match.CreateRoom(*ann);
+        match.JoinRoom(*ben);
+        {
+            App::Scope scope(*ann);
+            StartGameLoadingScreenController::SetScenePlaylist({"GameScene_GhostRun"});
+            MatchFixture::ClientOf(*ann).CurrentRoom()->SetCustomProperties(
+                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{1})}});
+        }
+        match.Run(0.2f);
+        match.StartMatch(*ann);
+        EXPECT_TRUE(match.RunUntil([&] { return AtTheHint(*ann) && AtTheHint(*ben); }));
+        match.Sim().Network().Tick(0.0f);
+        benLink->Away = true;
+        match.Sim().Network().DropClient(benLink->Inner());
+        EXPECT_TRUE(match.RunUntil([&] { return MatchPause::Of(*ann)->IsPaused(); }));
+    }
+
+    static bool AtTheHint(App& app) {
+        App::Scope scope(app);
+        return app.GetScene().FindObjectOfType<GameHintPanelController>() != nullptr;
+    }
+
+    GameController& AnnsRound() {
+        App::Scope scope(*ann);
+        return *ann->GetScene().FindObjectOfType<GameController>();
+    }
+};
+
+// The paused scenes hold the game's own controls only (the hint panel's confirmation, the
+// leaderboard's button, a quiz's answers, the stick): pressed during the pause, they wait and
+// act as play resumes, so the pause changes nothing in the round.
+TEST(PausedControlsTest, TheGamesButtonsWaitForThePauseToEnd) {
+    PausedAtTheHint paused;
+    App& ann = *paused.ann;
+    {
+        App::Scope scope(ann);
+        ASSERT_TRUE(Autopilot::ClickButtonCalling(ann.GetScene(), "ReadyClicked",
+                                                  GameSimulation::InputOf(ann)));
+    }
+    paused.match.Run(0.5f);
+    EXPECT_TRUE(MatchPause::Of(ann)->IsPaused());
+    EXPECT_EQ(paused.AnnsRound().ReadyPlayersCount(), 0);
+
+    paused.benLink->Away = false;
+    ASSERT_TRUE(paused.match.RunUntil([&] { return !MatchPause::Of(ann)->IsPaused(); }));
+    paused.match.Run(0.2f);
+    EXPECT_EQ(paused.AnnsRound().ReadyPlayersCount(), 1);
+}
+
+// Leaving is no game control: the leave that Esc asks for acts during the pause.
+TEST(PausedControlsTest, ALeaveActsDuringThePause) {
+    PausedAtTheHint paused;
+    App& ann = *paused.ann;
+    {
+        App::Scope scope(ann);
+        paused.AnnsRound().Leave();
+    }
+    ASSERT_TRUE(
+        paused.match.RunUntil([&] { return MatchFixture::SceneOf(ann) == "MainMenuScene"; }, 1.0f));
+    EXPECT_FALSE(MatchFixture::ClientOf(ann).InRoom());
+}
 
 }  // namespace
