@@ -243,24 +243,27 @@ void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool 
     }
 }
 
-void PlayersSpawner::AdoptLocalHero() {
+void PlayersSpawner::AdoptHeroes() {
     const NetworkPlayer* local = Network::LocalPlayer();
-    const int seat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
-    const auto player = GameServerSystem::GetOnlinePlayer(seat);
-    if (!player) {
-        Log::Error("PlayersSpawner: the local player has no seat in the roster; no hero adopted");
-        return;
-    }
-    for (CharacterMoveController* mover : GetScene().FindObjectsOfType<CharacterMoveController>()) {
-        const auto* identity = mover->GetComponent<NetworkIdentity>();
-        if (identity == nullptr || !identity->IsMine()) {
-            continue;
+    const int localSeat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    for (OnlinePlayerIdentificator* id :
+         GetScene().FindObjectsOfType<OnlinePlayerIdentificator>()) {
+        const auto player = GameServerSystem::GetOnlinePlayer(id->ID());
+        if (!player) {
+            continue;  // not a seat's hero
         }
-        GameObject& hero = mover->GetGameObject();
-        FollowLocalHero(hero);
-        SetUpHero(hero, seat, player->Nickname, GameServerSystem::GetTeam(seat), player->Skin);
-        _savedPositionLocalHero = hero.GetTransform().Position();
-        return;
+        GameObject& hero = id->GetGameObject();
+        if (auto* label = hero.GetComponentInChildren<InGamePlayerNicknameController>()) {
+            label->SetupRPC(player->Nickname, GameServerSystem::GetTeam(player->ID));
+        }
+        if (auto* animation = hero.GetComponent<AnimationController>()) {
+            animation->SetupRPC(player->Skin);
+        }
+        const auto* identity = hero.GetComponent<NetworkIdentity>();
+        if (player->ID == localSeat && identity != nullptr && identity->IsMine()) {
+            FollowLocalHero(hero);
+            _savedPositionLocalHero = hero.GetTransform().Position();
+        }
     }
 }
 

@@ -35,9 +35,10 @@ public:
     // Receiver of "SpawnLocalPlayerHero" (declared for the master only): creates the local
     // player's hero, owned by this client, and attaches it to the input driver.
     void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon);
-    // The hero owned by this client (a human's, made before this app started) is attached to
-    // the input driver and the camera again and given its seat, nickname and skin.
-    void AdoptLocalHero() override;
+    // The heroes made before this app started, their seats given again by the master: each
+    // gets its seat's label and skin here, and this client's own hero the input driver and
+    // the camera.
+    void AdoptHeroes() override;
     // Network-instantiates `prefabName` at `position` and gives it seat `playerID`;
     // `usePhysics` has no effect. Null (logged) when the template cannot be made.
     GameObject* SpawnAtPosition(int playerID, const std::string& prefabName, bool usePhysics,

@@ -9,6 +9,7 @@
 #include "match/GameScenesController.h"
 #include "match/GameServerSystem.h"
 #include "match/InterfaceController.h"
+#include "match/OnlinePlayerIdentificator.h"
 #include "match/PlayersComparer.h"
 #include "match/RoundParts.h"
 #include "match/SeatKeys.h"
@@ -114,6 +115,15 @@ void GameController::SendRoundState(const RpcInfo& info) {
     if (!Network::IsMasterClient() || sender == nullptr || identity == nullptr) {
         return;  // only the master knows the round; a non-member gets nothing
     }
+    // The heroes' seats first: the sender's copies of the heroes made before it came back
+    // know none.
+    for (OnlinePlayerIdentificator* hero :
+         GetScene().FindObjectsOfType<OnlinePlayerIdentificator>()) {
+        if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>();
+            heroIdentity && hero->ID() > 0) {
+            heroIdentity->RPC("ChangeID", *sender, int32_t{hero->ID()});
+        }
+    }
     const auto [phase, seconds] = CurrentPhase();
     identity->RPC("RoundState", *sender, static_cast<int32_t>(phase), seconds);
 }
@@ -137,7 +147,7 @@ void GameController::RoundState(int phase, float seconds) {
         return;  // the round's own steps have reached this client
     }
     if (auto* spawner = GetScene().FindObjectOfType<RoundHeroSpawner>()) {
-        spawner->AdoptLocalHero();
+        spawner->AdoptHeroes();
     }
     auto* ui = GetScene().FindObjectOfType<InterfaceController>();
     switch (static_cast<Phase>(phase)) {

@@ -18,9 +18,10 @@ public:
     // the seat that gets the weapon (0: nobody).
     virtual void SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
                                       int playerWithWeaponID) = 0;
-    // On a client that took its seat back without the round's state: finds its own hero among
-    // the room's objects and gives it the input, the camera and its seat again.
-    virtual void AdoptLocalHero() = 0;
+    // On a client that took its seat back without the round's state, once the master has
+    // given every hero its seat again: labels and dresses the heroes by their seats and gives
+    // this client's own hero the input and the camera.
+    virtual void AdoptHeroes() = 0;
 };
 
 // The local player's input driver (PlatformerPlayerController); started on every client.

@@ -31,7 +31,7 @@ public:
         WeaponSeat = playerWithWeaponID;
         ++Calls;
     }
-    void AdoptLocalHero() override {}
+    void AdoptHeroes() override {}
     SeatTeams Teams;
     int WeaponSeat = -1;
     int Calls = 0;

@@ -70,7 +70,8 @@ struct Outcome {
     // After a restart, from the fresh app's first round scene: the steps of each client's
     // match (game number and RoundStep), each written once as it begins.
     std::vector<std::pair<int, int>> Steps[2];
-    // The fresh app played the first game with its own hero (of its seat) under its input.
+    // The fresh app played the first game with its own hero (of its seat) under its input,
+    // every hero knowing its seat.
     bool FreshHeroInHand = false;
     // Each client's roster, in its order, as the second game starts.
     std::string SecondGameRoster[2];
@@ -105,12 +106,18 @@ int RoundStep(App& app) {
     return scene.FindObjectOfType<GameHintPanelController>() != nullptr ? 0 : 1;
 }
 
-// Whether the app's input drives the hero of `seat` during play.
+// Whether, during play, the app's input drives the hero of `seat` and every seat's hero
+// carries its seat.
 bool DrivesHeroOfSeat(App& app, int seat) {
     App::Scope scope(app);
     const Scene& scene = app.GetScene();
     const auto* input = scene.FindObjectOfType<PlatformerPlayerController>();
     const CharacterMoveController* hero = input != nullptr ? input->MoveController.Get() : nullptr;
+    for (int other = 1; other <= Constants::MaxPlayersCount; ++other) {
+        if (Autopilot::HeroOfSeat(scene, other) == nullptr) {
+            return false;
+        }
+    }
     return RoundStep(app) == 2 && hero != nullptr &&
            &hero->GetGameObject() == Autopilot::HeroOfSeat(scene, seat);
 }
