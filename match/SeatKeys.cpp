@@ -1,6 +1,7 @@
 #include "match/SeatKeys.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/device/Preferences.h"
@@ -11,6 +12,12 @@
 void SeatKeys::Install(App& app) {
     SeatKeys& keys = app.Install(std::make_unique<SeatKeys>());
     app.AddSystem(App::Phase::Network, [&app, &keys](float) { keys.Update(app); });
+    // The match is over as the result scene opens, also for a run that ends on that frame.
+    app.AddSceneLoadedListener([&app, &keys](const std::string& scene, bool) {
+        if (scene == MatchEndScene) {
+            keys.Update(app);
+        }
+    });
 }
 
 std::optional<SeatKeys::Seat> SeatKeys::Stored(App& app) {

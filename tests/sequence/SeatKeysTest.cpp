@@ -108,6 +108,8 @@ TEST(SeatKeysTest, BackOnTheRoomScreenAfterTheMatchTheSeatIsKeptAgain) {
     TwoInARoom room;
     ASSERT_TRUE(
         room.Play([&] { return MatchFixture::SceneOf(*room.ben) == SeatKeys::MatchEndScene; }));
+    // Gone as the result scene opens: a headless run ends on that frame.
+    EXPECT_FALSE(StoredSeat(*room.ben).has_value());
     room.match.Run(0.1f);
     ASSERT_FALSE(StoredSeat(*room.ben).has_value());
     {
