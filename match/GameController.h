@@ -38,7 +38,9 @@ using GameStartedDelegate = std::function<void()>;
 // identity). On every client it prepares the round, waits for every human's confirmation,
 // counts down, starts the scene's moving parts, ends the round by its game mode and shows the
 // results; the master client takes every decision (readiness, eliminations, stop, scoring) and
-// the others follow its remote calls, which they accept only from the master.
+// the others follow its remote calls, which they accept only from the master. A member that
+// took its seat back without the round's state (its app started again) missed those calls: it
+// asks the master where the round is and joins it there.
 class GameController : public Component, public NetworkCallbacks {
 public:
     // Where a round is, as the master tells a member that took its seat back without it.
