@@ -25,6 +25,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "scenery/SyncWithPlayer.h"
 
@@ -243,7 +244,7 @@ void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool 
     }
 }
 
-void PlayersSpawner::AdoptHeroes() {
+void PlayersSpawner::AdoptHeroes(Vector3 ownHeroAt) {
     const NetworkPlayer* local = Network::LocalPlayer();
     const int localSeat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
     for (OnlinePlayerIdentificator* id :
@@ -261,8 +262,14 @@ void PlayersSpawner::AdoptHeroes() {
         }
         const auto* identity = hero.GetComponent<NetworkIdentity>();
         if (player->ID == localSeat && identity != nullptr && identity->IsMine()) {
+            // The copy made here stands where the hero was created; the round went on from
+            // where the others last saw it.
+            if (auto* body = hero.GetComponent<Rigidbody2D>()) {
+                body->SetPosition(Vector2{ownHeroAt.x, ownHeroAt.y});
+            } else {
+                hero.GetTransform().SetPosition(ownHeroAt);
+            }
             FollowLocalHero(hero);
-            _savedPositionLocalHero = hero.GetTransform().Position();
         }
     }
 }

@@ -36,9 +36,9 @@ public:
     // player's hero, owned by this client, and attaches it to the input driver.
     void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon);
     // The heroes made before this app started, their seats given again by the master: each
-    // gets its seat's label and skin here, and this client's own hero the input driver and
-    // the camera.
-    void AdoptHeroes() override;
+    // gets its seat's label and skin here, and this client's own hero goes to `ownHeroAt`
+    // under the input driver and the camera.
+    void AdoptHeroes(Vector3 ownHeroAt) override;
     // Network-instantiates `prefabName` at `position` and gives it seat `playerID`;
     // `usePhysics` has no effect. Null (logged) when the template cannot be made.
     GameObject* SpawnAtPosition(int playerID, const std::string& prefabName, bool usePhysics,

@@ -117,15 +117,20 @@ void GameController::SendRoundState(const RpcInfo& info) {
     }
     // The heroes' seats first: the sender's copies of the heroes made before it came back
     // know none.
+    const int senderSeat = GameServerSystem::GetID(*sender);
+    Vector3 senderHeroAt = Vector3::Zero();
     for (OnlinePlayerIdentificator* hero :
          GetScene().FindObjectsOfType<OnlinePlayerIdentificator>()) {
         if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>();
             heroIdentity && hero->ID() > 0) {
             heroIdentity->RPC("ChangeID", *sender, int32_t{hero->ID()});
         }
+        if (senderSeat > 0 && hero->ID() == senderSeat) {
+            senderHeroAt = hero->GetTransform().Position();
+        }
     }
     const auto [phase, seconds] = CurrentPhase();
-    identity->RPC("RoundState", *sender, static_cast<int32_t>(phase), seconds);
+    identity->RPC("RoundState", *sender, static_cast<int32_t>(phase), seconds, senderHeroAt);
 }
 
 std::pair<GameController::Phase, float> GameController::CurrentPhase() const {
@@ -142,12 +147,12 @@ std::pair<GameController::Phase, float> GameController::CurrentPhase() const {
     return {_resultsShown ? Phase::Scored : Phase::Stopped, 0.0f};
 }
 
-void GameController::RoundState(int phase, float seconds) {
+void GameController::RoundState(int phase, float seconds, Vector3 ownHeroAt) {
     if (Network::IsMasterClient() || _countDownStarted) {
         return;  // the round's own steps have reached this client
     }
     if (auto* spawner = GetScene().FindObjectOfType<RoundHeroSpawner>()) {
-        spawner->AdoptHeroes();
+        spawner->AdoptHeroes(ownHeroAt);
     }
     auto* ui = GetScene().FindObjectOfType<InterfaceController>();
     switch (static_cast<Phase>(phase)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
 #include "platform/net/NetworkCallbacks.h"
 
 class NetworkIdentity;
@@ -129,8 +130,8 @@ protected:
     // where the round is.
     void SendRoundState(const RpcInfo& info);
     // A member that took its seat back without the round's state: joins the round where the
-    // master says it is.
-    void RoundState(int phase, float seconds);
+    // master says it is, its own hero where the master last saw it.
+    void RoundState(int phase, float seconds, Vector3 ownHeroAt);
     // Counts one confirmation of the sender (once per sending player) on the master client.
     void PlayerReady(const RpcInfo& info);
     // Master client: stops the round once, tells the others and schedules the scoring.

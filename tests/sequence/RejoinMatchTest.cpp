@@ -73,6 +73,10 @@ struct Outcome {
     // The fresh app played the first game with its own hero (of its seat) under its input,
     // every hero knowing its seat.
     bool FreshHeroInHand = false;
+    // Where the master saw the lost seat's hero as the process ended, and where the fresh
+    // app's own hero was as it first had it in hand.
+    Vector3 LostHeroAt;
+    Vector3 FreshHeroAt;
     // Each client's roster, in its order, as the second game starts.
     std::string SecondGameRoster[2];
 };
@@ -208,6 +212,12 @@ Outcome Play(std::optional<Loss> loss) {
         out.CutMade = true;
         awayUntil = sim.Now() + loss->AwaySeconds;
         if (loss->Restart) {
+            {
+                App::Scope scope(ann);
+                if (GameObject* hero = Autopilot::HeroOfSeat(ann.GetScene(), loss->Who + 1)) {
+                    out.LostHeroAt = hero->GetTransform().Position();
+                }
+            }
             App& ended = *apps[loss->Who];
             keptPrefs = std::make_unique<MemoryPreferences>();
             if (std::optional<SeatKeys::Seat> seat = StoredSeat(ended)) {
@@ -346,9 +356,15 @@ Outcome Play(std::optional<Loss> loss) {
                     }
                 }
             }
-            out.FreshHeroInHand =
-                out.FreshHeroInHand || (out.Steps[loss->Who].back().first == 1 &&
-                                        DrivesHeroOfSeat(*apps[loss->Who], loss->Who + 1));
+            App& fresh = *apps[loss->Who];
+            if (!out.FreshHeroInHand && out.Steps[loss->Who].back().first == 1 &&
+                DrivesHeroOfSeat(fresh, loss->Who + 1)) {
+                out.FreshHeroInHand = true;
+                App::Scope scope(fresh);
+                out.FreshHeroAt = Autopilot::HeroOfSeat(fresh.GetScene(), loss->Who + 1)
+                                      ->GetTransform()
+                                      .Position();
+            }
         }
         bool over = true;
         for (int i = 0; i < 2; ++i) {
@@ -496,6 +512,12 @@ TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
     EXPECT_EQ(fresh, master);
     if (GetParam() <= Moment::MidRound) {
         EXPECT_TRUE(cut.FreshHeroInHand);
+    }
+    if (GetParam() == Moment::CountDown || GetParam() == Moment::MidRound) {
+        // The hero existed as the process ended: it goes on from where the master saw it, not
+        // from where it was made.
+        EXPECT_NEAR(cut.FreshHeroAt.x, cut.LostHeroAt.x, 0.25f);
+        EXPECT_NEAR(cut.FreshHeroAt.y, cut.LostHeroAt.y, 0.25f);
     }
     // The roster that the next game's spawns and lists go by is in one order on both.
     EXPECT_FALSE(cut.SecondGameRoster[0].empty());
