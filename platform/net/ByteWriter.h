@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,9 +36,9 @@ public:
     void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
     // IEEE 754 single precision, bit for bit (NaN payloads and infinities included).
-    void WriteF32(float v);
+    void WriteF32(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
     // IEEE 754 double precision, bit for bit.
-    void WriteF64(double v);
+    void WriteF64(double v) { WriteU64(std::bit_cast<uint64_t>(v)); }
     // Unsigned LEB128: 7 bits per byte, least significant group first, high bit on all but the
     // last byte; the shortest form (1 to 5 bytes).
     void WriteVarU32(uint32_t v);
@@ -65,7 +67,22 @@ private:
     struct CountOnly {};
     explicit ByteWriter(CountOnly) : _counting(true) {}
 
-    void WriteLittle(uint64_t v, int size);
+    // Appends the `size` low bytes of `v`, least significant first, growing the buffer at most
+    // once (geometrically, as push_back would) and writing the bytes in place.
+    void WriteLittle(uint64_t v, int size) {
+        if (_counting) {
+            _counted += static_cast<size_t>(size);
+            return;
+        }
+        const size_t at = _bytes.size();
+        const size_t n = static_cast<size_t>(size);
+        if (_bytes.capacity() - at < n) {
+            _bytes.reserve(std::max(at + n, 2 * _bytes.capacity()));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            _bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+    }
 
     std::vector<uint8_t> _bytes;
     bool _counting = false;
