@@ -182,4 +182,26 @@ TEST(TransformTest, WorldValuesFollowParentsAndReparentingKeepsWorldPosition) {
     EXPECT_EQ(child.GetTransform().Parent(), nullptr);
 }
 
+// A per-app value whose making asks for other per-app values, of types first seen then.
+struct Asked {
+    int Value = 7;
+};
+struct Asking {
+    Asking() : First(&App::Require().State<Asked>()) {}
+    Asked* First;
+};
+
+TEST(AppStateTest, EachAppKeepsOneOfEachAndMakingOneMayAskForAnother) {
+    App one{App::Options{"one", 1}};
+    App two{App::Options{"two", 2}};
+    App::Scope scope(one);
+    Asking& asking = one.State<Asking>();
+    EXPECT_EQ(asking.First, &one.State<Asked>());
+    EXPECT_EQ(&asking, &one.State<Asking>());
+    EXPECT_EQ(asking.First->Value, 7);
+    two.State<Asked>().Value = 3;
+    EXPECT_EQ(one.State<Asked>().Value, 7);
+    EXPECT_NE(&two.State<Asked>(), &one.State<Asked>());
+}
+
 }  // namespace
