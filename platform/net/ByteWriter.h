@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -29,9 +28,9 @@ public:
             _bytes.push_back(v);
         }
     }
-    void WriteU16(uint16_t v) { WriteLittle(v, 2); }
-    void WriteU32(uint32_t v) { WriteLittle(v, 4); }
-    void WriteU64(uint64_t v) { WriteLittle(v, 8); }
+    void WriteU16(uint16_t v) { WriteLittle<2>(v); }
+    void WriteU32(uint32_t v) { WriteLittle<4>(v); }
+    void WriteU64(uint64_t v) { WriteLittle<8>(v); }
     void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
     void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
@@ -67,19 +66,15 @@ private:
     struct CountOnly {};
     explicit ByteWriter(CountOnly) : _counting(true) {}
 
-    // Appends the `size` low bytes of `v`, least significant first, growing the buffer at most
-    // once (geometrically, as push_back would) and writing the bytes in place.
-    void WriteLittle(uint64_t v, int size) {
+    // Appends the `Size` low bytes of `v`, least significant first; the buffer grows as
+    // push_back grows it (rarely), and nothing is zeroed first.
+    template <int Size>
+    void WriteLittle(uint64_t v) {
         if (_counting) {
-            _counted += static_cast<size_t>(size);
+            _counted += Size;
             return;
         }
-        const size_t at = _bytes.size();
-        const size_t n = static_cast<size_t>(size);
-        if (_bytes.capacity() - at < n) {
-            _bytes.reserve(std::max(at + n, 2 * _bytes.capacity()));
-        }
-        for (size_t i = 0; i < n; ++i) {
+        for (int i = 0; i < Size; ++i) {
             _bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
         }
     }
