@@ -34,7 +34,8 @@ std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner, int po
     std::vector<Vector2> result;
     for (int i = 0; i < points * 2; ++i) {
         const float r = i % 2 == 0 ? outer : inner;
-        const float a = HalfTurn * 0.5f + HalfTurn * static_cast<float>(i) / static_cast<float>(points);
+        const float a =
+            HalfTurn * 0.5f + HalfTurn * static_cast<float>(i) / static_cast<float>(points);
         result.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
     }
     return result;
