@@ -25,6 +25,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkIdentity.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "scenery/SyncWithPlayer.h"
 
@@ -233,19 +234,53 @@ void PlayersSpawner::SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool 
     if (hero == nullptr) {
         return;
     }
-    if (auto* input = GetScene().FindObjectOfType<PlatformerPlayerController>()) {
-        input->MoveController = hero->GetComponent<CharacterMoveController>();
-    }
+    FollowLocalHero(*hero);
     SetUpHero(*hero, seat, player->Nickname, team, player->Skin);
     _savedPositionLocalHero = spawnPosition;
-    if (Camera* camera = Camera::MainIn(GetScene())) {
-        if (auto* follower = camera->GetComponent<SyncWithPlayer>()) {
-            follower->SetPlayer(hero->GetTransform());
-        }
-    }
     if (grabWeapon) {
         if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>()) {
             heroIdentity->RPC("GrabWeapon", RpcTarget::All);
+        }
+    }
+}
+
+void PlayersSpawner::AdoptHeroes(Vector3 ownHeroAt) {
+    const NetworkPlayer* local = Network::LocalPlayer();
+    const int localSeat = local != nullptr ? GameServerSystem::GetID(*local) : 0;
+    for (OnlinePlayerIdentificator* id :
+         GetScene().FindObjectsOfType<OnlinePlayerIdentificator>()) {
+        const auto player = GameServerSystem::GetOnlinePlayer(id->ID());
+        if (!player) {
+            continue;  // not a seat's hero
+        }
+        GameObject& hero = id->GetGameObject();
+        if (auto* label = hero.GetComponentInChildren<InGamePlayerNicknameController>()) {
+            label->SetupRPC(player->Nickname, GameServerSystem::GetTeam(player->ID));
+        }
+        if (auto* animation = hero.GetComponent<AnimationController>()) {
+            animation->SetupRPC(player->Skin);
+        }
+        const auto* identity = hero.GetComponent<NetworkIdentity>();
+        if (player->ID == localSeat && identity != nullptr && identity->IsMine()) {
+            // The copy made here stands where the hero was created; the round went on from
+            // where the others last saw it.
+            if (auto* body = hero.GetComponent<Rigidbody2D>()) {
+                body->SetPosition(Vector2{ownHeroAt.x, ownHeroAt.y});
+            } else {
+                hero.GetTransform().SetPosition(ownHeroAt);
+            }
+            FollowLocalHero(hero);
+        }
+    }
+}
+
+void PlayersSpawner::FollowLocalHero(GameObject& hero) {
+    if (auto* input = GetScene().FindObjectOfType<PlatformerPlayerController>()) {
+        input->MoveController = hero.GetComponent<CharacterMoveController>();
+    }
+    if (Camera* camera = Camera::MainIn(GetScene())) {
+        if (auto* follower = camera->GetComponent<SyncWithPlayer>()) {
+            follower->SetPlayer(hero.GetTransform());
         }
     }
 }

@@ -35,6 +35,10 @@ public:
     // Receiver of "SpawnLocalPlayerHero" (declared for the master only): creates the local
     // player's hero, owned by this client, and attaches it to the input driver.
     void SpawnLocalPlayerHero(int team, Vector3 spawnPosition, bool grabWeapon);
+    // The heroes made before this app started, their seats given again by the master: each
+    // gets its seat's label and skin here, and this client's own hero goes to `ownHeroAt`
+    // under the input driver and the camera.
+    void AdoptHeroes(Vector3 ownHeroAt) override;
     // Network-instantiates `prefabName` at `position` and gives it seat `playerID`;
     // `usePhysics` has no effect. Null (logged) when the template cannot be made.
     GameObject* SpawnAtPosition(int playerID, const std::string& prefabName, bool usePhysics,
@@ -56,6 +60,8 @@ private:
     // Network-instantiates `prefabName` through the scene's SessionController; null (logged)
     // when there is none or the template fails.
     GameObject* CreateHero(const std::string& prefabName, Vector3 position);
+    // Attaches this client's own hero to the input driver and the camera.
+    void FollowLocalHero(GameObject& hero);
     // Gives a new hero its seat, nickname label and skin (each a remote call to all).
     static void SetUpHero(GameObject& hero, int seat, const std::string& nickname, int team,
                           int skin);

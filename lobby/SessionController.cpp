@@ -1,6 +1,10 @@
 #include "lobby/SessionController.h"
 
+#include <optional>
+#include <utility>
+
 #include "match/Constants.h"
+#include "match/SeatKeys.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
@@ -17,7 +21,33 @@ void SessionController::OnConnectedToMaster() {
     Log::Info("#{} is connected, game version: {}", client->LocalPlayer().NickName(),
               client->Settings().GameVersion);
     Log::Info("Application version: {}", Device::Version());
+    if (std::optional<SeatKeys::Seat> seat = SeatKeys::Stored(GetApp())) {
+        Log::Info("Taking the seat back in room '{}'", seat->Room);
+        _rejoinAsked = client->RejoinRoom(seat->Room, seat->Secret);
+        if (_rejoinAsked) {
+            return;
+        }
+        SeatKeys::Clear(GetApp());
+    }
     client->JoinLobby();
+}
+
+void SessionController::OnJoinedRoom() {
+    if (std::exchange(_rejoinAsked, false)) {
+        SeatKeys::TakenBack(GetApp());
+    }
+}
+
+void SessionController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
+    if (!_rejoinAsked) {
+        return;
+    }
+    _rejoinAsked = false;
+    Log::Info("The seat could not be taken back: {} (code {})", message, static_cast<int>(code));
+    SeatKeys::Clear(GetApp());
+    if (NetworkClient* client = Network::Client()) {
+        client->JoinLobby();
+    }
 }
 
 void SessionController::OnDisconnected(DisconnectCause cause) {

@@ -19,7 +19,13 @@ public:
     // The local preferences key of the remembered friend's user id.
     static constexpr const char* FriendIdKey = "friend_id";
 
+    // Takes back the seat the preferences keep (a restart after the app lost its process),
+    // else joins the lobby.
     void OnConnectedToMaster() override;
+    // The seat taken back: the round the room plays went on without this app.
+    void OnJoinedRoom() override;
+    // A refused seat is forgotten and the player stays on the main menu, in the lobby.
+    void OnJoinRoomFailed(ErrorCode code, const std::string& message) override;
     void OnDisconnected(DisconnectCause cause) override;
 
     // Connects with the device id as user id, scene sync and connection closing on, and the
@@ -46,4 +52,7 @@ public:
     // Stores the user id of each other member under "friend_id", in the room's order (so the
     // last one stays).
     static void AddEveryBodyInTheRoomToTheFriendsList();
+
+private:
+    bool _rejoinAsked = false;
 };

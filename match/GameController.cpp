@@ -9,8 +9,10 @@
 #include "match/GameScenesController.h"
 #include "match/GameServerSystem.h"
 #include "match/InterfaceController.h"
+#include "match/OnlinePlayerIdentificator.h"
 #include "match/PlayersComparer.h"
 #include "match/RoundParts.h"
+#include "match/SeatKeys.h"
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
@@ -82,6 +84,8 @@ void GameController::Bind(Operations& ops) {
     ops.Rpc("PlayerReady", &GameController::PlayerReady, From::Anyone);
     ops.Rpc("StartCountDown", &GameController::StartCountDown, From::Master);
     ops.Rpc("StopGameClient", &GameController::StopGameClient, From::Master);
+    ops.Rpc("SendRoundState", &GameController::SendRoundState, From::Anyone);
+    ops.Rpc("RoundState", &GameController::RoundState, From::Master);
 }
 
 void GameController::Start() {
@@ -96,6 +100,89 @@ void GameController::Start() {
     }
     PrepareMaster();
     PrepareAll();
+    if (!Network::IsMasterClient() && SeatKeys::TakeMissedRound(GetApp())) {
+        // The steps of this round so far went to this seat's earlier process.
+        if (NetworkIdentity* identity = Identity()) {
+            identity->RPC("SendRoundState", RpcTarget::MasterClient);
+        }
+    }
+}
+
+void GameController::SendRoundState(const RpcInfo& info) {
+    NetworkRoom* room = Network::CurrentRoom();
+    NetworkPlayer* sender = room != nullptr ? room->GetPlayer(info.SenderActor) : nullptr;
+    NetworkIdentity* identity = Identity();
+    if (!Network::IsMasterClient() || sender == nullptr || identity == nullptr) {
+        return;  // only the master knows the round; a non-member gets nothing
+    }
+    // The heroes' seats first: the sender's copies of the heroes made before it came back
+    // know none.
+    const int senderSeat = GameServerSystem::GetID(*sender);
+    Vector3 senderHeroAt = Vector3::Zero();
+    for (OnlinePlayerIdentificator* hero :
+         GetScene().FindObjectsOfType<OnlinePlayerIdentificator>()) {
+        if (auto* heroIdentity = hero->GetComponent<NetworkIdentity>();
+            heroIdentity && hero->ID() > 0) {
+            heroIdentity->RPC("ChangeID", *sender, int32_t{hero->ID()});
+        }
+        if (senderSeat > 0 && hero->ID() == senderSeat) {
+            senderHeroAt = hero->GetTransform().Position();
+        }
+    }
+    const auto [phase, seconds] = CurrentPhase();
+    identity->RPC("RoundState", *sender, static_cast<int32_t>(phase), seconds, senderHeroAt);
+}
+
+std::pair<GameController::Phase, float> GameController::CurrentPhase() const {
+    if (!_countDownStarted) {
+        return {Phase::Preparing, 0.0f};
+    }
+    if (!_gameStarted) {
+        const double left = CountDownTime - (Time::Now() - _countDownStartedAt);
+        return {Phase::CountingDown, static_cast<float>(std::max(0.0, left))};
+    }
+    if (_isGameActive) {
+        return {Phase::Playing, _timeLeft};
+    }
+    return {_resultsShown ? Phase::Scored : Phase::Stopped, 0.0f};
+}
+
+void GameController::RoundState(int phase, float seconds, Vector3 ownHeroAt) {
+    if (Network::IsMasterClient() || _countDownStarted) {
+        return;  // the round's own steps have reached this client
+    }
+    if (auto* spawner = GetScene().FindObjectOfType<RoundHeroSpawner>()) {
+        spawner->AdoptHeroes(ownHeroAt);
+    }
+    auto* ui = GetScene().FindObjectOfType<InterfaceController>();
+    switch (static_cast<Phase>(phase)) {
+        case Phase::Preparing:
+            return;
+        case Phase::CountingDown:
+            CountDownFor(seconds);
+            return;
+        case Phase::Playing:
+            _countDownStarted = true;
+            _timeLeft = seconds;
+            if (ui != nullptr) {
+                ui->RemoveHintPanel();
+            }
+            StartGame();
+            return;
+        case Phase::Stopped:
+        case Phase::Scored:
+            _countDownStarted = true;
+            _gameStarted = true;
+            if (ui != nullptr) {
+                ui->RemoveHintPanel();
+                ui->ShowEnd();
+                if (static_cast<Phase>(phase) == Phase::Scored) {
+                    ui->ShowResults();
+                }
+            }
+            return;
+    }
+    Log::Error("GameController: \"RoundState\" with unknown phase {}; ignored", phase);
 }
 
 bool GameController::HumanLeftTheMatch() {
@@ -245,10 +332,15 @@ void GameController::PlayerReady(const RpcInfo& info) {
 }
 
 void GameController::StartCountDown() {
+    CountDownFor(CountDownTime);
+}
+
+void GameController::CountDownFor(float delay) {
     if (_countDownStarted) {
         return;
     }
     _countDownStarted = true;
+    _countDownStartedAt = Time::Now() - (CountDownTime - delay);
     if (auto* ui = GetScene().FindObjectOfType<InterfaceController>()) {
         ui->StartCountDown();
     } else {
@@ -256,11 +348,12 @@ void GameController::StartCountDown() {
             "GameController: the scene has no InterfaceController; include the round "
             "interface template");
     }
-    Invoke("StartGame", CountDownTime);
+    Invoke("StartGame", delay);
 }
 
 void GameController::StartGame() {
     _isGameActive = true;
+    _gameStarted = true;
     Scene& scene = GetScene();
     if (auto* input = scene.FindObjectOfType<RoundInputDriver>()) {
         input->StartGame();
@@ -420,6 +513,7 @@ void GameController::DelayedShowResults() {
             "cannot be shown to the room");
         return;
     }
+    _resultsShown = true;
     identity->RPC("ShowResults", RpcTarget::All);
 }
 
@@ -462,6 +556,12 @@ void GameController::NextGameMaster() {
         if (next.empty()) {
             next = ResultScene;
         }
+    }
+    if (next != ResultScene) {
+        // The leaderboards left the roster in the standings' order on every client; the next
+        // game's spawns and lists go by it, also on a client that rebuilds the roster from the
+        // room. The result scene orders its own view.
+        GameServerSystem::PublishRosterOrder();
     }
     Network::LoadLevel(next);
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
 #include "platform/net/NetworkCallbacks.h"
 
 class NetworkIdentity;
@@ -37,9 +39,20 @@ using GameStartedDelegate = std::function<void()>;
 // identity). On every client it prepares the round, waits for every human's confirmation,
 // counts down, starts the scene's moving parts, ends the round by its game mode and shows the
 // results; the master client takes every decision (readiness, eliminations, stop, scoring) and
-// the others follow its remote calls, which they accept only from the master.
+// the others follow its remote calls, which they accept only from the master. A member that
+// took its seat back without the round's state (its app started again) missed those calls: it
+// asks the master where the round is and joins it there.
 class GameController : public Component, public NetworkCallbacks {
 public:
+    // Where a round is, as the master tells a member that took its seat back without it.
+    enum class Phase : int32_t {
+        Preparing = 0,     // the hint panel: nothing decided yet
+        CountingDown = 1,  // seconds: until play starts
+        Playing = 2,       // seconds: the round clock's time left
+        Stopped = 3,       // the end banner, scores being counted
+        Scored = 4,        // the results panel and its leaderboard
+    };
+
     // Seconds between the start of the countdown and the start of play.
     static constexpr float CountDownTime = 2.85f;
     // The round clock of the timed game modes, in seconds.
@@ -113,6 +126,12 @@ protected:
     // and in the same order among the other step-driven parts (bots, bodies) at any frame rate.
     virtual void FixedUpdateLogicMaster();
 
+    // Master client: tells the sender (which took its seat back without the round's state)
+    // where the round is.
+    void SendRoundState(const RpcInfo& info);
+    // A member that took its seat back without the round's state: joins the round where the
+    // master says it is, its own hero where the master last saw it.
+    void RoundState(int phase, float seconds, Vector3 ownHeroAt);
     // Counts one confirmation of the sender (once per sending player) on the master client.
     void PlayerReady(const RpcInfo& info);
     // Master client: stops the round once, tells the others and schedules the scoring.
@@ -133,6 +152,10 @@ protected:
 
 private:
     void StartGame();
+    // Starts the countdown (once), play following `delay` seconds later.
+    void CountDownFor(float delay);
+    // The round's phase on the master client, with its seconds (see Phase).
+    std::pair<Phase, float> CurrentPhase() const;
     void CalculateScores();
     void DelayedShowResults();
     void RaiseOnGameStarted();
@@ -145,6 +168,9 @@ private:
 
     bool _isGameActive = false;
     bool _countDownStarted = false;
+    double _countDownStartedAt = 0.0;  // Time::Now
+    bool _gameStarted = false;
+    bool _resultsShown = false;
     bool _sceneRequested = false;
     float _timeLeft = RoundTime;
     int _readyPlayersCount = 0;

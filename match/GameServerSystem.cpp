@@ -105,6 +105,20 @@ OnlinePlayerList* GameServerSystem::GetPlayersList() {
     return &cache.Players;
 }
 
+void GameServerSystem::PublishRosterOrder() {
+    OnlinePlayerList* players = GetPlayersList();
+    NetworkRoom* room = Network::CurrentRoom();
+    if (players == nullptr || room == nullptr) {
+        Log::Error("GameServerSystem::PublishRosterOrder: no roster in a room; nothing written");
+        return;
+    }
+    ValueArray roster;
+    for (const auto& player : *players) {
+        roster.push_back(Value::Custom(OnlinePlayer::TypeCode, player));
+    }
+    room->SetCustomProperties(Hashtable{{Constants::PlayersList, Value(std::move(roster))}});
+}
+
 std::shared_ptr<OnlinePlayer> GameServerSystem::GetOnlinePlayer(int playerID) {
     if (OnlinePlayerList* players = GetPlayersList()) {
         for (const auto& player : *players) {

@@ -22,6 +22,9 @@ public:
     // else, logged). It is the client's own list, not a copy: an in-place sort of it persists on
     // this client (and only here) until the room property is written again.
     static OnlinePlayerList* GetPlayersList();
+    // Writes this client's roster, in its order, back under "players-list", so that a client
+    // that builds its roster from the room afresh (a rejoin) gets the order every client holds.
+    static void PublishRosterOrder();
     // The first roster entry of that seat, or nullptr.
     static std::shared_ptr<OnlinePlayer> GetOnlinePlayer(int playerID);
     // The nickname of that seat's entry; "" (logged) when there is none.

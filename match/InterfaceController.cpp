@@ -22,6 +22,10 @@ void InterfaceController::Bind(Operations& ops) {
 
 void InterfaceController::StartCountDown() {
     SetShown(_countDown, true, "_countDown");
+    RemoveHintPanel();
+}
+
+void InterfaceController::RemoveHintPanel() {
     if (auto* hint = GetScene().FindObjectOfType<GameHintPanelController>(true)) {
         hint->GetGameObject().Destroy();
     } else {

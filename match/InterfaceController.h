@@ -15,6 +15,8 @@ public:
 
     // Shows the countdown and destroys the scene's hint panel.
     void StartCountDown();
+    // Destroys the scene's hint panel (the round is past it).
+    void RemoveHintPanel();
     // Starts the round clock with `time` seconds.
     void StartGame(float time);
     // Shows the end-of-round banner.

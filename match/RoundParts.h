@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Vector3.h"
+
 // The parts of a mini-game scene that the round controller drives, as the controller sees
 // them. Each is implemented by one component class of another folder; the controller finds
 // them in the scene by these types, so a scene without one simply skips it.
@@ -18,6 +20,11 @@ public:
     // the seat that gets the weapon (0: nobody).
     virtual void SpawnAllHeroesMaster(const SeatTeams& playerIDsAndTeams,
                                       int playerWithWeaponID) = 0;
+    // On a client that took its seat back without the round's state, once the master has
+    // given every hero its seat again: labels and dresses the heroes by their seats, and puts
+    // this client's own hero at `ownHeroAt` (where the master last saw it) under the input and
+    // the camera.
+    virtual void AdoptHeroes(Vector3 ownHeroAt) = 0;
 };
 
 // The local player's input driver (PlatformerPlayerController); started on every client.

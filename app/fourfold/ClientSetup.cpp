@@ -2,6 +2,7 @@
 
 #include "app/fourfold/Components.h"
 #include "match/MatchPause.h"
+#include "match/SeatKeys.h"
 #include "platform/device/MemoryPreferences.h"
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
@@ -43,6 +44,7 @@ void SetUpClient(App& app, ClientSetup setup) {
     if (setup.Transport) {
         NetworkClient::Install(app, std::move(setup.Transport));
         MatchPause::Install(app);
+        SeatKeys::Install(app);
         RoomServers::Install(
             app,
             [&app] {

@@ -1,5 +1,8 @@
 #include "platform/engine/Simulation.h"
 
+#include <memory>
+#include <vector>
+
 App& Simulation::AddApp(std::string name) {
     uint64_t seed = _options.Seed * 1000003ull + _apps.size() + 1;
     _apps.push_back(std::make_unique<App>(App::Options{std::move(name), seed}));
@@ -9,6 +12,10 @@ App& Simulation::AddApp(std::string name) {
         _setup(app);
     }
     return app;
+}
+
+void Simulation::RemoveApp(App& app) {
+    std::erase_if(_apps, [&app](const std::unique_ptr<App>& held) { return held.get() == &app; });
 }
 
 void Simulation::Step() {

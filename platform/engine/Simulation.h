@@ -25,6 +25,8 @@ public:
     // Adds an app named `name`; its seed is derived from the simulation's seed and its index.
     App& AddApp(std::string name);
     App& GetApp(size_t index) { return *_apps.at(index); }
+    // Destroys `app` as a process that ends does: no frame of it runs again.
+    void RemoveApp(App& app);
     size_t AppCount() const { return _apps.size(); }
     // Runs `ticker` with the frame time on every step, before the apps.
     void AddTicker(std::function<void(float dt)> ticker) { _tickers.push_back(std::move(ticker)); }

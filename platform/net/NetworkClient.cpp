@@ -106,6 +106,10 @@ bool NetworkClient::JoinRoom(const std::string& name) {
     return StartJoin(protocol::JoinRoom{name}, false);
 }
 
+bool NetworkClient::RejoinRoom(const std::string& name, const std::string& secret) {
+    return StartJoin(protocol::RejoinRoom{name, secret}, false);
+}
+
 bool NetworkClient::JoinRandomRoom() {
     return StartJoin(protocol::JoinRandomRoom{false, {}, ""}, false);
 }
@@ -407,12 +411,13 @@ void NetworkClient::HandleOperationResult(const protocol::OperationResult& resul
         return;
     }
     const bool joining = _connection.GetState() == State::Joining;
-    if (joining && (op == KindOf<protocol::CreateRoom>() || op == KindOf<protocol::JoinRoom>() ||
-                    op == KindOf<protocol::JoinRandomRoom>())) {
+    if (joining &&
+        (op == KindOf<protocol::CreateRoom>() || op == KindOf<protocol::JoinRoom>() ||
+         op == KindOf<protocol::RejoinRoom>() || op == KindOf<protocol::JoinRandomRoom>())) {
         _connection.SetState(State::Ready);
         ErrorCode code = result.Code;
         const std::string& message = result.Message;
-        if (op == KindOf<protocol::JoinRoom>()) {
+        if (op == KindOf<protocol::JoinRoom>() || op == KindOf<protocol::RejoinRoom>()) {
             Notify([&](NetworkCallbacks& c) { c.OnJoinRoomFailed(code, message); });
         } else if (op == KindOf<protocol::CreateRoom>() ||
                    (_connection.JoinCreates() && code != ErrorCode::NoRandomMatchFound)) {

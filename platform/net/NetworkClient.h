@@ -112,6 +112,10 @@ public:
     bool JoinRandomRoom();
     // Joins a random room, or creates `name` with `options` when none fits.
     bool JoinRandomOrCreateRoom(const std::string& name, const RoomOptions& options);
+    // Takes back the seat that `secret` was given for in room `name`, as a client started again
+    // after it lost its process: a JoinedRoom enters the room as a join does (OnJoinedRoom), a
+    // refusal is OnJoinRoomFailed (SecretRefused, ActorActive).
+    bool RejoinRoom(const std::string& name, const std::string& secret);
     bool LeaveRoom();
     // Asks for the presence of these users; OnFriendListUpdate follows.
     bool FindFriends(const std::vector<std::string>& userIds);
@@ -173,6 +177,9 @@ public:
     bool HoldsGameMessages() const { return _pauseHold.Holding(); }
     // The connection was lost inside a room and the client is taking its seat back.
     bool IsRejoining() const { return _rejoining; }
+    // The secret that takes this client's seat in the current room back (empty outside one);
+    // it changes with every rejoin. Never log or show it.
+    const std::string& RejoinSecret() const { return _rejoinSecret; }
 
 private:
     using State = ClientConnection::State;

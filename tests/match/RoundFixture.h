@@ -31,6 +31,7 @@ public:
         WeaponSeat = playerWithWeaponID;
         ++Calls;
     }
+    void AdoptHeroes(Vector3) override {}
     SeatTeams Teams;
     int WeaponSeat = -1;
     int Calls = 0;

@@ -5,10 +5,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fourfold/Autopilot.h"
+#include "app/fourfold/GameSimulation.h"
 #include "app/fourfold/StateHash.h"
+#include "heroes/CharacterMoveController.h"
+#include "heroes/PlatformerPlayerController.h"
 #include "match/AwayMark.h"
 #include "match/Constants.h"
 #include "match/GameController.h"
@@ -16,7 +20,9 @@
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "match/MatchPause.h"
+#include "match/SeatKeys.h"
 #include "match/StartGameLoadingScreenController.h"
+#include "platform/device/MemoryPreferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Simulation.h"
 #include "platform/net/NetworkClient.h"
@@ -42,6 +48,9 @@ struct Loss {
     Moment At = Moment::MidRound;
     int Who = 1;  // 0: Ann, the master; 1: Ben; -1: nobody (the room screen only waits)
     float AwaySeconds = 2.0f;
+    // The lost client's process ends instead, and a fresh app over its preferences starts
+    // AwaySeconds later on the main menu.
+    bool Restart = false;
 };
 
 // How a match ended on each client.
@@ -58,7 +67,64 @@ struct Outcome {
     bool PausedOnTheRoomScreen = false;
     bool LeaderboardMarkedAway = false;  // the other's leaderboard showed the seat away
     std::set<std::string> Captions[2];
+    // After a restart, from the fresh app's first round scene: the steps of each client's
+    // match (game number and RoundStep), each written once as it begins.
+    std::vector<std::pair<int, int>> Steps[2];
+    // The fresh app played the first game with its own hero (of its seat) under its input,
+    // every hero knowing its seat.
+    bool FreshHeroInHand = false;
+    // Where the master saw the lost seat's hero as the process ended, and where the fresh
+    // app's own hero was as it first had it in hand.
+    Vector3 LostHeroAt;
+    Vector3 FreshHeroAt;
+    // Each client's roster, in its order, as the second game starts.
+    std::string SecondGameRoster[2];
 };
+
+std::string RosterOrder(App& app) {
+    App::Scope scope(app);
+    std::string order;
+    if (const OnlinePlayerList* list = GameServerSystem::GetPlayersList()) {
+        for (const auto& player : *list) {
+            order += player->Nickname + ";";
+        }
+    }
+    return order;
+}
+
+// Where an app's round is: 0 the hint panel, 1 the countdown or the end banner, 2 play, 3 the
+// leaderboard; -1 outside a round.
+int RoundStep(App& app) {
+    App::Scope scope(app);
+    const Scene& scene = app.GetScene();
+    const GameController* round = scene.FindObjectOfType<GameController>();
+    if (round == nullptr) {
+        return -1;
+    }
+    if (scene.FindObjectOfType<Leaderboard>() != nullptr) {
+        return 3;
+    }
+    if (round->IsGameActive()) {
+        return 2;
+    }
+    return scene.FindObjectOfType<GameHintPanelController>() != nullptr ? 0 : 1;
+}
+
+// Whether, during play, the app's input drives the hero of `seat` and every seat's hero
+// carries its seat.
+bool DrivesHeroOfSeat(App& app, int seat) {
+    App::Scope scope(app);
+    const Scene& scene = app.GetScene();
+    const auto* input = scene.FindObjectOfType<PlatformerPlayerController>();
+    const CharacterMoveController* hero = input != nullptr ? input->MoveController.Get() : nullptr;
+    for (int other = 1; other <= Constants::MaxPlayersCount; ++other) {
+        if (Autopilot::HeroOfSeat(scene, other) == nullptr) {
+            return false;
+        }
+    }
+    return RoundStep(app) == 2 && hero != nullptr &&
+           &hero->GetGameObject() == Autopilot::HeroOfSeat(scene, seat);
+}
 
 const std::vector<std::string> Playlist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
 
@@ -76,6 +142,23 @@ std::string StandingsOf(App& app) {
                      std::to_string(GameServerSystem::GetPlayerGlobalScore(player->ID)) + ";";
     }
     return standings;
+}
+
+std::optional<SeatKeys::Seat> StoredSeat(App& app) {
+    App::Scope scope(app);
+    return SeatKeys::Stored(app);
+}
+
+// A fresh app starts as the game does: on the main menu, connecting, which takes back the seat
+// its preferences keep.
+void StartOnTheMainMenu(App& app, const std::string& name) {
+    App::Scope scope(app);
+    ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
+    NetworkClient& client = MatchFixture::ClientOf(app);
+    client.Settings().NickName = name;
+    client.Settings().UserId = name;
+    client.Settings().AutomaticallySyncScene = true;
+    client.ConnectUsingSettings();
 }
 
 bool ShowsWaiting(App& app) {
@@ -116,6 +199,10 @@ Outcome Play(std::optional<Loss> loss) {
 
     Outcome out;
     Simulation& sim = match.Sim().Sim();
+    std::optional<Autopilot> pilots[2];
+    std::unique_ptr<MemoryPreferences> keptPrefs;  // what the ended process left on disk
+    bool onFreshMenu[2] = {false, false};  // a fresh app that has not left its main menu yet
+    bool restarted = false;
     double awayUntil = 0.0;
     const auto cut = [&] {
         // What is in flight arrives first: the cut loses nothing that was sent.
@@ -124,9 +211,41 @@ Outcome Play(std::optional<Loss> loss) {
         match.Sim().Network().DropClient(links[loss->Who]->Inner());
         out.CutMade = true;
         awayUntil = sim.Now() + loss->AwaySeconds;
+        if (loss->Restart) {
+            {
+                App::Scope scope(ann);
+                if (GameObject* hero = Autopilot::HeroOfSeat(ann.GetScene(), loss->Who + 1)) {
+                    out.LostHeroAt = hero->GetTransform().Position();
+                }
+            }
+            App& ended = *apps[loss->Who];
+            keptPrefs = std::make_unique<MemoryPreferences>();
+            if (std::optional<SeatKeys::Seat> seat = StoredSeat(ended)) {
+                keptPrefs->SetString(SeatKeys::RoomKey, seat->Room);
+                keptPrefs->SetString(SeatKeys::SecretKey, seat->Secret);
+            }
+            pilots[loss->Who].reset();
+            apps[loss->Who] = nullptr;
+            links[loss->Who] = nullptr;
+            sim.RemoveApp(ended);
+        }
+    };
+    const auto restart = [&] {
+        App& fresh = match.Sim().AddClient(names[loss->Who], std::move(keptPrefs));
+        apps[loss->Who] = &fresh;
+        onFreshMenu[loss->Who] = true;
+        restarted = true;
+        StartOnTheMainMenu(fresh, names[loss->Who]);
+        pilots[loss->Who].emplace(fresh);
     };
     const auto watchAway = [&] {
         if (!out.CutMade || loss->Who < 0) {
+            return;
+        }
+        if (apps[loss->Who] == nullptr) {
+            if (sim.Now() >= awayUntil) {
+                restart();
+            }
             return;
         }
         App& other = *apps[1 - loss->Who];
@@ -146,7 +265,7 @@ Outcome Play(std::optional<Loss> loss) {
                     text->GetText() == AwayMark::Name(names[loss->Who], true);
             }
         }
-        if (links[loss->Who]->Away && sim.Now() >= awayUntil) {
+        if (links[loss->Who] != nullptr && links[loss->Who]->Away && sim.Now() >= awayUntil) {
             links[loss->Who]->Away = false;
         }
     };
@@ -164,8 +283,8 @@ Outcome Play(std::optional<Loss> loss) {
         }
     }
     match.StartMatch(ann);
-    Autopilot annPilot(ann);
-    Autopilot benPilot(*apps[1]);
+    pilots[0].emplace(ann);
+    pilots[1].emplace(*apps[1]);
     std::string boardScene[2];
     int frames = 0;  // frames of the moment's condition so far
     bool wasActive = false;
@@ -219,14 +338,48 @@ Outcome Play(std::optional<Loss> loss) {
             }
         }
         watchAway();
-        annPilot.Tick(sim.FrameTime());
-        benPilot.Tick(sim.FrameTime());
+        for (std::optional<Autopilot>& pilot : pilots) {
+            if (pilot) {
+                pilot->Tick(sim.FrameTime());
+            }
+        }
         sim.Step();
+        if (restarted && (!out.Steps[loss->Who].empty() || RoundStep(*apps[loss->Who]) >= 0)) {
+            for (int i = 0; i < 2; ++i) {
+                App::Scope scope(*apps[i]);
+                const std::pair<int, int> step{GameController::CurrentGameNumber(),
+                                               RoundStep(*apps[i])};
+                if (step.second >= 0 && (out.Steps[i].empty() || out.Steps[i].back() != step)) {
+                    out.Steps[i].push_back(step);
+                    if (step == std::pair{2, 0}) {
+                        out.SecondGameRoster[i] = RosterOrder(*apps[i]);
+                    }
+                }
+            }
+            App& fresh = *apps[loss->Who];
+            if (!out.FreshHeroInHand && out.Steps[loss->Who].back().first == 1 &&
+                DrivesHeroOfSeat(fresh, loss->Who + 1)) {
+                out.FreshHeroInHand = true;
+                App::Scope scope(fresh);
+                out.FreshHeroAt = Autopilot::HeroOfSeat(fresh.GetScene(), loss->Who + 1)
+                                      ->GetTransform()
+                                      .Position();
+            }
+        }
         bool over = true;
         for (int i = 0; i < 2; ++i) {
+            if (apps[i] == nullptr) {
+                over = false;
+                continue;
+            }
             App& app = *apps[i];
             const std::string& scene = MatchFixture::SceneOf(app);
+            onFreshMenu[i] = onFreshMenu[i] && scene == "MainMenuScene";
             if (!out.End[i].empty()) {
+                continue;
+            }
+            if (onFreshMenu[i]) {
+                over = false;
                 continue;
             }
             if (scene == "ResultScene" || scene == "MainMenuScene") {
@@ -297,13 +450,17 @@ TEST_P(RejoinMatchTest, TheMatchPausesAndEndsAsWithoutTheLoss) {
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name =
-        std::string(NameOf(info.param.At)) + (info.param.Who == 0 ? " master" : " other");
-    for (char& ch : name) {
+// `text` as a test name: what is not a letter or a digit becomes '_'.
+std::string TestName(std::string text) {
+    for (char& ch : text) {
         ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     }
-    return name;
+    return text;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return TestName(std::string(NameOf(info.param.At)) +
+                    (info.param.Who == 0 ? " master" : " other"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MomentAndSeat, RejoinMatchTest,
@@ -325,6 +482,129 @@ TEST(RejoinMatchGraceTest, ALossPastTheGraceEndsTheMatchAsALeave) {
     EXPECT_TRUE(cut.BothPaused);
     EXPECT_EQ(cut.End[0], "MainMenuScene");
     EXPECT_EQ(cut.End[1], "MainMenuScene");
+}
+
+class RejoinAfterRestartTest : public ::testing::TestWithParam<Moment> {};
+
+// The other player's process ends and a fresh app over its preferences takes the seat back:
+// it reaches the room's phase of the round and plays on to the results with the same standings
+// as the master.
+TEST_P(RejoinAfterRestartTest, TheFreshAppPlaysOnToTheResults) {
+    const Outcome cut = Play(Loss{GetParam(), 1, 2.0f, true});
+    ASSERT_TRUE(cut.CutMade);
+    EXPECT_TRUE(cut.SeatWaited);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(cut.End[i], "ResultScene") << i;
+    }
+    EXPECT_FALSE(cut.Standings[0].empty());
+    EXPECT_EQ(cut.Standings[1], cut.Standings[0]);
+    // The fresh app shows its hint panel until the master's word on the round arrives, then
+    // goes through the steps of the master from the game it came back in (the room may have
+    // moved on to the next one meanwhile).
+    std::vector<std::pair<int, int>> fresh = cut.Steps[1];
+    std::vector<std::pair<int, int>> master = cut.Steps[0];
+    ASSERT_FALSE(master.empty());
+    if (!fresh.empty() && fresh.front().second == 0 && master.front().second != 0) {
+        fresh.erase(fresh.begin());
+    }
+    ASSERT_FALSE(fresh.empty());
+    std::erase_if(master, [&](const auto& step) { return step.first < fresh.front().first; });
+    EXPECT_EQ(fresh, master);
+    if (GetParam() <= Moment::MidRound) {
+        EXPECT_TRUE(cut.FreshHeroInHand);
+    }
+    if (GetParam() == Moment::CountDown || GetParam() == Moment::MidRound) {
+        // The hero existed as the process ended: it goes on from where the master saw it, not
+        // from where it was made.
+        EXPECT_NEAR(cut.FreshHeroAt.x, cut.LostHeroAt.x, 0.25f);
+        EXPECT_NEAR(cut.FreshHeroAt.y, cut.LostHeroAt.y, 0.25f);
+    }
+    // The roster that the next game's spawns and lists go by is in one order on both.
+    EXPECT_FALSE(cut.SecondGameRoster[0].empty());
+    EXPECT_EQ(cut.SecondGameRoster[1], cut.SecondGameRoster[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moment, RejoinAfterRestartTest,
+                         ::testing::Values(Moment::HintPanel, Moment::CountDown, Moment::MidRound,
+                                           Moment::StopToScores, Moment::Leaderboard,
+                                           Moment::LastPress),
+                         [](const ::testing::TestParamInfo<Moment>& moment) {
+                             return TestName(NameOf(moment.param));
+                         });
+
+// Ann (the master) and Ben at the hint panel of a one-game match on the project's assets;
+// Ben's connection is lost, so the match stands paused on both.
+struct PausedAtTheHint {
+    MatchFixture match{3, LoopbackNetwork::Options{}, ""};
+    App* ann = nullptr;
+    App* ben = nullptr;
+    AwayLink* benLink = nullptr;
+
+    PausedAtTheHint() {
+        ann = &match.AddPlayer("Ann");
+        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
+        benLink = link.get();
+        ben = &match.AddPlayer("Ben", std::move(link));
+        match.CreateRoom(*ann);
+        match.JoinRoom(*ben);
+        {
+            App::Scope scope(*ann);
+            StartGameLoadingScreenController::SetScenePlaylist({"GameScene_GhostRun"});
+            MatchFixture::ClientOf(*ann).CurrentRoom()->SetCustomProperties(
+                Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{1})}});
+        }
+        match.Run(0.2f);
+        match.StartMatch(*ann);
+        EXPECT_TRUE(match.RunUntil([&] { return AtTheHint(*ann) && AtTheHint(*ben); }));
+        match.Sim().Network().Tick(0.0f);
+        benLink->Away = true;
+        match.Sim().Network().DropClient(benLink->Inner());
+        EXPECT_TRUE(match.RunUntil([&] { return MatchPause::Of(*ann)->IsPaused(); }));
+    }
+
+    static bool AtTheHint(App& app) {
+        App::Scope scope(app);
+        return app.GetScene().FindObjectOfType<GameHintPanelController>() != nullptr;
+    }
+
+    GameController& AnnsRound() {
+        App::Scope scope(*ann);
+        return *ann->GetScene().FindObjectOfType<GameController>();
+    }
+};
+
+// The paused scenes hold the game's own controls only (the hint panel's confirmation, the
+// leaderboard's button, a quiz's answers, the stick): pressed during the pause, they wait and
+// act as play resumes, so the pause changes nothing in the round.
+TEST(PausedControlsTest, TheGamesButtonsWaitForThePauseToEnd) {
+    PausedAtTheHint paused;
+    App& ann = *paused.ann;
+    {
+        App::Scope scope(ann);
+        ASSERT_TRUE(Autopilot::ClickButtonCalling(ann.GetScene(), "ReadyClicked",
+                                                  GameSimulation::InputOf(ann)));
+    }
+    paused.match.Run(0.5f);
+    EXPECT_TRUE(MatchPause::Of(ann)->IsPaused());
+    EXPECT_EQ(paused.AnnsRound().ReadyPlayersCount(), 0);
+
+    paused.benLink->Away = false;
+    ASSERT_TRUE(paused.match.RunUntil([&] { return !MatchPause::Of(ann)->IsPaused(); }));
+    paused.match.Run(0.2f);
+    EXPECT_EQ(paused.AnnsRound().ReadyPlayersCount(), 1);
+}
+
+// Leaving is no game control: the leave that Esc asks for acts during the pause.
+TEST(PausedControlsTest, ALeaveActsDuringThePause) {
+    PausedAtTheHint paused;
+    App& ann = *paused.ann;
+    {
+        App::Scope scope(ann);
+        paused.AnnsRound().Leave();
+    }
+    ASSERT_TRUE(
+        paused.match.RunUntil([&] { return MatchFixture::SceneOf(ann) == "MainMenuScene"; }, 1.0f));
+    EXPECT_FALSE(MatchFixture::ClientOf(ann).InRoom());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "match/GameServerSystem.h"
 #include "match/OnlinePlayer.h"
 #include "match/RoomWriteRules.h"
+#include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
@@ -94,8 +95,10 @@ const std::string& MatchFixture::SceneOf(App& app) {
     return app.GetScene().Name();
 }
 
-App& MatchFixture::AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport) {
-    App& app = transport ? _sim.AddClient(name, std::move(transport)) : _sim.AddClient(name);
+App& MatchFixture::AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport,
+                             std::unique_ptr<Preferences> prefs) {
+    App& app = transport ? _sim.AddClient(name, std::move(transport), std::move(prefs))
+                         : _sim.AddClient(name, std::move(prefs));
     NetworkClient& client = ClientOf(app);
     {
         App::Scope scope(app);

@@ -9,6 +9,7 @@
 
 class App;
 class NetworkClient;
+class Preferences;
 
 // An asset folder for match tests: the project's loading and result scenes, main menu, row
 // templates and physics settings, plus every mini-game name as a round that ends at once
@@ -25,8 +26,10 @@ public:
     MatchFixture(uint64_t seed, const LoopbackNetwork::Options& network,
                  const std::string& assetRoot = InstantRoundAssets());
 
-    // A connected client with nickname `name` (ready for rooms), on `transport` when given.
-    App& AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr);
+    // A connected client with nickname `name` (ready for rooms), on `transport` when given,
+    // keeping its preferences in `prefs` when given.
+    App& AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr,
+                   std::unique_ptr<Preferences> prefs = nullptr);
     // `app` creates room "1234" (four seats, user ids published).
     void CreateRoom(App& app);
     // `app` joins room "1234".
