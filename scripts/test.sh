@@ -47,9 +47,14 @@ echo "== asset check"
 echo "== install and packages"
 bash scripts/check-install.sh build/ci
 echo "== ASan + UBSan build and tests"
+# The sanitized tree is optimised lightly (-O1): its tests then take a fifth of the time they
+# take unoptimised, for a third more compile time. GCC 12 reports false maybe-uninitialized
+# errors in <regex> with the sanitizers at -O1, so that warning is left to the plain build.
+# Each test binary runs as four processes (FOURFOLD_TEST_SHARDS), not one per test case.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     build_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DFOURFOLD_SANITIZE=ON -DFOURFOLD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DFOURFOLD_TEST_SHARDS=4 "${linker[@]}"
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1 -Wno-maybe-uninitialized" -DFOURFOLD_TEST_SHARDS=4 \
+    "${linker[@]}"
 if [ -f scripts/fuzz.sh ]; then
     echo "== bounded fuzzing"
     bash scripts/fuzz.sh
