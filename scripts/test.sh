@@ -23,14 +23,14 @@ build_and_test() {
 }
 
 # The real-time tests (label "realtime": real processes and timed waits, mostly asleep) run in a
-# ctest of their own beside the others, so that the cores keep working while they wait; their
-# report follows the others'.
+# ctest of their own beside the others, two per core, so that the cores keep working while they
+# wait; their report follows the others'.
 run_tests() {
     local dir=$1 status=0 realtime
-    local ctest=(ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300)
-    "${ctest[@]}" -L realtime >"$dir/realtime-tests.log" 2>&1 &
+    local ctest=(ctest --test-dir "$dir" --output-on-failure --timeout 300)
+    "${ctest[@]}" -j $((jobs * 2)) -L realtime >"$dir/realtime-tests.log" 2>&1 &
     realtime=$!
-    "${ctest[@]}" -LE realtime || status=1
+    "${ctest[@]}" -j "$jobs" -LE realtime || status=1
     wait "$realtime" || status=1
     echo "-- the real-time tests"
     cat "$dir/realtime-tests.log"
