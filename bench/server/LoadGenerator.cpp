@@ -41,8 +41,12 @@ struct Outcome {
     size_t BestRooms = 0;                  // most rooms that met the latency and loss goals
     double IdleCpuPercent = 0.0;           // no clients
     double ConnectedIdleCpuPercent = 0.0;  // every room connected, nothing sent
-    std::vector<std::pair<size_t, double>> CpuPerStep;  // rooms -> CPU fraction of a core
+    std::vector<std::pair<size_t, double>> CpuPerStep;    // rooms -> CPU fraction of a core
+    std::vector<std::pair<size_t, uint64_t>> RssPerStep;  // rooms -> resident KiB
     double KiBPerRoom = 0.0;
+    // Growth per room with the first step's rooms in and nothing sent yet: the state the rooms
+    // hold, without the traffic in flight that the later readings carry.
+    double SilentKiBPerRoom = 0.0;
 };
 
 // One server under load: its process and the workers whose clients all talk to it.
@@ -88,15 +92,18 @@ double CpuFraction(const ProcessProbe& probe, double seconds) {
 }
 
 // Keeps the generator (and the children it starts later, which inherit it) off the servers'
-// cores: CPUs [first, first + count).
+// cores: CPUs [first, first + count). It stays within the CPUs it was started on (taskset), so
+// that other work on the machine can be kept off its cores too.
 void PinSelfAwayFrom(int first, int count) {
     cpu_set_t set;
-    CPU_ZERO(&set);
-    long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    for (long cpu = 0; cpu < cpus; ++cpu) {
-        if (cpu < first || cpu >= first + count) {
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        CPU_ZERO(&set);
+        for (long cpu = 0; cpu < sysconf(_SC_NPROCESSORS_ONLN); ++cpu) {
             CPU_SET(static_cast<int>(cpu), &set);
         }
+    }
+    for (int cpu = first; cpu < first + count; ++cpu) {
+        CPU_CLR(cpu, &set);
     }
     if (CPU_COUNT(&set) > 0) {
         sched_setaffinity(0, sizeof set, &set);
@@ -264,11 +271,25 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
     uint64_t baseKiB = target.Probe->ResidentKiB();
     std::printf("idle (no clients): %.3f%% of a core, RSS %llu KiB\n", outcome.IdleCpuPercent,
                 static_cast<unsigned long long>(baseKiB));
-    PrintHeader(false);
+    for (auto& worker : target.Workers) {
+        worker->SetSending(false);
+    }
     size_t ready = 0;
     for (size_t rooms : settings.Steps) {
         if (!Ramp(targets, rooms)) {
             break;
+        }
+        if (ready == 0) {
+            Sleep(0.5);
+            const uint64_t silentKiB = target.Probe->ResidentKiB();
+            outcome.SilentKiBPerRoom =
+                silentKiB > baseKiB ? double(silentKiB - baseKiB) / double(rooms) : 0.0;
+            std::printf("%zu rooms in, nothing sent yet: RSS %llu KiB (%.2f KiB per room)\n", rooms,
+                        static_cast<unsigned long long>(silentKiB), outcome.SilentKiBPerRoom);
+            PrintHeader(false);
+            for (auto& worker : target.Workers) {
+                worker->SetSending(true);
+            }
         }
         ready = rooms;
         Window window = Measure(targets, settings, nullptr);
@@ -278,6 +299,7 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
         PrintRow("", rooms, reading, kibPerRoom, window, settings);
         std::fflush(stdout);
         outcome.CpuPerStep.emplace_back(rooms, reading.Cpu);
+        outcome.RssPerStep.emplace_back(rooms, reading.RssKiB);
         outcome.KiBPerRoom = kibPerRoom;
         if (!reading.Held(settings.P99LimitMicros) || window.Drops != 0) {
             break;
@@ -293,6 +315,19 @@ Outcome Run(LoadTarget kind, const Settings& settings) {
                 outcome.ConnectedIdleCpuPercent);
     Stop(targets);
     return outcome;
+}
+
+// KiB per room added from the ramp's first step to `last` (nullopt when it has no two steps
+// up to there): the fixed costs of the first rooms fall out, which the growth from idle keeps.
+std::optional<double> MarginalKiBPerRoom(const Outcome& outcome, size_t last) {
+    const auto& steps = outcome.RssPerStep;
+    auto end =
+        std::find_if(steps.begin(), steps.end(), [&](auto& step) { return step.first == last; });
+    if (steps.empty() || end == steps.end() || end->first <= steps.front().first) {
+        return std::nullopt;
+    }
+    return (double(end->second) - double(steps.front().second)) /
+           double(end->first - steps.front().first);
 }
 
 std::optional<double> CpuAt(const Outcome& outcome, size_t rooms) {
@@ -331,6 +366,24 @@ void RunSingle(const Settings& settings) {
         bare.ConnectedIdleCpuPercent);
     std::printf("server memory growth per room (last step): service %.2f KiB, bare %.2f KiB\n",
                 service.KiBPerRoom, bare.KiBPerRoom);
+    if (bare.SilentKiBPerRoom > 0.0) {
+        std::printf(
+            "server memory per room, first step in and nothing sent yet: service %.2f KiB, bare "
+            "%.2f KiB (ratio %.2f)\n",
+            service.SilentKiBPerRoom, bare.SilentKiBPerRoom,
+            service.SilentKiBPerRoom / bare.SilentKiBPerRoom);
+    }
+    const size_t lastCommon =
+        std::min(service.RssPerStep.empty() ? 0 : service.RssPerStep.back().first,
+                 bare.RssPerStep.empty() ? 0 : bare.RssPerStep.back().first);
+    auto serviceMarginal = MarginalKiBPerRoom(service, lastCommon);
+    auto bareMarginal = MarginalKiBPerRoom(bare, lastCommon);
+    if (serviceMarginal && bareMarginal && *bareMarginal > 0.0) {
+        std::printf(
+            "server memory per added room (first step to %zu rooms): service %.2f KiB, bare %.2f "
+            "KiB (ratio %.2f)\n",
+            lastCommon, *serviceMarginal, *bareMarginal, *serviceMarginal / *bareMarginal);
+    }
 }
 
 // What one cluster held: the most rooms per server at which every server met the goals.
@@ -443,7 +496,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 64));
     cli.add_option("--server-cpu", settings.ServerCpu,
                    "Pin the server to this CPU (a cluster's to this one and the next) and the "
-                   "generator to the others (-1: no pinning)");
+                   "generator to the others it may run on (taskset) (-1: no pinning)");
     cli.add_option("--p99-limit", settings.P99LimitMicros,
                    "Relay latency p99, in microseconds, a step must stay under to hold")
         ->check(CLI::PositiveNumber);

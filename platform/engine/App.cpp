@@ -89,6 +89,7 @@ void App::Step(float dt) {
     while (_physicsAccumulator + 1e-6f >= _time.FixedDeltaTime) {
         _physicsAccumulator -= _time.FixedDeltaTime;
         _time.InFixedStep = true;
+        ++_time.FixedSteps;
         _time.DeltaTime = _time.FixedDeltaTime;
         _scene.RunFixedUpdate();
         RunPhase(Phase::PhysicsStep, _time.FixedDeltaTime);

@@ -131,11 +131,16 @@ public:
     // Per-app state of type T (the game's static values), made with T{} on first use.
     template <class T>
     T& State() {
-        auto& slot = _state[typeid(T)];
-        if (!slot) {
-            slot = std::make_shared<T>();
+        const size_t key = TypeKeys::Of<std::remove_cv_t<T>>();
+        if (key >= _state.size() || !_state[key]) {
+            // Made before the table is touched: T{} may ask for other state.
+            auto made = std::make_shared<T>();
+            if (key >= _state.size()) {
+                _state.resize(key + 1);
+            }
+            _state[key] = std::move(made);
         }
-        return *static_cast<T*>(slot.get());
+        return *static_cast<T*>(_state[key].get());
     }
 
 private:
@@ -159,5 +164,5 @@ private:
     std::vector<std::pair<Phase, std::function<void(float)>>> _systems;
     std::vector<void*> _services;                       // by type key; null where none is installed
     std::vector<std::shared_ptr<void>> _ownedServices;  // released in reverse install order
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _state;
+    std::vector<std::shared_ptr<void>> _state;          // by type key; null where none is made
 };

@@ -129,6 +129,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     _lookups.clear();
     ++_fixedUpdaters;
     ++_updaters;
+    _scene->HookObjectsChanged();
     _scene->_index.AddComponent(c);
     if (_destroyed) {
         Contract::Broken("AddComponent on \"{}\" after Destroy; the component never wakes", _name);

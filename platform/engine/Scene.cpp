@@ -107,22 +107,37 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    RunHook<&Component::_skipFixedUpdate, &GameObject::_fixedUpdaters, &Component::FixedUpdate>();
+    RunHook<&Component::_skipFixedUpdate, &GameObject::_fixedUpdaters, &Component::FixedUpdate,
+            &Scene::_fixedUpdateObjects>();
 }
 
 void Scene::RunUpdate() {
-    RunHook<&Component::_skipUpdate, &GameObject::_updaters, &Component::Update>();
+    RunHook<&Component::_skipUpdate, &GameObject::_updaters, &Component::Update,
+            &Scene::_updateObjects>();
 }
 
 // The hook is a template argument, so each loop calls its hook directly (this loop is the
 // engine's hottest). Objects none of whose components can run the hook are passed over.
-template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
+template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)(),
+          Scene::HookList Scene::*List>
 void Scene::RunHook() {
-    // Index loops: objects created by a hook wait for the next frame, components added to an
-    // object run in this pass.
-    size_t count = _objects.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject& object = *_objects[i];
+    HookList& list = this->*List;
+    if (!list.Valid) {
+        list.Objects.clear();
+        for (const auto& object : _objects) {
+            if ((*object).*Runners != 0) {
+                list.Objects.push_back(object.get());
+            }
+        }
+        list.Valid = true;
+    }
+    // Objects created by a hook are not in the list: they wait for the next frame. Components
+    // added to an object run in this pass (index loop). An object removed at once (not a
+    // deferred Destroy) may be one still to come, so the pass ends there.
+    const uint64_t removals = _removals;
+    const std::vector<GameObject*>& objects = list.Objects;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject& object = *objects[i];
         if (object.*Runners == 0 || object.IsDestroyed() || !object.ActiveInHierarchy()) {
             continue;
         }
@@ -130,6 +145,9 @@ void Scene::RunHook() {
             Component& c = *object.Components()[j];
             if (!(c.*Skipped) && c._started && c._enabled && c._onEnableCalled) {
                 (c.*Hook)();
+                if (_removals != removals) {
+                    return;
+                }
                 if (c.*Skipped) {
                     --(object.*Runners);  // the hook is not overridden: never called again
                 }
@@ -200,6 +218,8 @@ void Scene::DestroyNow(GameObject& root) {
     std::unordered_set<GameObject*> gone(doomed.begin(), doomed.end());
     _index.Remove(gone);
     std::erase_if(_objects, [&](const auto& object) { return gone.count(object.get()) != 0; });
+    ++_removals;
+    HookObjectsChanged();
 }
 
 void Scene::UnloadNonPersistent() {

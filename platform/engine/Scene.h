@@ -116,8 +116,17 @@ private:
             }
         }
     }
-    template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)()>
+    // The objects a hook may still run on (some component not yet known to skip it), in
+    // creation order. A component added makes it stale, an object removed too; a pass
+    // rebuilds a stale list before it starts.
+    struct HookList {
+        std::vector<GameObject*> Objects;
+        bool Valid = false;
+    };
+    template <bool Component::*Skipped, int GameObject::*Runners, void (Component::*Hook)(),
+              HookList Scene::*List>
     void RunHook();
+    void HookObjectsChanged() { _fixedUpdateObjects.Valid = _updateObjects.Valid = false; }
 
     friend class Component;
     friend class GameObject;
@@ -131,6 +140,9 @@ private:
     size_t _batchStart = 0;
     uint64_t _createdObjects = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    HookList _fixedUpdateObjects;
+    HookList _updateObjects;
+    uint64_t _removals = 0;  // objects removed so far: a pass stops when one goes under it
     // Lookups by type and tag; built lazily by const lookups, hence mutable.
     mutable SceneIndex _index;
     std::vector<Handle> _pendingStarts;

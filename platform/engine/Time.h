@@ -33,6 +33,8 @@ public:
         // while the app is paused (connections, the pause's own countdowns).
         double RealNow = 0.0;
         uint64_t FrameCount = 0;
+        // Physics steps begun so far; while InFixedStep, it names the running step.
+        uint64_t FixedSteps = 0;
         bool InFixedStep = false;
     };
 };

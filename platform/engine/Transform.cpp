@@ -157,8 +157,3 @@ void Transform::Touch() {
     _version = ++stamp;
     InvalidateWorld();
 }
-
-uint64_t Transform::Version() const {
-    UpdateWorld();
-    return _world.Version;
-}

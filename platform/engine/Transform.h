@@ -65,7 +65,10 @@ public:
 
     // Changes (grows) on every change of this transform or a parent's; physics uses it to
     // notice moves made by code.
-    uint64_t Version() const;
+    uint64_t Version() const {
+        UpdateWorld();
+        return _world.Version;
+    }
 
 private:
     friend class GameObject;

@@ -4,14 +4,19 @@
 #include <cstring>
 #include <type_traits>
 
-bool ByteReader::ReadLittle(uint64_t& v, size_t size) {
+template <size_t Size>
+bool ByteReader::ReadLittle(uint64_t& v) {
     std::span<const uint8_t> bytes;
-    if (!ReadView(size, bytes)) {
+    if (!ReadView(Size, bytes)) {
         return false;
     }
     v = 0;
-    for (size_t i = 0; i < size; ++i) {
-        v |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, bytes.data(), Size);  // the low bytes of v, as on the wire
+    } else {
+        for (size_t i = 0; i < Size; ++i) {
+            v |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+        }
     }
     return true;
 }
@@ -19,7 +24,7 @@ bool ByteReader::ReadLittle(uint64_t& v, size_t size) {
 template <class T>
 bool ByteReader::ReadNarrow(T& v) {
     uint64_t raw = 0;
-    bool ok = ReadLittle(raw, sizeof(T));
+    bool ok = ReadLittle<sizeof(T)>(raw);
     v = static_cast<T>(raw);
     return ok;
 }
@@ -37,13 +42,13 @@ bool ByteReader::ReadU32(uint32_t& v) {
 }
 
 bool ByteReader::ReadU64(uint64_t& v) {
-    return ReadLittle(v, 8);
+    return ReadLittle<8>(v);
 }
 
 template <class T>
 bool ByteReader::ReadBitsOf(T& v) {
     uint64_t raw = 0;
-    bool ok = ReadLittle(raw, sizeof(T));
+    bool ok = ReadLittle<sizeof(T)>(raw);
     using Unsigned = std::conditional_t<sizeof(T) == 2, uint16_t,
                                         std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
     v = std::bit_cast<T>(static_cast<Unsigned>(raw));

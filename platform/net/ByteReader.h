@@ -48,7 +48,9 @@ public:
     size_t Offset() const { return _baseOffset + _position; }
 
 private:
-    bool ReadLittle(uint64_t& v, size_t size);
+    // The next `Size` bytes as a little-endian number; a fault (truncated input) as ReadView.
+    template <size_t Size>
+    bool ReadLittle(uint64_t& v);
     // ReadLittle into an unsigned integer of T's size.
     template <class T>
     bool ReadNarrow(T& v);

@@ -2,14 +2,6 @@
 
 #include <bit>
 
-void ByteWriter::WriteF32(float v) {
-    WriteU32(std::bit_cast<uint32_t>(v));
-}
-
-void ByteWriter::WriteF64(double v) {
-    WriteU64(std::bit_cast<uint64_t>(v));
-}
-
 void ByteWriter::WriteVarU32(uint32_t v) {
     if (_counting) {
         _counted += static_cast<size_t>(std::bit_width(v | 1u) + 6) / 7;  // 7 bits a byte
@@ -27,17 +19,4 @@ bool ByteWriter::Fail(std::string reason) {
         _error = std::move(reason);
     }
     return false;
-}
-
-void ByteWriter::WriteLittle(uint64_t v, int size) {
-    if (_counting) {
-        _counted += static_cast<size_t>(size);
-        return;
-    }
-    // One growth per number rather than one per byte.
-    const size_t at = _bytes.size();
-    _bytes.resize(at + static_cast<size_t>(size));
-    for (int i = 0; i < size; ++i) {
-        _bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-    }
 }

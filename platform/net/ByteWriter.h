@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,16 +28,16 @@ public:
             _bytes.push_back(v);
         }
     }
-    void WriteU16(uint16_t v) { WriteLittle(v, 2); }
-    void WriteU32(uint32_t v) { WriteLittle(v, 4); }
-    void WriteU64(uint64_t v) { WriteLittle(v, 8); }
+    void WriteU16(uint16_t v) { WriteLittle<2>(v); }
+    void WriteU32(uint32_t v) { WriteLittle<4>(v); }
+    void WriteU64(uint64_t v) { WriteLittle<8>(v); }
     void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
     void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     void WriteI64(int64_t v) { WriteU64(static_cast<uint64_t>(v)); }
     // IEEE 754 single precision, bit for bit (NaN payloads and infinities included).
-    void WriteF32(float v);
+    void WriteF32(float v) { WriteU32(std::bit_cast<uint32_t>(v)); }
     // IEEE 754 double precision, bit for bit.
-    void WriteF64(double v);
+    void WriteF64(double v) { WriteU64(std::bit_cast<uint64_t>(v)); }
     // Unsigned LEB128: 7 bits per byte, least significant group first, high bit on all but the
     // last byte; the shortest form (1 to 5 bytes).
     void WriteVarU32(uint32_t v);
@@ -65,7 +66,18 @@ private:
     struct CountOnly {};
     explicit ByteWriter(CountOnly) : _counting(true) {}
 
-    void WriteLittle(uint64_t v, int size);
+    // Appends the `Size` low bytes of `v`, least significant first; the buffer grows as
+    // push_back grows it (rarely), and nothing is zeroed first.
+    template <int Size>
+    void WriteLittle(uint64_t v) {
+        if (_counting) {
+            _counted += Size;
+            return;
+        }
+        for (int i = 0; i < Size; ++i) {
+            _bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+    }
 
     std::vector<uint8_t> _bytes;
     bool _counting = false;

@@ -280,7 +280,7 @@ std::string Invalid(const Disconnecting& m) {
 }
 template <class T>
 std::string Invalid(const T&) {
-    return "";
+    return {};
 }
 
 // Writes message fields; a fault stops the walk with its reason in the stream.

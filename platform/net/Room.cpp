@@ -31,7 +31,9 @@ Room::Room(std::string name, protocol::RoomOptions options, uint64_t creation)
     : _name(std::move(name)),
       _creation(creation),
       _options(std::move(options)),
-      _propertyBytes(WriteRules::EstimateBytes(_options)) {}
+      _propertyBytes(WriteRules::EstimateBytes(_options)) {
+    _members.reserve(_options.MaxPlayers);
+}
 
 RoomMember* Room::FindMember(int32_t actor) {
     for (RoomMember& member : _members) {
@@ -68,23 +70,16 @@ protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
     joined.Scene = _scene;
     for (const RoomMember& member : _members) {
         if (member.Info.Actor == actor) {
-            joined.RejoinSecret = member.Secret;
+            joined.RejoinSecret = member.Secret.Hex();
         }
     }
     return joined;
 }
 
-RoomMember* Room::FindMemberBySecret(const std::string& secret) {
+RoomMember* Room::FindMemberBySecret(std::string_view secret) {
     RoomMember* found = nullptr;
     for (RoomMember& member : _members) {
-        if (member.Secret.size() != secret.size() || secret.empty()) {
-            continue;
-        }
-        uint8_t difference = 0;
-        for (size_t i = 0; i < secret.size(); ++i) {
-            difference |= static_cast<uint8_t>(member.Secret[i] ^ secret[i]);
-        }
-        if (difference == 0) {
+        if (member.Secret.Matches(secret)) {
             found = &member;
         }
     }
@@ -96,7 +91,7 @@ int32_t Room::AddMember(PeerId peer, protocol::PlayerInfo info) {
     RoomMember member;
     member.Peer = peer;
     member.Info = std::move(info);
-    member.PropertyBytes = EstimateBytes(member.Info.Properties);
+    member.PropertyBytes = static_cast<uint32_t>(EstimateBytes(member.Info.Properties));
     _propertyBytes += member.PropertyBytes;
     _members.push_back(std::move(member));
     return _members.back().Info.Actor;
@@ -137,7 +132,7 @@ bool Room::SetPlayerProperties(int32_t actor, const Hashtable& changes, const Ro
     return ApplyTable(member->Info.Properties, member->PropertyBytes, changes, limits, error);
 }
 
-bool Room::ApplyTable(Hashtable& table, size_t& tableBytes, const Hashtable& changes,
+bool Room::ApplyTable(Hashtable& table, uint32_t& tableBytes, const Hashtable& changes,
                       const RoomLimits& limits, std::string& error) {
     Hashtable next = table;  // values are shared, not copied
     for (const auto& [key, value] : changes) {
@@ -159,7 +154,7 @@ bool Room::ApplyTable(Hashtable& table, size_t& tableBytes, const Hashtable& cha
         return false;
     }
     _propertyBytes = _propertyBytes - tableBytes + nextBytes;
-    tableBytes = nextBytes;
+    tableBytes = static_cast<uint32_t>(nextBytes);
     table = std::move(next);
     return true;
 }

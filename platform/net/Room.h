@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/Protocol.h"
+#include "platform/net/RejoinSecret.h"
 #include "platform/net/Transport.h"
 
 // What one room may hold; the room service refuses changes past these.
@@ -20,13 +22,13 @@ struct RoomLimits {
 // the member's user id; it is hidden on the way out unless the room publishes user ids.
 // A member whose connection was lost keeps its seat (Info.IsInactive; Peer is stale) until
 // AwayUntil; Secret gives it back to a new connection (RejoinRoom) and is never sent to another
-// member.
+// member. Every seat of every room holds one, so the fields are ordered to leave no padding.
 struct RoomMember {
-    PeerId Peer = 0;
     protocol::PlayerInfo Info;
-    size_t PropertyBytes = 0;
-    std::string Secret;
+    RejoinSecret Secret;
     double AwayUntil = 0.0;  // the service's clock, in seconds
+    PeerId Peer = 0;
+    uint32_t PropertyBytes = 0;  // of Info.Properties; the room's limit keeps it far below 4 GiB
 };
 
 // The state of one room: members with their actor numbers, properties, flags, the synchronised
@@ -60,7 +62,7 @@ public:
     RoomMember* FindMember(int32_t actor);
     // The member that `secret` was given to, or nullptr; compares in time independent of the
     // secrets' contents.
-    RoomMember* FindMemberBySecret(const std::string& secret);
+    RoomMember* FindMemberBySecret(std::string_view secret);
     // The room's entry in the lobby's room list.
     protocol::RoomInfo Info() const;
     // The room as `actor` joins it; its cached objects go out separately (Objects()).
@@ -100,16 +102,18 @@ public:
     static size_t EstimateBytes(const Hashtable& table);
 
 private:
-    bool ApplyTable(Hashtable& table, size_t& tableBytes, const Hashtable& changes,
+    bool ApplyTable(Hashtable& table, uint32_t& tableBytes, const Hashtable& changes,
                     const RoomLimits& limits, std::string& error);
 
     std::string _name;
     uint64_t _creation;
     protocol::RoomOptions _options;  // CustomProperties: the room's properties
-    size_t _roomPropertyBytes = 0;
-    size_t _propertyBytes = 0;         // room and player properties and the write rules
-    std::vector<RoomMember> _members;  // ascending actor numbers
+    uint32_t _roomPropertyBytes = 0;
     int32_t _nextActor = 1;
+    size_t _propertyBytes = 0;  // room and player properties and the write rules
+    // Ascending actor numbers; sized for every seat when the room is made, so joins never regrow
+    // it.
+    std::vector<RoomMember> _members;
     std::string _scene;
     std::vector<protocol::Instantiation> _objects;
     size_t _objectBytes = 0;

@@ -1,12 +1,12 @@
 #include "platform/net/RoomList.h"
 
-namespace {
-
-bool SameEntry(const protocol::RoomInfo& a, const protocol::RoomInfo& b) {
-    return a.PlayerCount == b.PlayerCount && a.MaxPlayers == b.MaxPlayers && a.IsOpen == b.IsOpen;
+RoomList::Entry RoomList::EntryOf(const protocol::RoomInfo& info) {
+    return Entry{info.PlayerCount, info.MaxPlayers, info.IsOpen};
 }
 
-}  // namespace
+protocol::RoomInfo RoomList::InfoOf(const std::string& name, const Entry& entry) {
+    return protocol::RoomInfo{name, entry.PlayerCount, entry.MaxPlayers, entry.IsOpen, false};
+}
 
 void RoomList::Note(const protocol::RoomInfo& info, bool listed) {
     _pending.insert_or_assign(info.Name, listed ? std::optional(info) : std::nullopt);
@@ -17,12 +17,12 @@ std::vector<protocol::RoomInfo> RoomList::TakeChanges() {
     for (auto& [name, entry] : _pending) {
         auto published = _published.find(name);
         if (entry.has_value()) {
-            if (published == _published.end() || !SameEntry(published->second, *entry)) {
+            if (published == _published.end() || published->second != EntryOf(*entry)) {
                 changes.push_back(*entry);
-                _published.insert_or_assign(name, *entry);
+                _published.insert_or_assign(name, EntryOf(*entry));
             }
         } else if (published != _published.end()) {
-            protocol::RoomInfo removed = published->second;
+            protocol::RoomInfo removed = InfoOf(name, published->second);
             removed.Removed = true;
             changes.push_back(std::move(removed));
             _published.erase(published);
@@ -35,8 +35,8 @@ std::vector<protocol::RoomInfo> RoomList::TakeChanges() {
 std::vector<protocol::RoomInfo> RoomList::Snapshot() const {
     std::vector<protocol::RoomInfo> rooms;
     rooms.reserve(_published.size());
-    for (const auto& [name, info] : _published) {
-        rooms.push_back(info);
+    for (const auto& [name, entry] : _published) {
+        rooms.push_back(InfoOf(name, entry));
     }
     return rooms;
 }

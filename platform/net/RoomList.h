@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,18 @@ public:
     bool HasPending() const { return !_pending.empty(); }
 
 private:
-    std::map<std::string, protocol::RoomInfo, std::less<>> _published;
+    // What a published entry says besides the room's name (the key); the service's every room
+    // has one.
+    struct Entry {
+        uint8_t PlayerCount = 0;
+        uint8_t MaxPlayers = 0;
+        bool IsOpen = true;
+
+        bool operator==(const Entry&) const = default;
+    };
+    static Entry EntryOf(const protocol::RoomInfo& info);
+    static protocol::RoomInfo InfoOf(const std::string& name, const Entry& entry);
+
+    std::map<std::string, Entry, std::less<>> _published;
     std::map<std::string, std::optional<protocol::RoomInfo>, std::less<>> _pending;
 };

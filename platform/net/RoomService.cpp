@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <type_traits>
 
 #include "platform/engine/Log.h"
@@ -11,24 +10,6 @@
 using protocol::KindOf;
 
 namespace {
-
-// Hex digits of a rejoin secret: 128 bits.
-constexpr size_t SecretBytes = 32;
-
-// A rejoin secret from the system's random source (never the match's seeded generator).
-std::string NewSecret() {
-    std::random_device entropy;
-    constexpr char digits[] = "0123456789abcdef";
-    std::string secret;
-    secret.reserve(SecretBytes);  // every seat keeps one: no slack from growing
-    while (secret.size() < SecretBytes) {
-        const uint32_t bits = entropy();
-        for (int nibble = 0; nibble < 8; ++nibble) {
-            secret.push_back(digits[(bits >> (4 * nibble)) & 0xf]);
-        }
-    }
-    return secret;
-}
 
 // A connection that ended without a word from either side: its seat waits for a rejoin.
 bool IsLost(DisconnectCause cause) {
@@ -60,7 +41,7 @@ constexpr size_t MaxJoinedRoomBytes(const RoomServiceLimits& limits) {
     const size_t options = 4 + table + 2 * VarintBytes(protocol::MaxCollectionItems);
     return 1 + StringBytes(limits.MaxNameBytes) + 1 + options + 4 + 4 +
            VarintBytes(limits.MaxPlayersPerRoom) + limits.MaxPlayersPerRoom * player +
-           StringBytes(limits.MaxNameBytes) + StringBytes(SecretBytes) +
+           StringBytes(limits.MaxNameBytes) + StringBytes(RejoinSecret::HexDigits) +
            limits.Room.MaxPropertyBytesPerRoom;
 }
 
@@ -112,8 +93,9 @@ public:
             return;
         }
         _session.Greeted = true;
-        _session.UserId = hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId;
-        _session.Nickname = hello.Nickname;
+        _session.UserId =
+            CompactText(hello.UserId.empty() ? fmt::format("peer-{}", _peer) : hello.UserId);
+        _session.Nickname = CompactText(hello.Nickname);
         _s.NotePresence(_session);
         _s.Send(_peer, protocol::Welcome{});
     }
@@ -458,7 +440,7 @@ public:
                  fmt::format("a nickname has at most {} bytes", _s._limits.MaxUserBytes));
             return;
         }
-        _session.Nickname = change.Nickname;
+        _session.Nickname = CompactText(change.Nickname);
         if (_session.CurrentRoom != nullptr) {
             _session.CurrentRoom->FindMember(_session.Actor)->Info.Nickname = change.Nickname;
             _s.SendToRoom(*_session.CurrentRoom,
@@ -677,7 +659,7 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     } else {
         Leave(found->second);
     }
-    const std::string userId = found->second.Greeted ? found->second.UserId : "";
+    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
     _sessions.erase(found);
     _lobby.erase(peer);
     _parked.erase(peer);
@@ -739,7 +721,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
               reason);
     Leave(found->second);
-    const std::string userId = found->second.Greeted ? found->second.UserId : "";
+    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
     _sessions.erase(found);
     _lobby.erase(peer);
     _parked.erase(peer);
@@ -879,16 +861,16 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
     }
     ++_roomsCreated;
     Room& created = *room;
-    _rooms.emplace(std::move(name), std::move(room));
+    _rooms.emplace(created.Name(), std::move(room));
     Join(peer, session, created, true);
 }
 
 void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) {
     protocol::PlayerInfo info;
-    info.UserId = session.UserId;
-    info.Nickname = session.Nickname;
+    info.UserId = session.UserId.Str();
+    info.Nickname = session.Nickname.Str();
     session.Actor = room.AddMember(peer, std::move(info));
-    room.FindMember(session.Actor)->Secret = NewSecret();
+    room.FindMember(session.Actor)->Secret = RejoinSecret::New();
     _lobby.erase(peer);
     session.CurrentRoom = &room;
     NotePresence(session);
@@ -904,7 +886,7 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
 void RoomService::Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member) {
     member.Peer = peer;
     member.Info.IsInactive = false;
-    member.Secret = NewSecret();  // the one used is spent
+    member.Secret = RejoinSecret::New();  // the one used is spent
     session.Actor = member.Info.Actor;
     session.CurrentRoom = &room;
     _lobby.erase(peer);
@@ -1011,7 +993,7 @@ bool RoomService::IsMaster(const Session& session) const {
 
 void RoomService::NotePresence(const Session& session) {
     if (_registry != nullptr) {
-        _registry->Present(session.UserId,
+        _registry->Present(session.UserId.Str(),
                            session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
     }
 }

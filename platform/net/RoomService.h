@@ -7,9 +7,11 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/CompactText.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/RecordLayout.h"
 #include "platform/net/Room.h"
@@ -147,13 +149,14 @@ public:
     const Room* FindRoom(const std::string& name) const;
 
 private:
+    // Every connection has one, so its texts are compact and its fields leave no padding.
     struct Session {
-        bool Greeted = false;
-        bool InLobby = false;
-        std::string UserId;
-        std::string Nickname;
+        CompactText UserId;
+        CompactText Nickname;
         Room* CurrentRoom = nullptr;
         int32_t Actor = 0;
+        bool Greeted = false;
+        bool InLobby = false;
     };
 
     class Dispatch;
@@ -213,7 +216,8 @@ private:
     RoomRegistry* _registry;
     std::unordered_map<PeerId, Session> _sessions;
     std::set<PeerId> _lobby;  // in the lobby and not in a room: they get room-list updates
-    std::map<std::string, std::unique_ptr<Room>, std::less<>> _rooms;
+    // Keyed by each room's own name, which lives as long as the room.
+    std::map<std::string_view, std::unique_ptr<Room>, std::less<>> _rooms;
     RoomList _roomList;
     // Messages that wait for the registry's answer, per peer, in arrival order.
     std::map<PeerId, std::deque<protocol::Message>> _parked;

@@ -80,6 +80,36 @@ TEST_F(StrategyTest, RunnerBreaksAnAlongTieByStraightDistance) {
     ExpectDirection(Push(), {2.0f, 1.0f});
 }
 
+// The bots of a scene read its route points once per physics step: each still picks from
+// its own place, and a point moved, added or switched off shows from the next step.
+TEST_F(StrategyTest, RunnersShareTheRouteAndSeeItsChangesFromTheNextStep) {
+    GameObject& behind = MakeBot({3.0f, -0.5f});
+    Drive(std::make_unique<BotMoveLogicRunner>());
+    MakeBot({0.0f, -0.5f});
+    Drive(std::make_unique<BotMoveLogicRunner>());
+    Mark("BotMovePoint", {2.0f, 1.0f});
+    GameObject& far = Mark("BotMovePoint", {6.0f, 2.0f});
+    // Both bots' pushes of one step; both are put back where they were.
+    auto push = [&] {
+        Rigidbody2D& body = *behind.GetComponent<Rigidbody2D>();
+        body.SetVelocity({0.0f, 0.0f});
+        const Vector2 front = Push();
+        const Vector2 back = DirectionOf(body.Velocity());
+        behind.GetTransform().SetPosition({3.0f, -0.5f, 0.0f});
+        return std::pair{back, front};
+    };
+    auto [first, front] = push();
+    ExpectDirection(first, {3.0f, 2.0f});  // the point at 2 is behind this one
+    ExpectDirection(front, {2.0f, 1.0f});
+
+    far.GetTransform().SetPosition({4.0f, -2.0f, 0.0f});
+    ExpectDirection(push().first, {1.0f, -2.0f});
+    GameObject& added = Mark("BotMovePoint", {3.5f, 1.0f});
+    ExpectDirection(push().first, {0.5f, 1.0f});
+    added.SetActive(false);
+    ExpectDirection(push().first, {1.0f, -2.0f});
+}
+
 TEST_F(StrategyTest, AvoidFleesNearThreatsAllWeightedAlike) {
     MakeBot({0.0f, -0.5f});
     Mark("Bomb", {1.0f, 0.0f});

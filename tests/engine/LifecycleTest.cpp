@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,60 @@ TEST_F(Fixture, SceneLoadAwakesEverythingBeforeAnyStart) {
     EXPECT_EQ(events, (std::vector<std::string>{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable",
                                                 "x.Start", "y.Start", "x.Update", "y.Update"}));
     EXPECT_EQ(scene.Name(), "Two");
+}
+
+// Updates that a hook pass runs on follow the scene's objects as they come and go: an object
+// that gains its first updating component between frames, one made between frames, one
+// destroyed; and a scene loaded at once from inside an update ends that pass.
+TEST_F(Fixture, UpdatesFollowObjectsAddedAndRemovedBetweenFrames) {
+    App::Scope scope(app);
+    scene.CreateObject("a").AddComponent<Recorder>("a");
+    GameObject& bare = scene.CreateObject("b");
+    bare.AddComponent<Quiet>();
+    app.Step(0.0f);
+    events.clear();
+
+    bare.AddComponent<Recorder>("b");
+    GameObject& c = scene.CreateObject("c");
+    c.AddComponent<Recorder>("c");
+    app.Step(0.0f);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable", "b.Start",
+                                        "c.Start", "a.Update", "b.Update", "c.Update"}));
+    events.clear();
+
+    bare.Destroy();
+    app.Step(0.0f);
+    app.Step(0.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Update", "c.Update", "b.OnDisable",
+                                                "b.OnDestroy", "a.Update", "c.Update"}));
+}
+
+class Loader : public Component {
+public:
+    void Update() override {
+        events.push_back("load");
+        GetApp().LoadSceneNow("Next");
+    }
+};
+
+TEST_F(Fixture, ASceneLoadedAtOnceInAnUpdateEndsThatPass) {
+    app.SetSceneSource([](App&, const std::string&, Scene& s) {
+        s.CreateObject("n").AddComponent<Recorder>("n");
+        return true;
+    });
+    {
+        App::Scope scope(app);
+        scene.CreateObject("loader").AddComponent<Loader>();
+        for (int i = 0; i < 3; ++i) {
+            scene.CreateObject("later").AddComponent<Recorder>("later");
+        }
+    }
+    app.Step(0.0f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "later.Update"), 0);
+    events.clear();
+    app.Step(0.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"n.Start", "n.Update"}));
 }
 
 TEST_F(Fixture, DeactivationDisablesChildrenAndReactivationDoesNotRestart) {
@@ -180,6 +235,28 @@ TEST(TransformTest, WorldValuesFollowParentsAndReparentingKeepsWorldPosition) {
     EXPECT_EQ(parent.GetTransform().Parent(), &child.GetTransform());
     child.GetTransform().SetParent(&parent.GetTransform());  // a cycle: refused
     EXPECT_EQ(child.GetTransform().Parent(), nullptr);
+}
+
+// A per-app value whose making asks for other per-app values, of types first seen then.
+struct Asked {
+    int Value = 7;
+};
+struct Asking {
+    Asking() : First(&App::Require().State<Asked>()) {}
+    Asked* First;
+};
+
+TEST(AppStateTest, EachAppKeepsOneOfEachAndMakingOneMayAskForAnother) {
+    App one{App::Options{"one", 1}};
+    App two{App::Options{"two", 2}};
+    App::Scope scope(one);
+    Asking& asking = one.State<Asking>();
+    EXPECT_EQ(asking.First, &one.State<Asked>());
+    EXPECT_EQ(&asking, &one.State<Asking>());
+    EXPECT_EQ(asking.First->Value, 7);
+    two.State<Asked>().Value = 3;
+    EXPECT_EQ(one.State<Asked>().Value, 7);
+    EXPECT_NE(&two.State<Asked>(), &one.State<Asked>());
 }
 
 }  // namespace

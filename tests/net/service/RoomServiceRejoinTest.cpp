@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -175,6 +177,22 @@ TEST_F(RoomServiceRejoinTest, BadRejoinsAreRefusedAndChangeNothing) {
          [&](RejoinHarness& t) {
              std::string secret = lost(t);
              secret[0] = secret[0] == '0' ? '1' : '0';
+             return secret;
+         },
+         "r", ErrorCode::SecretRefused},
+        {"the secret in capitals",
+         [&](RejoinHarness& t) {
+             std::string secret = lost(t);
+             std::transform(secret.begin(), secret.end(), secret.begin(),
+                            [](char c) { return static_cast<char>(std::toupper(c)); });
+             return secret == t.SecretOf(2) ? secret + "0" : secret;  // all decimal: no capitals
+         },
+         "r", ErrorCode::SecretRefused},
+        {"a letter past f that a four-bit decoder reads as the digit it replaces",
+         [&](RejoinHarness& t) {
+             std::string secret = lost(t);
+             const int digit = secret[0] <= '9' ? secret[0] - '0' : secret[0] - 'a' + 10;
+             secret[0] = static_cast<char>('a' + 6 + digit);
              return secret;
          },
          "r", ErrorCode::SecretRefused},
