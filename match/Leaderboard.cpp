@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* MainMenuScene = "MainMenuScene";
+constexpr const char* MenuScene = "MainMenuScene";
 
 // The score a view orders by: the round's (local) or the match total.
 int ScoreOf(int seat, bool isLocal) {
@@ -144,7 +144,7 @@ void Leaderboard::NextClicked() {
         if (GameConnectionMenuController::IsBotGame() && Network::InRoom()) {
             GameConnectionMenuController::LeaveRoom();  // OnLeftRoom opens the main menu
         } else {
-            GetApp().LoadScene(MainMenuScene);
+            GetApp().LoadScene(MenuScene);
         }
         return;
     }
@@ -202,5 +202,5 @@ bool Leaderboard::EverybodyReadyForThisGame() const {
 }
 
 void Leaderboard::OnLeftRoom() {
-    GetApp().LoadScene(MainMenuScene);
+    GetApp().LoadScene(MenuScene);
 }

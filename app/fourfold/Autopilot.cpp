@@ -31,7 +31,11 @@ constexpr float QuizRightChance = 2.0f / 3.0f;
 // The autopilot's generator starts from a copy of the app's, so that the game's own draws stay
 // as they would be without it.
 Autopilot::Autopilot(App& app) : _app(&app), _random(Random(app.GetRandom()).NextBits()) {
-    app.AddSceneLoadedListener([this](const std::string&, bool) { ++_loads; });
+    app.AddSceneLoadedListener([loads = std::weak_ptr<uint64_t>(_loads)](const std::string&, bool) {
+        if (std::shared_ptr<uint64_t> count = loads.lock()) {
+            ++*count;
+        }
+    });
 }
 
 GameObject* Autopilot::HeroOfSeat(const Scene& scene, int seat) {
@@ -92,7 +96,7 @@ void Autopilot::AnswerQuiz(Scene& scene, ScriptedInput& input) {
 }
 
 void Autopilot::OnSceneLoaded() {
-    _seenLoads = _loads;
+    _seenLoads = *_loads;
     _sceneSeconds = 0.0;
     _hintPressed = false;
     _quizTask = 0;
@@ -129,7 +133,7 @@ void Autopilot::Tick(float dt) {
     if (_app->IsPaused()) {
         return;  // a paused match takes no input and passes no time
     }
-    if (_seenLoads != _loads) {
+    if (_seenLoads != *_loads) {
         OnSceneLoaded();
     }
     _sceneSeconds += dt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -44,7 +45,9 @@ private:
     void AnswerQuiz(Scene& scene, ScriptedInput& input);
 
     App* _app;
-    uint64_t _loads = 0;
+    // Scene loads seen by the app's listener, which holds this only weakly: an autopilot may end
+    // before its app, and the app keeps its listeners.
+    std::shared_ptr<uint64_t> _loads = std::make_shared<uint64_t>(0);
     uint64_t _seenLoads = 0;
     double _sceneSeconds = 0.0;
     bool _hintPressed = false;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float DegToRad = b2_pi / 180.0f;
+constexpr float RadiansPerDegree = b2_pi / 180.0f;
 
 Vector2 Rotate(Vector2 v, float radians) {
     float c = std::cos(radians);
@@ -31,9 +31,9 @@ ShapeFrame FrameOf(const Transform& transform, Vector2 offset, const Transform* 
     ShapeFrame frame;
     frame.Scale = {std::abs(scale.x), std::abs(scale.y)};
     frame.Center = transform.TransformPoint(offset);
-    frame.Angle = transform.Rotation() * DegToRad;
+    frame.Angle = transform.Rotation() * RadiansPerDegree;
     if (owner != nullptr) {
-        float ownerAngle = owner->Rotation() * DegToRad;
+        float ownerAngle = owner->Rotation() * RadiansPerDegree;
         frame.Center = Rotate(frame.Center - owner->Position().XY(), -ownerAngle);
         frame.Angle -= ownerAngle;
     }

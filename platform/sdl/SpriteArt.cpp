@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
+constexpr float HalfTurn = std::numbers::pi_v<float>;
 
 // The look's colours.
 constexpr unsigned HazardRed = 0xE5484D;
@@ -19,7 +19,7 @@ constexpr unsigned Green = 0x30A46C;
 
 // What a drawer is handed: the placement of the unit box (-0.5..0.5 on both axes, scaled to
 // the sprite's size), the size in units, the tint and the clock.
-struct Canvas {
+struct Sheet {
     Painter& P;
     const Painter::Placement& Box;
     Vector2 Size;
@@ -34,13 +34,14 @@ std::vector<Vector2> StarPoints(Vector2 centre, float outer, float inner, int po
     std::vector<Vector2> result;
     for (int i = 0; i < points * 2; ++i) {
         const float r = i % 2 == 0 ? outer : inner;
-        const float a = Pi * 0.5f + Pi * static_cast<float>(i) / static_cast<float>(points);
+        const float a =
+            HalfTurn * 0.5f + HalfTurn * static_cast<float>(i) / static_cast<float>(points);
         result.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
     }
     return result;
 }
 
-void Star(const Canvas& c) {
+void Star(const Sheet& c) {
     c.P.FillFanLocal(c.Box, {0.0f, -0.02f}, StarPoints({0.0f, -0.02f}, 0.52f, 0.25f, 5),
                      c.C(0xB8860B));
     c.P.FillFanLocal(c.Box, {0.0f, -0.02f}, StarPoints({0.0f, -0.02f}, 0.44f, 0.2f, 5),
@@ -48,7 +49,7 @@ void Star(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {-0.1f, 0.1f}, {0.07f, 0.07f}, c.C(0xFFFFFF, 0.95f));
 }
 
-void Apple(const Canvas& c) {
+void Apple(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {0.02f, 0.4f}, {0.07f, 0.2f}, c.C(0x6B4423));
     c.P.FillEllipseLocal(c.Box, {0.16f, 0.42f}, {0.13f, 0.07f}, c.C(Green));
     c.P.FillEllipseLocal(c.Box, {-0.16f, -0.02f}, {0.3f, 0.4f}, c.C(0xB8860B));
@@ -58,7 +59,7 @@ void Apple(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {-0.17f, 0.12f}, {0.06f, 0.1f}, c.C(0xFFFFFF, 0.95f));
 }
 
-void Crate(const Canvas& c) {
+void Crate(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {}, {1.0f, 1.0f}, c.C(0x7A4E24));
     c.P.FillRectLocal(c.Box, {}, {0.8f, 0.8f}, c.C(0xC08040));
     for (float y : {-0.2f, 0.2f}) {
@@ -71,7 +72,7 @@ void Crate(const Canvas& c) {
 }
 
 // A hazard block: red face, orange chevrons, dark rim.
-void HazardBlock(const Canvas& c) {
+void HazardBlock(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {}, {1.0f, 1.0f}, c.C(0x8E1F24));
     c.P.FillRectLocal(c.Box, {}, {0.86f, 0.86f}, c.C(HazardRed));
     for (float y : {-0.22f, 0.12f}) {
@@ -86,7 +87,7 @@ void HazardBlock(const Canvas& c) {
 
 // Red and orange diagonal stripes at 45 degrees, 0.4 units wide, along the band's long side:
 // killzones, deadly floors and ceilings.
-void HazardBand(const Canvas& c) {
+void HazardBand(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {}, {1.0f, 1.0f}, c.C(HazardRed));
     const bool across = c.Size.x >= c.Size.y;
     const float length = std::max(0.1f, across ? c.Size.x : c.Size.y);
@@ -117,7 +118,7 @@ std::vector<Vector2> Flame(Vector2 base, float width, float height, float sway) 
             {base.x + width * 0.5f, base.y}};
 }
 
-void FirePit(const Canvas& c) {
+void FirePit(const Sheet& c) {
     c.P.FillRoundedLocal(c.Box, {0.0f, -0.2f}, {1.0f, 0.6f}, 0.1f, c.C(0x11151F));
     c.P.FillRectLocal(c.Box, {0.0f, -0.28f}, {0.9f, 0.25f}, c.C(HazardRed));
     for (int i = 0; i < 3; ++i) {
@@ -132,23 +133,23 @@ void FirePit(const Canvas& c) {
     }
 }
 
-void Ball(const Canvas& c) {
+void Ball(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(Ink));
     c.P.FillEllipseLocal(c.Box, {}, {0.45f, 0.45f}, c.C(White));
     std::vector<Vector2> pentagon;
     for (int i = 0; i < 5; ++i) {
-        const float a = Pi * 0.5f + 2.0f * Pi * static_cast<float>(i) / 5.0f;
+        const float a = HalfTurn * 0.5f + 2.0f * HalfTurn * static_cast<float>(i) / 5.0f;
         pentagon.push_back(c.Box.Map({0.16f * std::cos(a), 0.16f * std::sin(a)}));
     }
     c.P.FillConvex(pentagon, c.C(Ink));
     for (int i = 0; i < 5; ++i) {
-        const float a = Pi * 0.5f + 2.0f * Pi * static_cast<float>(i) / 5.0f;
+        const float a = HalfTurn * 0.5f + 2.0f * HalfTurn * static_cast<float>(i) / 5.0f;
         c.P.FillEllipseLocal(c.Box, {0.38f * std::cos(a), 0.38f * std::sin(a)}, {0.08f, 0.08f},
                              c.C(Ink));
     }
 }
 
-void Hammer(const Canvas& c) {
+void Hammer(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {0.0f, -0.12f}, {0.3f, 0.76f}, c.C(0x8A5A2B));
     c.P.FillRoundedLocal(c.Box, {0.0f, 0.32f}, {1.0f, 0.36f}, 0.06f, c.C(Ink));
     c.P.FillRoundedLocal(c.Box, {0.0f, 0.32f}, {0.9f, 0.28f}, 0.05f, c.C(0xA8B0C3));
@@ -157,7 +158,7 @@ void Hammer(const Canvas& c) {
 
 // A timed bomb: the warning ring pulses at half alpha over the reach of its blast, the fuse
 // sparks.
-void Bomb(const Canvas& c) {
+void Bomb(const Sheet& c) {
     const float pulse = 0.5f + 0.5f * std::sin(c.Clock * 9.0f);
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardRed, 0.18f + 0.2f * pulse));
     c.P.FillRingLocal(c.Box, {}, {0.42f + 0.06f * pulse, 0.42f + 0.06f * pulse}, {0.5f, 0.5f},
@@ -171,14 +172,14 @@ void Bomb(const Canvas& c) {
 }
 
 // A lightning warning: an orange disc at half alpha whose rim pulses.
-void Warning(const Canvas& c) {
+void Warning(const Sheet& c) {
     const float pulse = 0.5f + 0.5f * std::sin(c.Clock * 12.0f);
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardOrange, 0.3f));
     c.P.FillRingLocal(c.Box, {}, {0.44f, 0.44f}, {0.5f, 0.5f},
                       c.C(HazardOrange, 0.6f + 0.4f * pulse));
 }
 
-void Lightning(const Canvas& c) {
+void Lightning(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(HazardRed, 0.85f));
     c.P.FillRingLocal(c.Box, {}, {0.42f, 0.42f}, {0.5f, 0.5f}, c.C(HazardOrange));
     // A zigzag bolt: three thick strokes from top right to bottom left.
@@ -195,7 +196,7 @@ void Lightning(const Canvas& c) {
 }
 
 // A pipe whose lip is at its top end (a mirrored pipe hangs from above).
-void Pipe(const Canvas& c) {
+void Pipe(const Sheet& c) {
     const float lip = std::min(0.5f, 0.5f / std::max(0.5f, c.Size.y));
     c.P.FillRectLocal(c.Box, {0.0f, -lip * 0.5f}, {0.84f, 1.0f - lip}, c.C(0x9E2A1F));
     c.P.FillRectLocal(c.Box, {0.0f, -lip * 0.5f}, {0.72f, 1.0f - lip}, c.C(HazardOrange));
@@ -205,7 +206,7 @@ void Pipe(const Canvas& c) {
 }
 
 // A rocket nose up, its flame flickering below.
-void Rocket(const Canvas& c) {
+void Rocket(const Sheet& c) {
     const float flicker = 0.8f + 0.2f * std::sin(c.Clock * 25.0f);
     c.P.FillFanLocal(c.Box, {0.0f, -0.38f},
                      {{-0.16f, -0.3f}, {0.0f, -0.3f - 0.2f * flicker}, {0.16f, -0.3f}},
@@ -219,14 +220,14 @@ void Rocket(const Canvas& c) {
     c.P.FillEllipseLocal(c.Box, {0.0f, 0.08f}, {0.1f, 0.05f}, c.C(Ink));
 }
 
-void Shell(const Canvas& c) {
+void Shell(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(0x8E1F24));
     c.P.FillEllipseLocal(c.Box, {}, {0.4f, 0.4f}, c.C(HazardOrange));
     c.P.FillEllipseLocal(c.Box, {-0.1f, 0.1f}, {0.16f, 0.16f}, c.C(PickupYellow));
 }
 
 // An arrow flying nose up.
-void Arrow(const Canvas& c) {
+void Arrow(const Sheet& c) {
     c.P.FillRectLocal(c.Box, {0.0f, -0.05f}, {0.5f, 0.8f}, c.C(HazardRed));
     c.P.FillTriangleLocal(c.Box, {-0.5f, 0.28f}, {0.5f, 0.28f}, {0.0f, 0.5f}, c.C(HazardOrange));
     c.P.FillTriangleLocal(c.Box, {-0.5f, -0.5f}, {0.0f, -0.34f}, {-0.25f, -0.28f},
@@ -234,7 +235,7 @@ void Arrow(const Canvas& c) {
     c.P.FillTriangleLocal(c.Box, {0.5f, -0.5f}, {0.0f, -0.34f}, {0.25f, -0.28f}, c.C(HazardOrange));
 }
 
-void ThumbsUp(const Canvas& c) {
+void ThumbsUp(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(0x1F6E49));
     c.P.FillEllipseLocal(c.Box, {}, {0.45f, 0.45f}, c.C(Green));
     c.P.FillConvex({c.Box.Map({-0.26f, 0.02f}), c.Box.Map({-0.18f, 0.1f}),
@@ -245,7 +246,7 @@ void ThumbsUp(const Canvas& c) {
                    c.C(0xFFFFFF));
 }
 
-void ThumbsDown(const Canvas& c) {
+void ThumbsDown(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.C(0x8E1F24));
     c.P.FillEllipseLocal(c.Box, {}, {0.45f, 0.45f}, c.C(HazardRed));
     for (float r : {45.0f, -45.0f}) {
@@ -256,14 +257,14 @@ void ThumbsDown(const Canvas& c) {
 }
 
 // A flat round disc in its sprite's colour with a lighter rim (decoration of a floor).
-void Disc(const Canvas& c) {
+void Disc(const Sheet& c) {
     c.P.FillEllipseLocal(c.Box, {}, {0.5f, 0.5f}, c.Own(1.12f));
     c.P.FillEllipseLocal(c.Box, {}, {0.46f, 0.46f}, c.Own());
 }
 
 struct Art {
     std::string_view Name;
-    void (*Draw)(const Canvas&);
+    void (*Draw)(const Sheet&);
     std::string_view Vanish;
 };
 
@@ -322,7 +323,7 @@ bool SpriteArt::Draw(Painter& painter, const Painter::Placement& at, std::string
     }
     Painter::Placement box = at;
     box.Scale = {at.Scale.x * size.x, at.Scale.y * size.y};
-    art->Draw(Canvas{painter, box, size, tint, static_cast<float>(std::fmod(clock, 3600.0))});
+    art->Draw(Sheet{painter, box, size, tint, static_cast<float>(std::fmod(clock, 3600.0))});
     return true;
 }
 
@@ -361,7 +362,7 @@ bool SpriteArt::DrawEffect(Painter& painter, Vector2 centre, float pixelsPerUnit
                              Hex(ring % 2 == 0 ? 0xFFFFFF : PickupYellow, fade));
         }
         for (int i = 0; i < 8; ++i) {
-            const float a = 2.0f * Pi * static_cast<float>(i) / 8.0f;
+            const float a = 2.0f * HalfTurn * static_cast<float>(i) / 8.0f;
             const Vector2 d{std::cos(a), std::sin(a)};
             const Vector2 p = centre + d * (r * (1.5f + 5.0f * t));
             painter.FillEllipse(p, Vector2{1.0f, 1.0f} * (0.12f * pixelsPerUnit),
@@ -377,7 +378,7 @@ bool SpriteArt::DrawEffect(Painter& painter, Vector2 centre, float pixelsPerUnit
         const float t = age / Length;
         const float fade = 0.85f * (1.0f - t);
         for (int i = 0; i < 6; ++i) {
-            const float a = 2.0f * Pi * static_cast<float>(i) / 6.0f + 0.4f;
+            const float a = 2.0f * HalfTurn * static_cast<float>(i) / 6.0f + 0.4f;
             const Vector2 d{std::cos(a), std::sin(a) * 0.8f};
             const Vector2 p = centre + d * (r * (0.3f + 0.9f * t));
             const float puff = r * (0.35f + 0.25f * t);

@@ -10,7 +10,7 @@ namespace {
 
 // Records what a frame does: its updates, physics steps and a delayed call, each with the
 // clock and a draw of the app's generator.
-class Recorder : public Component {
+class LateRecorder : public Component {
 public:
     std::vector<double> Record;
     void Start() override { Invoke("Late", 0.5f); }
@@ -20,18 +20,18 @@ public:
     }
     void FixedUpdate() override { Record.push_back(Time::UnscaledNow()); }
     void Late() { Record.push_back(-Time::Now()); }
-    void Bind(Operations& ops) override { ops.Call("Late", &Recorder::Late); }
+    void Bind(Operations& ops) override { ops.Call("Late", &LateRecorder::Late); }
 };
 
 struct PausingApp {
     App app{App::Options{"pause", 3}};
-    Recorder* recorder = nullptr;
+    LateRecorder* recorder = nullptr;
     std::vector<int> pausedFrames;  // frame indices (of Step calls) that pause, then resume
     int frame = 0;
 
     PausingApp() {
         App::Scope scope(app);
-        recorder = &app.GetScene().CreateObject("r").AddComponent<Recorder>();
+        recorder = &app.GetScene().CreateObject("r").AddComponent<LateRecorder>();
         // The pause is decided in the network phase, as the match pauses for an away seat.
         app.AddSystem(App::Phase::Network, [this](float) {
             if (frame == 7) {
@@ -57,10 +57,10 @@ TEST(PauseTest, APausedAppPassesNoTimeAndResumesWhereItStopped) {
     PausingApp paused;
     paused.Frames(60);
     App plain{App::Options{"pause", 3}};
-    Recorder* reference = nullptr;
+    LateRecorder* reference = nullptr;
     {
         App::Scope scope(plain);
-        reference = &plain.GetScene().CreateObject("r").AddComponent<Recorder>();
+        reference = &plain.GetScene().CreateObject("r").AddComponent<LateRecorder>();
     }
     for (int i = 0; i < 60 - 23; ++i) {  // the frames 7..29 paused, the 30th resumed
         plain.Step(1.0f / 30.0f);

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr float Frame = 0.02f;
+constexpr float PhysicsStep = 0.02f;
 
 // A master client and one other client in a room with the four-seat roster (seats 1 and 2
 // human), each with a SessionController and a PlayersSpawner. Heroes come from the "Hero"
@@ -73,7 +73,7 @@ protected:
 
     static GameSimulation::Options Options() {
         GameSimulation::Options options;
-        options.FrameTime = Frame;
+        options.FrameTime = PhysicsStep;
         return options;
     }
     static NetworkClient& Client(App& app) { return *app.Find<NetworkClient>(); }
@@ -305,7 +305,7 @@ TEST_P(TimerBombTest, BlastEliminatesTouchingHeroesWhenSomethingSolidTouches) {
 
     // A frame short of the timer nothing has happened; one frame later it has.
     if (c.Timer > 0.0f) {
-        _game.Sim().Run(c.Timer - Frame);
+        _game.Sim().Run(c.Timer - PhysicsStep);
         EXPECT_NE(_master->GetScene().Find("Bomb"), nullptr);
         for (int hero : touching) {
             EXPECT_TRUE(InPlay(*_master, hero));

@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float NetworkFrame = 1.0f / 60.0f;
 
 // A master client and one other client in a room whose seat 1 has a local score of 0. Heroes
 // are network-instantiated from the "Hero" template by the client named as owner and given
@@ -49,7 +49,7 @@ protected:
 
     static GameSimulation::Options Options() {
         GameSimulation::Options options;
-        options.FrameTime = Frame;
+        options.FrameTime = NetworkFrame;
         return options;
     }
     static NetworkClient& Client(App& app) { return *app.Find<NetworkClient>(); }

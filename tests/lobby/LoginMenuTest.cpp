@@ -17,9 +17,6 @@ namespace {
 
 using LoginMenuTest = MenuFixture;
 
-constexpr const char* Popup = "Canvas/Popup/Box";
-constexpr const char* PopupText = "Canvas/Popup/Box/Message";
-
 // The nickname cases as a player types them: what the login does, what is stored, what the
 // greeting shows.
 TEST_F(LoginMenuTest, NicknameCases) {

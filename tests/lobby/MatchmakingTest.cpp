@@ -25,8 +25,6 @@ namespace {
 
 using MatchmakingTest = MenuFixture;
 
-constexpr const char* JoinPanel = "Canvas/JoinPanel";
-
 std::string RoomOf(App& app) {
     NetworkRoom* room = GameSimulation::ClientOf(app).CurrentRoom();
     return room != nullptr ? room->Name() : "";

@@ -20,6 +20,10 @@
 class MenuFixture : public ::testing::Test {
 protected:
     static constexpr float Frame = 1.0f / 30.0f;
+    // Paths of the panels several tests look at.
+    static constexpr const char* JoinPanel = "Canvas/JoinPanel";
+    static constexpr const char* Popup = "Canvas/Popup/Box";
+    static constexpr const char* PopupText = "Canvas/Popup/Box/Message";
 
     static GameSimulation::Options Options() {
         GameSimulation::Options options;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* JoinPanel = "Canvas/JoinPanel";
 constexpr const char* List = "Canvas/JoinPanel/RoomList";
 
 class RoomListTest : public MenuFixture {

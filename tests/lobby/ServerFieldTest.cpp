@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* Popup = "Canvas/Popup/Box";
-constexpr const char* PopupText = "Canvas/Popup/Box/Message";
 constexpr const char* ServerInput = "Canvas/LoginPanel/ServerInput";
 constexpr const char* ServerInputText = "Canvas/LoginPanel/ServerInput/Text";
 constexpr const char* ServerStatus = "Canvas/LoginPanel/ServerStatus";

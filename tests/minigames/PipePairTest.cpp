@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float Eps = 1e-3f;
+constexpr float PipeEps = 1e-3f;
 
 // One pipe pair as a client sees it: the gap's centre, the top pipe's lower edge, the bottom
 // pipe's upper edge (both from their colliders) and the route point.
@@ -80,20 +80,20 @@ TEST_F(PipePairTest, PairsStandWhereTheSpawnerSaysWithAGapThatNarrowsAlongTheCou
     for (size_t i = 0; i < master.size(); ++i) {
         SCOPED_TRACE(::testing::PrintToString(cases[i]));
         const PairView& pair = master[i];
-        EXPECT_NEAR(pair.Centre.x, cases[i].SpawnerX, Eps);
-        EXPECT_GE(pair.Centre.y, -2.6f - Eps);
-        EXPECT_LE(pair.Centre.y, 2.6f + Eps);
-        EXPECT_LE(std::abs(pair.Centre.y - previousY), 1.6f + Eps);
+        EXPECT_NEAR(pair.Centre.x, cases[i].SpawnerX, PipeEps);
+        EXPECT_GE(pair.Centre.y, -2.6f - PipeEps);
+        EXPECT_LE(pair.Centre.y, 2.6f + PipeEps);
+        EXPECT_LE(std::abs(pair.Centre.y - previousY), 1.6f + PipeEps);
         previousY = pair.Centre.y;
-        EXPECT_NEAR(pair.TopEdge - pair.BottomEdge, cases[i].Gap, Eps);
-        EXPECT_NEAR(pair.TopEdge + pair.BottomEdge, 2.0f * pair.Centre.y, Eps) << "centred";
-        EXPECT_NEAR(pair.Route.x, pair.Centre.x, Eps);
+        EXPECT_NEAR(pair.TopEdge - pair.BottomEdge, cases[i].Gap, PipeEps);
+        EXPECT_NEAR(pair.TopEdge + pair.BottomEdge, 2.0f * pair.Centre.y, PipeEps) << "centred";
+        EXPECT_NEAR(pair.Route.x, pair.Centre.x, PipeEps);
         EXPECT_LT(pair.Route.y, pair.Centre.y);
         EXPECT_GT(pair.Route.y, pair.BottomEdge);
-        EXPECT_NEAR(other[i].Centre.x, pair.Centre.x, Eps);
-        EXPECT_NEAR(other[i].Centre.y, pair.Centre.y, Eps);
-        EXPECT_NEAR(other[i].TopEdge, pair.TopEdge, Eps);
-        EXPECT_NEAR(other[i].BottomEdge, pair.BottomEdge, Eps);
+        EXPECT_NEAR(other[i].Centre.x, pair.Centre.x, PipeEps);
+        EXPECT_NEAR(other[i].Centre.y, pair.Centre.y, PipeEps);
+        EXPECT_NEAR(other[i].TopEdge, pair.TopEdge, PipeEps);
+        EXPECT_NEAR(other[i].BottomEdge, pair.BottomEdge, PipeEps);
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 30.0f;
+constexpr float FollowFrame = 1.0f / 30.0f;
 
 // One offline app (a network client that never connects) whose scene is built by each test.
 class FollowersTest : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
-            _app.Step(Frame);
+            _app.Step(FollowFrame);
         }
     }
 

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 30.0f;
+constexpr float PilotFrame = 1.0f / 30.0f;
 // The network between several humans' clients.
 constexpr float NetworkDelay = 0.06f;
 constexpr float NetworkJitter = 0.04f;
@@ -161,7 +161,7 @@ protected:
 private:
     static GameSimulation::Options Options() {
         GameSimulation::Options options;
-        options.FrameTime = Frame;
+        options.FrameTime = PilotFrame;
         if (std::get<1>(GetParam()) > 1) {
             options.Network.Delay = NetworkDelay;
             options.Network.Jitter = NetworkJitter;
@@ -190,7 +190,7 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
                 if (Play().Autopilot) {
                     Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
                 } else {
-                    _pilots[i]->Tick(Frame);
+                    _pilots[i]->Tick(PilotFrame);
                 }
             }
             return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });
@@ -201,7 +201,7 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
         // Every client scrolls in step with the master, within the age of its last report: the
         // network's delay and jitter and a few frames at the scroll's speed, 2 units at least.
         const float masterX = scroll->GetTransform().Position().x;
-        const float reportAge = NetworkDelay + NetworkJitter + 3 * Frame;
+        const float reportAge = NetworkDelay + NetworkJitter + 3 * PilotFrame;
         const float near = std::max(2.0f, scroll->GetSpeed() * reportAge);
         EXPECT_TRUE(Everywhere([masterX, near](App& app) {
             const float x =
@@ -215,7 +215,7 @@ TEST_P(ScenesTest, BotsAndAutopilotsPlayTheRoundToItsEndOnEveryClient) {
     RunUntil(
         [&] {
             for (size_t i = 0; i < _humans.size() && !Play().Autopilot; ++i) {
-                _pilots[i]->Tick(Frame);
+                _pilots[i]->Tick(PilotFrame);
             }
             return false;
         },
@@ -322,7 +322,7 @@ TEST_P(SpawnedObjectsTest, RoomForgetsWhatTheMasterRemoves) {
     RunUntil(
         [&] {
             for (auto& pilot : _pilots) {
-                pilot->Tick(Frame);
+                pilot->Tick(PilotFrame);
             }
             const double now = _game.Sim().Now();
             std::map<int, double> still;
@@ -366,7 +366,7 @@ TEST_P(TimedScenesTest, RoundEndsOnTheClockWithTheSameScoresOnEveryClient) {
                 if (Play().Autopilot) {
                     Play().Autopilot(*_humans[i], int(i) + 1, GameSimulation::InputOf(*_humans[i]));
                 } else {
-                    _pilots[i]->Tick(Frame);
+                    _pilots[i]->Tick(PilotFrame);
                 }
             }
             return Everywhere([](App& app) { return !Controller(app)->IsGameActive(); });

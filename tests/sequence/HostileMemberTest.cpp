@@ -22,12 +22,12 @@ using protocol::SetPlayerProperties;
 using protocol::SetRoomProperties;
 
 // What a match ends in: every seat's match points on each client, and the master's state hash.
-struct Outcome {
+struct MatchOutcome {
     std::vector<std::string> Standings;
     uint64_t Hash = 0;
 };
 
-std::string StandingsOf(App& app) {
+std::string ScoresOf(App& app) {
     App::Scope scope(app);
     std::string standings = MatchFixture::SceneOf(app) + ":";
     for (int seat = 1; seat <= Constants::MaxPlayersCount; ++seat) {
@@ -39,7 +39,7 @@ std::string StandingsOf(App& app) {
 
 // Ann (the master) and Ben play a seeded match to its result scene. Ben's client is modified:
 // at the first leaderboard `forged` goes out on its connection, past the client's own checks.
-Outcome Play(const std::vector<protocol::Message>& forged) {
+MatchOutcome Play(const std::vector<protocol::Message>& forged) {
     MatchFixture match(11);
     App& ann = match.AddPlayer("Ann");
     auto transport = std::make_unique<ForgingTransport>(match.Sim().Network().CreateClient());
@@ -67,13 +67,13 @@ Outcome Play(const std::vector<protocol::Message>& forged) {
         sim.Step();
     }
     App::Scope scope(ann);
-    return Outcome{{StandingsOf(ann), StandingsOf(ben)}, StateHash::Of(ann)};
+    return MatchOutcome{{ScoresOf(ann), ScoresOf(ben)}, StateHash::Of(ann)};
 }
 
 // Every write that a member may not make is refused by the service (NotMaster, nothing
 // applied), so the match ends exactly as it does without them.
 TEST(HostileMemberTest, ForgedWritesAreRefusedAndTheMatchEndsAsWithoutThem) {
-    const Outcome fair = Play({});
+    const MatchOutcome fair = Play({});
     ASSERT_EQ(fair.Standings.front().rfind("ResultScene:", 0), 0u) << fair.Standings.front();
 
     struct Case {
@@ -100,7 +100,7 @@ TEST(HostileMemberTest, ForgedWritesAreRefusedAndTheMatchEndsAsWithoutThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         LogCapture log;
-        const Outcome hostile = Play({c.Forged});
+        const MatchOutcome hostile = Play({c.Forged});
         EXPECT_EQ(hostile.Standings, fair.Standings);
         EXPECT_EQ(StateHash::ToHex(hostile.Hash), StateHash::ToHex(fair.Hash));
         EXPECT_THAT(log.Errors(), ::testing::Contains(

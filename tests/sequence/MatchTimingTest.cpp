@@ -13,7 +13,7 @@
 
 namespace {
 
-bool InMiniGame(App& app) {
+bool PlayingMiniGame(App& app) {
     return MatchFixture::SceneOf(app).rfind("GameScene_", 0) == 0;
 }
 
@@ -30,7 +30,7 @@ protected:
         _match.JoinRoom(*_ben);
         _match.JoinRoom(*_cid);
         _match.StartMatch(*_ann);
-        ASSERT_TRUE(_match.RunUntil([&] { return Everyone(InMiniGame); }));
+        ASSERT_TRUE(_match.RunUntil([&] { return Everyone(PlayingMiniGame); }));
         _match.Run(0.5f);
         _first = MatchFixture::SceneOf(*_ann);
         ASSERT_TRUE(Everyone([&](App& app) { return MatchFixture::SceneOf(app) == _first; }));
@@ -84,7 +84,7 @@ TEST_P(ThreeHumansOverDelay, PressOnTheLastLeaderboardDoesNotCountForTheNext) {
     StepAround(*_ben, Offset(), [&] { Press(*_ben, _first); });
     ASSERT_TRUE(_match.RunUntil([&] {
         return Everyone(
-            [&](App& app) { return InMiniGame(app) && MatchFixture::SceneOf(app) != _first; });
+            [&](App& app) { return PlayingMiniGame(app) && MatchFixture::SceneOf(app) != _first; });
     }));
     _match.Run(0.5f);
     const std::string second = MatchFixture::SceneOf(*_ann);

@@ -24,9 +24,9 @@
 
 namespace {
 
-const std::vector<std::string> Playlist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
+const std::vector<std::string> TwoGamePlaylist = {"GameScene_GhostRun", "GameScene_ClickRaceShort"};
 
-std::optional<SeatKeys::Seat> StoredSeat(App& app) {
+std::optional<SeatKeys::Seat> KeptSeat(App& app) {
     App::Scope scope(app);
     return SeatKeys::Stored(app);
 }
@@ -61,7 +61,7 @@ struct TwoInARoom {
     bool Play(const std::function<bool()>& done, float seconds = 120.0f) {
         {
             App::Scope scope(*ann);
-            StartGameLoadingScreenController::SetScenePlaylist(Playlist);
+            StartGameLoadingScreenController::SetScenePlaylist(TwoGamePlaylist);
             MatchFixture::ClientOf(*ann).CurrentRoom()->SetCustomProperties(
                 Hashtable{{Constants::MaxGameNumberProp, Value(int32_t{2})}});
         }
@@ -84,12 +84,12 @@ struct TwoInARoom {
 
 TEST(SeatKeysTest, TheSeatHeldIsKeptAndARejoinKeepsItsFreshSecret) {
     TwoInARoom room;
-    const std::optional<SeatKeys::Seat> joined = StoredSeat(*room.ben);
+    const std::optional<SeatKeys::Seat> joined = KeptSeat(*room.ben);
     ASSERT_TRUE(joined.has_value());
     EXPECT_EQ(joined->Room, "1234");
     EXPECT_EQ(joined->Secret, room.BenClient().RejoinSecret());
     // The master's round lives in its process: its seat is not kept for a restart.
-    EXPECT_FALSE(StoredSeat(*room.ann).has_value());
+    EXPECT_FALSE(KeptSeat(*room.ann).has_value());
 
     // A secret works once: the one a rejoin gives replaces it.
     room.LoseBen();
@@ -98,7 +98,7 @@ TEST(SeatKeysTest, TheSeatHeldIsKeptAndARejoinKeepsItsFreshSecret) {
                room.BenClient().RejoinSecret() != joined->Secret;
     }));
     room.match.Run(0.1f);
-    const std::optional<SeatKeys::Seat> rejoined = StoredSeat(*room.ben);
+    const std::optional<SeatKeys::Seat> rejoined = KeptSeat(*room.ben);
     ASSERT_TRUE(rejoined.has_value());
     EXPECT_EQ(rejoined->Room, "1234");
     EXPECT_EQ(rejoined->Secret, room.BenClient().RejoinSecret());
@@ -109,25 +109,25 @@ TEST(SeatKeysTest, BackOnTheRoomScreenAfterTheMatchTheSeatIsKeptAgain) {
     ASSERT_TRUE(
         room.Play([&] { return MatchFixture::SceneOf(*room.ben) == SeatKeys::MatchEndScene; }));
     // Gone as the result scene opens: a headless run ends on that frame.
-    EXPECT_FALSE(StoredSeat(*room.ben).has_value());
+    EXPECT_FALSE(KeptSeat(*room.ben).has_value());
     room.match.Run(0.1f);
-    ASSERT_FALSE(StoredSeat(*room.ben).has_value());
+    ASSERT_FALSE(KeptSeat(*room.ben).has_value());
     {
         App::Scope scope(*room.ben);
         room.ben->LoadScene("MainMenuScene");  // as the result scene's Next does
     }
     room.match.Run(0.2f);
-    const std::optional<SeatKeys::Seat> kept = StoredSeat(*room.ben);
+    const std::optional<SeatKeys::Seat> kept = KeptSeat(*room.ben);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->Secret, room.BenClient().RejoinSecret());
 }
 
 TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
-    struct Case {
+    struct SeatCase {
         const char* Name;
         std::function<void(TwoInARoom&)> End;
     };
-    const std::vector<Case> cases = {
+    const std::vector<SeatCase> cases = {
         {"a leave", [](TwoInARoom& room) { room.match.LeaveRoom(*room.ben); }},
         {"a kick",
          [](TwoInARoom& room) {
@@ -150,12 +150,12 @@ TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
              EXPECT_TRUE(room.BenClient().InRoom());
          }},
     };
-    for (const Case& c : cases) {
+    for (const SeatCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TwoInARoom room;
-        ASSERT_TRUE(StoredSeat(*room.ben).has_value());
+        ASSERT_TRUE(KeptSeat(*room.ben).has_value());
         c.End(room);
-        EXPECT_FALSE(StoredSeat(*room.ben).has_value());
+        EXPECT_FALSE(KeptSeat(*room.ben).has_value());
         App::Scope scope(*room.ben);
         EXPECT_FALSE(Preferences::Of(*room.ben).HasKey(SeatKeys::SecretKey));
     }
@@ -169,7 +169,7 @@ TEST(SeatKeysTest, AnAppStartedAgainAfterItsProcessEndedTakesTheSeatBack) {
         App::Scope scope(*room.ann);
         return room.ann->GetScene().FindObjectOfType<GameController>() != nullptr;
     }));
-    const std::optional<SeatKeys::Seat> kept = StoredSeat(*room.ben);
+    const std::optional<SeatKeys::Seat> kept = KeptSeat(*room.ben);
     ASSERT_TRUE(kept.has_value());
     auto prefs = std::make_unique<MemoryPreferences>();
     prefs->SetString(SeatKeys::RoomKey, kept->Room);
@@ -194,7 +194,7 @@ TEST(SeatKeysTest, AnAppStartedAgainAfterItsProcessEndedTakesTheSeatBack) {
     }));
     EXPECT_EQ(client.LocalActor(), 2);
     EXPECT_FALSE(MatchFixture::ClientOf(*room.ann).CurrentRoom()->GetPlayer(2)->IsInactive());
-    const std::optional<SeatKeys::Seat> now = StoredSeat(*room.ben);
+    const std::optional<SeatKeys::Seat> now = KeptSeat(*room.ben);
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->Secret, client.RejoinSecret());
     EXPECT_NE(now->Secret, kept->Secret);
@@ -208,18 +208,18 @@ public:
 };
 
 TEST(SeatKeysTest, ARefusedSeatIsForgottenAndThePlayerStaysOnTheMainMenu) {
-    struct Case {
+    struct SeatCase {
         const char* Name;
         std::function<std::string(TwoInARoom&)> Secret;
         ErrorCode Expected;
     };
-    const std::vector<Case> cases = {
+    const std::vector<SeatCase> cases = {
         {"a stale secret", [](TwoInARoom&) { return std::string(32, 'a'); },
          ErrorCode::SecretRefused},
         {"a seat still connected", [](TwoInARoom& room) { return room.BenClient().RejoinSecret(); },
          ErrorCode::ActorActive},
     };
-    for (const Case& c : cases) {
+    for (const SeatCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TwoInARoom room;
         auto prefs = std::make_unique<MemoryPreferences>();
@@ -240,7 +240,7 @@ TEST(SeatKeysTest, ARefusedSeatIsForgottenAndThePlayerStaysOnTheMainMenu) {
         ASSERT_TRUE(room.match.RunUntil([&] { return refusals->Code.has_value(); }));
         room.match.Run(0.2f);
         EXPECT_EQ(refusals->Code, c.Expected);
-        EXPECT_FALSE(StoredSeat(cat).has_value());
+        EXPECT_FALSE(KeptSeat(cat).has_value());
         EXPECT_FALSE(client.InRoom());
         EXPECT_TRUE(client.InLobby());
         EXPECT_EQ(MatchFixture::SceneOf(cat), "MainMenuScene");
