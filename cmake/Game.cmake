@@ -1,5 +1,5 @@
 # The game's own code: one library per game folder, over platform/ and the game folders it builds
-# on (docs/architecture.md gives the order; scripts/check-includes.sh holds the includes to it).
+# on (docs/architecture.md gives the order; each library sees the headers of those it links alone).
 # match/ and lobby/ share one library: the session controller and the room keys use each other.
 # A folder without sources yet makes no library. Only the app links them all.
 set(FOURFOLD_GAME_LIBRARIES)
@@ -12,7 +12,7 @@ function(fourfold_add_game_library name)
     endforeach()
     if(sources)
         add_library(${name} ${sources})
-        target_include_directories(${name} PUBLIC ${FOURFOLD_ROOT})
+        fourfold_include_root(${name} ${ARG_FOLDERS})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
         set(FOURFOLD_GAME_LIBRARIES ${FOURFOLD_GAME_LIBRARIES} ${name} PARENT_SCOPE)
     endif()

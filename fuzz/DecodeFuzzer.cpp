@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/CustomTypes.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/wire/CustomTypes.h"
+#include "platform/net/wire/Protocol.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -7,7 +7,7 @@
 #include "heroes/PlayersSpawner.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "platform/render/Animator.h"
 
 void CharacterAttackController::Fields(FieldVisitor& fields) {

@@ -8,9 +8,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkPlayer.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
+#include "platform/net/client/NetworkPlayer.h"
 #include "platform/physics/Collider2D.h"
 
 void GateController::OnTriggerEnter2D(Collider2D& other) {

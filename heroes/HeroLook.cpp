@@ -9,7 +9,7 @@
 #include "match/SeatColors.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -4,7 +4,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/ui/Text.h"
 
 void InGamePlayerNicknameController::Fields(FieldVisitor& fields) {

@@ -2,7 +2,7 @@
 
 #include "heroes/RacingPlayerTracker.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/physics/Collider2D.h"
 
 void RacingCheckLineController::OnTriggerEnter2D(Collider2D& other) {

@@ -3,8 +3,8 @@
 #include "heroes/RacingPlayerTracker.h"
 #include "match/GameController.h"
 #include "platform/engine/FieldVisitor.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 
 void RacingFinishLineController::OnTriggerEnter2D(Collider2D& other) {

@@ -8,8 +8,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/physics/Rigidbody2D.h"
 
 void TankController::Start() {

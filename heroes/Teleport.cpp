@@ -2,7 +2,7 @@
 
 #include "heroes/PlayersSpawner.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

@@ -11,8 +11,8 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/physics/Collider2D.h"
 
 void TimerBomb::Start() {

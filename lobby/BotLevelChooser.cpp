@@ -6,8 +6,8 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "platform/ui/Image.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/ui/Text.h"
 
 void ConnectedRegionText::Start() {

@@ -7,8 +7,8 @@
 #include "lobby/SessionController.h"
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 
 void FindFriendsScript::ArmSearch() {
     App::Require().State<Search>() = Search{true, false};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 // Looks for the one remembered friend ("friend_id") once per login, as a person expects ("join
 // my friend when I come online"): the first time the panel shows or the room list changes

@@ -7,8 +7,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/NetworkCallbacks.h"
-#include "platform/net/NetworkTypes.h"
+#include "platform/net/client/NetworkCallbacks.h"
+#include "platform/net/client/NetworkTypes.h"
 
 class Button;
 class InputField;

@@ -3,7 +3,7 @@
 #include "lobby/BotLevelChooser.h"
 #include "match/Constants.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 
 void GamePropertiesMenu::Bind(Operations& ops) {
     ops.Rpc("SelectGamesNumberButtonClicked", &GamePropertiesMenu::SelectGamesNumberButtonClicked,

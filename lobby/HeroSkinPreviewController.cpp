@@ -4,7 +4,7 @@
 #include "lobby/SessionController.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Image.h"
 

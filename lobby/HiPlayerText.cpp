@@ -1,6 +1,6 @@
 #include "lobby/HiPlayerText.h"
 
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Text.h"
 

@@ -7,7 +7,7 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/KeyCode.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/ui/UiEvents.h"
 
 void MainMenuPanelsController::Fields(FieldVisitor& fields) {

@@ -5,7 +5,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 // The main menu's panels: exactly one of welcome, login, join and room shows at a time (the
 // friends panel is hidden by every Show). When the menu opens it picks the panel from the

@@ -8,7 +8,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 
 void PlayerListingsMenu::Fields(FieldVisitor& fields) {
     fields("_heroesDatabase", _heroesDatabase);

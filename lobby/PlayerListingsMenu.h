@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 class HeroesDatabase;
 class PlayerListingCell;

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/NetworkTypes.h"
+#include "platform/net/client/NetworkTypes.h"
 
 class Image;
 class Text;

@@ -5,8 +5,8 @@
 #include "lobby/GameConnectionMenuController.h"
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/ui/Text.h"
 
 void RoomListingCell::Fields(FieldVisitor& fields) {

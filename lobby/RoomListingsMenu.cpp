@@ -9,8 +9,8 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiRect.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Transport.h"
 
 class InputField;
 class Text;

@@ -9,9 +9,9 @@
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
 
 void SessionController::OnConnectedToMaster() {
     NetworkClient* client = Network::Client();

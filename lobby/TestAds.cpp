@@ -8,7 +8,7 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/services/Ads.h"
 
 void TestAds::Fields(FieldVisitor& fields) {

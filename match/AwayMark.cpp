@@ -1,9 +1,9 @@
 #include "match/AwayMark.h"
 
 #include "match/GameServerSystem.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkPlayer.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkPlayer.h"
+#include "platform/net/client/NetworkRoom.h"
 
 std::string AwayMark::Name(const std::string& nickname, bool away) {
     return away ? nickname + Suffix : nickname;

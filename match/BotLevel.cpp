@@ -1,8 +1,8 @@
 #include "match/BotLevel.h"
 
 #include "match/Constants.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkRoom.h"
 
 std::optional<BotLevel> BotLevelFromName(std::string_view name) {
     for (BotLevel level : {BotLevel::Easy, BotLevel::Normal, BotLevel::Hard}) {

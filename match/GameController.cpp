@@ -20,9 +20,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
 
 namespace {
 

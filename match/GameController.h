@@ -8,7 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector3.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 class NetworkIdentity;
 class Scene;

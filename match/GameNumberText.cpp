@@ -2,8 +2,8 @@
 
 #include "match/Constants.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "platform/ui/Text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 // Shows which game of the match is played, "Game 3 / 10", on the text label of its own object;
 // refreshed before its first frame and on every change of room properties.

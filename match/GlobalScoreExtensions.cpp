@@ -1,7 +1,7 @@
 #include "match/GlobalScoreExtensions.h"
 
 #include "match/PlayerGlobalScores.h"
-#include "platform/net/NetworkPlayer.h"
+#include "platform/net/client/NetworkPlayer.h"
 
 namespace Brimvale::Net::UtilityScripts {
 

@@ -9,8 +9,8 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "match/GameServerSystem.h"
 #include "platform/engine/Log.h"
-#include "platform/net/ByteReader.h"
-#include "platform/net/ByteWriter.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/ValueCodec.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/wire/ByteReader.h"
+#include "platform/net/wire/ByteWriter.h"
+#include "platform/net/wire/ValueCodec.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/NetworkPlayer.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
+#include "platform/net/client/NetworkPlayer.h"
+#include "platform/net/client/NetworkRoom.h"
 
 void OnlinePlayerIdentificator::Fields(FieldVisitor& fields) {
     fields("_id", _id);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/NetworkTypes.h"
+#include "platform/net/client/NetworkTypes.h"
 
 // Who writes the shared keys of Constants, declared to the room service when a room is made
 // (RoomOptions' write rules). The master client writes everything; a member writes only the

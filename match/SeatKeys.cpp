@@ -6,8 +6,8 @@
 
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 
 void SeatKeys::Install(App& app) {
     SeatKeys& keys = app.Install(std::make_unique<SeatKeys>());

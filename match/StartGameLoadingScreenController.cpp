@@ -10,9 +10,9 @@
 #include "match/OnlinePlayer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkPlayer.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkPlayer.h"
+#include "platform/net/client/NetworkRoom.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/client/NetworkCallbacks.h"
 
 // The loading scene's controller. The master client numbers the match's games, zeroes the
 // scores and readiness, then seats every member by ascending actor number and publishes the

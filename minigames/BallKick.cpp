@@ -1,7 +1,7 @@
 #include "minigames/BallKick.h"
 
 #include "platform/engine/FieldVisitor.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

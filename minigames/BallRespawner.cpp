@@ -4,7 +4,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 
 void BallRespawner::Update() {
     if (!Network::IsMasterClient() || GetScene().FindWithTag("GateBonus") != nullptr) {

@@ -10,7 +10,7 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 
 void CountingStarsSpawner::Fields(FieldVisitor& fields) {
     fields("_starPrefab", _starPrefab);

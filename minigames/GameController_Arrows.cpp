@@ -8,7 +8,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 
 void GameController_Arrows::Update() {
     const bool wasActive = IsGameActive();

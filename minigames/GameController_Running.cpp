@@ -4,7 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "scenery/SceneMover.h"
 
 void GameController_Running::Fields(FieldVisitor& fields) {

@@ -7,8 +7,8 @@
 #include "platform/engine/Operations.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 
 void ObjectsSpawner::Awake() {
     Prepare();

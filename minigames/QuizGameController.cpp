@@ -14,9 +14,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
 
 void QuizGameController::Fields(FieldVisitor& fields) {
     GameController::Fields(fields);

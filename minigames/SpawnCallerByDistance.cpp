@@ -4,7 +4,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "scenery/GameObjectSize.h"
 
 void SpawnCallerByDistance::Awake() {

@@ -6,7 +6,7 @@
 #include "platform/engine/FieldVisitor.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 
 void SpawnCallerByTime::Awake() {
     if (Network::IsMasterClient()) {

@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/services/FeedbackPlayer.h"
 
 void TwoStatesSpawnPoint::Spawn() {

@@ -6,8 +6,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "scenery/SyncWithScenePosition.h"
 
 namespace {

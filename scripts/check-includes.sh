@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Fails on any #include against the layer order of docs/architecture.md, naming the file, the
-# line and the rule. The rules:
-# - A platform module includes only itself and the modules listed for it below.
-# - A game folder includes platform/ (not platform/sdl) and the game folders at or before its
-#   place in the order; match/ and lobby/ share one place (one library).
-# - platform/ never includes game code, app/, tests/ or bench/; no game folder includes app/,
-#   tests/ or bench/; app/ includes no tests/ or bench/.
+# Fails on any #include against the layer order of docs/architecture.md that the build itself
+# cannot refuse, naming the file, the line and the rule. Each library compiles against the include
+# roots of the libraries it links alone (cmake/Layers.cmake), so the build already refuses a
+# library's include of a library it may not use, of game code, app/, tests/ or bench/. What is
+# left here:
+# - An include names its path from the tree's root and never climbs with "..": a path relative
+#   to the including file would reach the source tree around the include roots.
+# - An include names a header, never a source file: a library's sources are its own, though its
+#   include root links whole folders.
 # - SDL, Box2D, ENet and hiredis headers appear only in the platform module built on each
-#   (platform/sdl, platform/physics, platform/net, platform/directory) and in app/, tests/,
-#   bench/ and fuzz/.
-# - The tests of a platform module (tests/<module>) include no game code and no app/.
+#   (platform/sdl, platform/physics, platform/net/service, platform/directory) and in app/,
+#   tests/, bench/ and fuzz/: they sit on the system's include path, which every target sees.
+# - The tests of a platform module (tests/<module>) include no game code and no app/: a test
+#   binary sees what it links, and this holds a platform module's tests to platform code even
+#   where their links would allow more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,29 +26,17 @@ grep -rnHE --include='*.h' --include='*.hpp' --include='*.cpp' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${roots[@]}" |
     awk '
 BEGIN {
-    # Platform modules and the other modules each may include.
-    uses["engine"] = ""
-    uses["physics"] = "engine"
-    uses["input"] = "engine"
-    uses["render"] = "engine"
-    uses["audio"] = "engine"
-    uses["device"] = "engine"
-    uses["net"] = "engine physics"
-    uses["directory"] = "engine"
-    uses["ui"] = "engine input render"
-    uses["services"] = "engine device"
-    uses["sdl"] = "engine input render audio ui device"
-    # Game folders in their order; a folder may include those of the same or a lower place.
-    place["match"] = 1
-    place["lobby"] = 1
-    place["scenery"] = 2
-    place["heroes"] = 3
-    place["minigames"] = 4
-    # The platform module built on each third-party backend.
-    backend["SDL"] = "sdl"
-    backend["Box2D"] = "physics"
-    backend["ENet"] = "net"
-    backend["hiredis"] = "directory"
+    # The platform modules, whose tests may not include game code.
+    split("engine physics input render audio device net directory ui services sdl", names, " ")
+    for (i in names) module[names[i]] = 1
+    # Game folders.
+    split("match lobby scenery heroes minigames", names, " ")
+    for (i in names) game[names[i]] = 1
+    # The platform folder built on each third-party backend.
+    backend["SDL"] = "platform/sdl/"
+    backend["Box2D"] = "platform/physics/"
+    backend["ENet"] = "platform/net/service/"
+    backend["hiredis"] = "platform/directory/"
     failed = 0
 }
 
@@ -62,15 +54,6 @@ function backendOf(path) {
     return ""
 }
 
-function allowedModule(module, other,    list, n, i) {
-    if (module == other) return 1
-    n = split(uses[module], list, " ")
-    for (i = 1; i <= n; ++i) {
-        if (list[i] == other) return 1
-    }
-    return 0
-}
-
 {
     # grep gives "path:line:text".
     split($0, parts, ":")
@@ -81,41 +64,20 @@ function allowedModule(module, other,    list, n, i) {
     target = substr(text, RSTART, RLENGTH)
     path = substr(target, 2, RLENGTH - 2)
 
-    n = split(file, from, "/")
+    split(file, from, "/")
     top = from[1]
     split(path, to, "/")
     targetTop = (path ~ /\//) ? to[1] : ""
     lib = backendOf(path)
 
-    if (top == "platform") {
-        module = from[2]
-        if (!(module in uses)) {
-            fail("platform/" module " has no rule; add it to scripts/check-includes.sh and docs/architecture.md")
-        } else if (lib != "" && backend[lib] != module) {
-            fail(lib " headers belong to platform/" backend[lib] " alone")
-        } else if (targetTop in place || targetTop == "app" || targetTop == "tests" || targetTop == "bench") {
-            fail("platform/ never includes " targetTop "/")
-        } else if (targetTop == "platform" && !allowedModule(module, to[2])) {
-            fail("platform/" module " may include only " (uses[module] == "" ? "itself" : uses[module]))
-        }
-    } else if (top in place) {
-        if (lib != "") {
-            fail("game code never includes " lib " headers; use the platform module over it")
-        } else if (targetTop == "app" || targetTop == "tests" || targetTop == "bench") {
-            fail("game code never includes " targetTop "/")
-        } else if (targetTop == "platform" && to[2] == "sdl") {
-            fail("game code never includes platform/sdl; only the app links it")
-        } else if (targetTop in place && place[targetTop] > place[top]) {
-            fail(top "/ comes before " targetTop "/ in the game order and may not include it")
-        }
-    } else if (top == "app") {
-        if (targetTop == "tests" || targetTop == "bench") {
-            fail("app/ never includes " targetTop "/")
-        }
-    } else if (top == "tests" && (from[2] in uses)) {
-        if (targetTop in place || targetTop == "app") {
-            fail("tests of platform/" from[2] " never include " targetTop "/")
-        }
+    if (path ~ /(^|\/)\.\.(\/|$)/) {
+        fail("an include names its path from the root of the tree, never with \"..\"")
+    } else if (path ~ /\.(cpp|cc|cxx)$/) {
+        fail("an include names a header, never a source file")
+    } else if (lib != "" && (top == "platform" || top in game) && index(file, backend[lib]) != 1) {
+        fail(lib " headers belong to " backend[lib] " alone")
+    } else if (top == "tests" && (from[2] in module) && (targetTop in game || targetTop == "app")) {
+        fail("tests of platform/" from[2] " never include " targetTop "/")
     }
 }
 

@@ -12,11 +12,11 @@ mkdir -p "$dir/obj" "$dir/seeds" "$dir/corpus"
 
 sources=(
     platform/engine/Value.cpp
-    platform/net/ByteReader.cpp
-    platform/net/ByteWriter.cpp
-    platform/net/CustomTypes.cpp
-    platform/net/ValueCodec.cpp
-    platform/net/Protocol.cpp
+    platform/net/wire/ByteReader.cpp
+    platform/net/wire/ByteWriter.cpp
+    platform/net/wire/CustomTypes.cpp
+    platform/net/wire/ValueCodec.cpp
+    platform/net/wire/Protocol.cpp
     fuzz/QuietLog.cpp
     fuzz/DecodeFuzzer.cpp
 )

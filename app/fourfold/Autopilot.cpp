@@ -16,7 +16,7 @@
 #include "minigames/QuizGameController.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UiRect.h"

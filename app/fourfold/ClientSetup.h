@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/device/Preferences.h"
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Transport.h"
 
 class App;
 

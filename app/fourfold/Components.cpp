@@ -6,7 +6,7 @@
 #include "minigames/MinigamesComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/net/NetworkComponents.h"
+#include "platform/net/client/NetworkComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/services/ServicesComponents.h"

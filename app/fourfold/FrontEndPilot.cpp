@@ -6,7 +6,7 @@
 #include "lobby/SessionController.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 
 GameSimulation::GameSimulation(Options options)
     : _options(std::move(options)),

@@ -6,8 +6,8 @@
 
 #include "platform/device/Preferences.h"
 #include "platform/engine/Simulation.h"
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/RoomServiceHost.h"
+#include "platform/net/service/LoopbackNetwork.h"
+#include "platform/net/service/RoomServiceHost.h"
 
 class NetworkClient;
 class ScriptedInput;

@@ -22,7 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlDeviceBackend.h"

@@ -25,10 +25,10 @@
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Simulation.h"
-#include "platform/net/EnetClientTransport.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/ServerAddress.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/service/EnetClientTransport.h"
+#include "platform/net/service/ServerAddress.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/ByteWriter.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
-#include "platform/net/ValueCodec.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
+#include "platform/net/wire/ByteWriter.h"
+#include "platform/net/wire/ValueCodec.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/AssetDatabase.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/wire/Protocol.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Transport.h"
 
 // Logs every connection and its end, then passes each event on to the room service.
 class ConnectionLog final : public ServerHandler {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/directory/RoomDirectory.h"
-#include "platform/net/RoomRegistry.h"
+#include "platform/net/service/RoomRegistry.h"
 
 // The room service's registry over a room directory: the server's rooms go to the directory as
 // they change, their codes are claimed there, and the server beats while it runs. The first

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/server/TrafficCounters.h"
-#include "platform/net/EnetServerTransport.h"
+#include "platform/net/service/EnetServerTransport.h"
 
 // What the server's loop measures of itself, and its Prometheus text form.
 class ServerMetrics {

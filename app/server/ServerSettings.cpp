@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "platform/directory/RedisEndpoint.h"
-#include "platform/net/ServerAddress.h"
+#include "platform/net/service/ServerAddress.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/EnetServerTransport.h"
-#include "platform/net/RoomService.h"
+#include "platform/net/service/EnetServerTransport.h"
+#include "platform/net/service/RoomService.h"
 
 // What fourfold-server runs with.
 struct ServerSettings {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Transport.h"
 
 // Counts what the room service receives and sends and the connections it ends, by passing
 // every call through: a handler in front of the room service and a transport behind it.

@@ -26,9 +26,9 @@
 #include "app/server/TrafficCounters.h"
 #include "platform/directory/RedisRoomDirectory.h"
 #include "platform/engine/Log.h"
-#include "platform/net/EnetServerTransport.h"
-#include "platform/net/RoomServiceHost.h"
-#include "platform/net/ServerAddress.h"
+#include "platform/net/service/EnetServerTransport.h"
+#include "platform/net/service/RoomServiceHost.h"
+#include "platform/net/service/ServerAddress.h"
 
 namespace {
 

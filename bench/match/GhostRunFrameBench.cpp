@@ -16,8 +16,8 @@
 #include "match/StartGameLoadingScreenController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/physics/Physics2D.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/net/EnetSupport.h"
+#include "platform/net/service/EnetSupport.h"
 
 namespace {
 

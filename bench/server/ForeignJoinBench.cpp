@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/directory/RedisRoomDirectory.h"
-#include "platform/net/ServerAddress.h"
+#include "platform/net/service/ServerAddress.h"
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/net/enet/TestClient.h"
 #include "tests/support/RedisProcess.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/net/EnetSupport.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/service/EnetSupport.h"
+#include "platform/net/wire/Protocol.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "platform/net/RoomService.h"
+#include "platform/net/service/RoomService.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <utility>
 
 // The game's two log channels: a log line and an error log line. Every line carries its time,
-// its level and its component, the folder of the source file that wrote it ("net", "lobby",
+// its level and its component, the folder of the source file that wrote it ("client", "lobby",
 // "server", ...), and is prefixed with the name of the app whose frame is running, so the lines
 // of several clients in one process can be told apart:
-//   12:00:01.250 info net: [Ada] Connected to 127.0.0.1:27960
+//   12:00:01.250 info client: [Ada] Connected to 127.0.0.1:27960
 // Each component logs through an spdlog logger of that name.
 //
 // An error line that repeats (the same text from the same app) reaches the console once; its

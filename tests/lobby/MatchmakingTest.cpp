@@ -12,7 +12,7 @@
 #include "lobby/RoomListingsMenu.h"
 #include "lobby/SessionController.h"
 #include "platform/engine/EntropySource.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

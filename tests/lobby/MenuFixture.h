@@ -11,7 +11,7 @@
 #include "platform/device/Preferences.h"
 #include "platform/engine/App.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/net/Protocol.h"
+#include "platform/net/wire/Protocol.h"
 #include "tests/net/enet/ServerProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FinalStandings.h"

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "lobby/ServerField.h"
-#include "platform/net/EnetServerTransport.h"
-#include "platform/net/RoomServers.h"
-#include "platform/net/RoomServiceHost.h"
-#include "platform/net/ServerAddress.h"
+#include "platform/net/client/RoomServers.h"
+#include "platform/net/service/EnetServerTransport.h"
+#include "platform/net/service/RoomServiceHost.h"
+#include "platform/net/service/ServerAddress.h"
 #include "platform/services/Localisation.h"
 #include "platform/ui/Button.h"
 #include "tests/lobby/MenuFixture.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "match/OnlinePlayer.h"
-#include "platform/net/ByteReader.h"
-#include "platform/net/ByteWriter.h"
+#include "platform/net/wire/ByteReader.h"
+#include "platform/net/wire/ByteWriter.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

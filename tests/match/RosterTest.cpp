@@ -3,7 +3,7 @@
 #include "lobby/SessionController.h"
 #include "match/GameScenesController.h"
 #include "match/PlayersComparer.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "tests/match/RoundFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -20,7 +20,7 @@
 #include "match/RoundParts.h"
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 #include "tests/support/TestRoster.h"
 
 // Records the master's spawn request instead of spawning heroes.

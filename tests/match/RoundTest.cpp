@@ -5,7 +5,7 @@
 #include "match/Timer.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "minigames/BallRespawner.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "tests/minigames/SpawnerFixture.h"
 
 namespace {

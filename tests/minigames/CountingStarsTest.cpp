@@ -15,8 +15,8 @@
 #include "minigames/GameController_CountingStars.h"
 #include "minigames/StarWaits.h"
 #include "platform/engine/App.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "platform/ui/Button.h"
 #include "tests/support/TestRoster.h"
 

@@ -12,8 +12,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "tests/support/TestRoster.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "lobby/SessionController.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Scene.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "tests/support/FieldSetter.h"
 
 // A master client and one other client in a room, each with a SessionController. Objects made

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/service/LoopbackNetwork.h"
 #include "platform/render/Camera.h"
 #include "scenery/AutoRotateByMoveDirection2D.h"
 #include "scenery/InfiniteBackground.h"

@@ -4,8 +4,8 @@
 
 #include "app/fourfold/GameSimulation.h"
 #include "platform/engine/App.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "scenery/SceneMover.h"
 #include "tests/support/FieldSetter.h"
 

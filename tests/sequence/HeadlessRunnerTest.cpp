@@ -7,7 +7,7 @@
 #include "match/BotLevel.h"
 #include "platform/device/FilePreferences.h"
 #include "platform/engine/App.h"
-#include "platform/net/Network.h"
+#include "platform/net/client/Network.h"
 #include "tests/device/TempFolder.h"
 #include "tests/sequence/SequenceFixture.h"
 #include "tests/support/LogCapture.h"

@@ -11,7 +11,7 @@
 #include "match/GameServerSystem.h"
 #include "match/Leaderboard.h"
 #include "platform/engine/App.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 #include "tests/sequence/SequenceFixture.h"
 #include "tests/support/ForgingTransport.h"
 #include "tests/support/LogCapture.h"

@@ -5,7 +5,7 @@
 #include "app/fourfold/Autopilot.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Simulation.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 #include "tests/sequence/SequenceFixture.h"
 
 namespace {

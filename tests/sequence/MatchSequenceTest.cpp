@@ -9,8 +9,8 @@
 #include "match/PlayerScoreCell.h"
 #include "match/PlayersScoreList.h"
 #include "platform/engine/App.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 #include "platform/ui/Text.h"
 #include "tests/sequence/SequenceFixture.h"
 

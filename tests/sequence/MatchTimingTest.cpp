@@ -8,7 +8,7 @@
 #include "match/GameController.h"
 #include "match/Leaderboard.h"
 #include "platform/engine/App.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/NetworkClient.h"
 #include "tests/sequence/SequenceFixture.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Simulation.h"
-#include "platform/net/NetworkCallbacks.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkCallbacks.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "tests/sequence/SequenceFixture.h"
 #include "tests/support/AwayLink.h"
 

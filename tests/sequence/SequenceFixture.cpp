@@ -13,8 +13,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
-#include "platform/net/Network.h"
-#include "platform/net/NetworkClient.h"
+#include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkClient.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include "app/server/DirectoryRegistry.h"
 #include "platform/directory/LocalRoomDirectory.h"
 #include "platform/engine/Simulation.h"
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/RoomServiceHost.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/service/LoopbackNetwork.h"
+#include "platform/net/service/RoomServiceHost.h"
 #include "tests/net/client/NetworkTestComponents.h"
 
 using namespace std::chrono_literals;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/engine/Simulation.h"
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
-#include "platform/net/RoomServiceHost.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
+#include "platform/net/service/LoopbackNetwork.h"
+#include "platform/net/service/RoomServiceHost.h"
 #include "tests/net/client/NetworkTestComponents.h"
 
 // Three apps ("a", "b", "c") with network clients on one loopback room service with the given

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Transport.h"
 
 // A client's link that can be lost: while Away, its connects fail as they do without Wi-Fi;
 // otherwise it is the transport it wraps.

@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "platform/net/Protocol.h"
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Protocol.h"
+#include "platform/net/wire/Transport.h"
 
 // A client transport that passes everything through and lets a test send messages of its own
 // on it, as a modified client would: the room service sees them from that client's peer.

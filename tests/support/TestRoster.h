@@ -10,8 +10,8 @@
 #include "match/OnlinePlayer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Value.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkRoom.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkRoom.h"
 
 // The "players-list" value of a four-seat match for tests that skip the loading scene: seats
 // 1..humans are humans, the others bots; `nickname` names each seat, every seat has `skin`.

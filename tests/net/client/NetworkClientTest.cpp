@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/App.h"
-#include "platform/net/NetworkBodySync.h"
-#include "platform/net/NetworkClient.h"
-#include "platform/net/NetworkIdentity.h"
+#include "platform/net/client/NetworkBodySync.h"
+#include "platform/net/client/NetworkClient.h"
+#include "platform/net/client/NetworkIdentity.h"
 #include "tests/net/client/NetworkTestComponents.h"
 #include "tests/net/client/ScriptedTransport.h"
 #include "tests/support/LogCapture.h"

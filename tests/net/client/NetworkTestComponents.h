@@ -5,8 +5,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Operations.h"
-#include "platform/net/NetworkCallbacks.h"
-#include "platform/net/NetworkPlayer.h"
+#include "platform/net/client/NetworkCallbacks.h"
+#include "platform/net/client/NetworkPlayer.h"
 
 // Writes every network notice it gets as one line ("joined", "room-props k", ...).
 class NoticeRecorder : public Component, public NetworkCallbacks {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Protocol.h"
-#include "platform/net/Transport.h"
+#include "platform/net/wire/Protocol.h"
+#include "platform/net/wire/Transport.h"
 
 // A client transport driven by the test: what the test pushes arrives at the next Poll, and
 // everything the client sends is kept, decoded.

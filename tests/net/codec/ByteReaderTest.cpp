@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/net/ByteReader.h"
-#include "platform/net/ByteWriter.h"
+#include "platform/net/wire/ByteReader.h"
+#include "platform/net/wire/ByteWriter.h"
 
 TEST(ByteReaderTest, NumbersRoundTripLittleEndian) {
     ByteWriter out;

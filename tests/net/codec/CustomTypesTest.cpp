@@ -4,9 +4,9 @@
 
 #include "GoldenMessages.h"
 #include "TestRecord.h"
-#include "platform/net/CustomTypes.h"
-#include "platform/net/Protocol.h"
-#include "platform/net/ValueCodec.h"
+#include "platform/net/wire/CustomTypes.h"
+#include "platform/net/wire/Protocol.h"
+#include "platform/net/wire/ValueCodec.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

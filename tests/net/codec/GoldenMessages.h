@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Protocol.h"
+#include "platform/net/wire/Protocol.h"
 
 // One example of every message kind, with fields that exercise every field and value type.
 // Their byte forms are pinned in golden_messages.txt (also the seed corpus of the fuzzer).

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "GoldenMessages.h"
-#include "platform/net/ByteWriter.h"
-#include "platform/net/Protocol.h"
-#include "platform/net/ValueCodec.h"
+#include "platform/net/wire/ByteWriter.h"
+#include "platform/net/wire/Protocol.h"
+#include "platform/net/wire/ValueCodec.h"
 #include "tests/support/LogCapture.h"
 
 using namespace protocol;

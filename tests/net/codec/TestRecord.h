@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/net/ByteReader.h"
-#include "platform/net/ByteWriter.h"
+#include "platform/net/wire/ByteReader.h"
+#include "platform/net/wire/ByteWriter.h"
 
 // A roster-like record written the way game code writes its custom types: into a buffer of its
 // own, then the whole buffer to the stream; read back by taking exactly `length` bytes.

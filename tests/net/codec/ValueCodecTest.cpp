@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "GoldenMessages.h"
-#include "platform/net/Protocol.h"
-#include "platform/net/ValueCodec.h"
+#include "platform/net/wire/Protocol.h"
+#include "platform/net/wire/ValueCodec.h"
 
 namespace {
 

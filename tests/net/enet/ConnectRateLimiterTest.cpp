@@ -1,4 +1,4 @@
-#include "platform/net/ConnectRateLimiter.h"
+#include "platform/net/service/ConnectRateLimiter.h"
 
 #include <gtest/gtest.h>
 

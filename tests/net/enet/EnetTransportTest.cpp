@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/EnetServerTransport.h"
-#include "platform/net/EnetSupport.h"
+#include "platform/net/service/EnetServerTransport.h"
+#include "platform/net/service/EnetSupport.h"
 #include "tests/net/enet/TestClient.h"
 #include "tests/support/LogCapture.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/net/EnetClientTransport.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/service/EnetClientTransport.h"
+#include "platform/net/wire/Protocol.h"
 
 // One ENet client speaking raw protocol messages, recording what it receives. Its connect
 // timeout counts on a clock of its own that moves only by Advance; `resolve` stands in for the

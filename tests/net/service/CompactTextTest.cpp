@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/net/CompactText.h"
+#include "platform/net/service/CompactText.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/service/LoopbackNetwork.h"
+#include "platform/net/wire/Protocol.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/net/RoomService.h"
+#include "platform/net/service/RoomService.h"
 
 // Room options with the given seats and flags, open, without properties.
 inline protocol::RoomOptions MakeOptions(uint8_t maxPlayers, bool visible = true,

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/net/LoopbackNetwork.h"
-#include "platform/net/RoomServiceHost.h"
+#include "platform/net/service/LoopbackNetwork.h"
+#include "platform/net/service/RoomServiceHost.h"
 #include "tests/net/service/RoomServiceFixture.h"
 #include "tests/support/LogCapture.h"
 

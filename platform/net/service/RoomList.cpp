@@ -1,0 +1,42 @@
+#include "platform/net/service/RoomList.h"
+
+RoomList::Entry RoomList::EntryOf(const protocol::RoomInfo& info) {
+    return Entry{info.PlayerCount, info.MaxPlayers, info.IsOpen};
+}
+
+protocol::RoomInfo RoomList::InfoOf(const std::string& name, const Entry& entry) {
+    return protocol::RoomInfo{name, entry.PlayerCount, entry.MaxPlayers, entry.IsOpen, false};
+}
+
+void RoomList::Note(const protocol::RoomInfo& info, bool listed) {
+    _pending.insert_or_assign(info.Name, listed ? std::optional(info) : std::nullopt);
+}
+
+std::vector<protocol::RoomInfo> RoomList::TakeChanges() {
+    std::vector<protocol::RoomInfo> changes;
+    for (auto& [name, entry] : _pending) {
+        auto published = _published.find(name);
+        if (entry.has_value()) {
+            if (published == _published.end() || published->second != EntryOf(*entry)) {
+                changes.push_back(*entry);
+                _published.insert_or_assign(name, EntryOf(*entry));
+            }
+        } else if (published != _published.end()) {
+            protocol::RoomInfo removed = InfoOf(name, published->second);
+            removed.Removed = true;
+            changes.push_back(std::move(removed));
+            _published.erase(published);
+        }
+    }
+    _pending.clear();
+    return changes;
+}
+
+std::vector<protocol::RoomInfo> RoomList::Snapshot() const {
+    std::vector<protocol::RoomInfo> rooms;
+    rooms.reserve(_published.size());
+    for (const auto& [name, entry] : _published) {
+        rooms.push_back(InfoOf(name, entry));
+    }
+    return rooms;
+}
