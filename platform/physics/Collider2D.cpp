@@ -104,16 +104,7 @@ const b2Shape& Collider2D::WorldShape(ShapeStore& store) const {
 }
 
 Bounds2D Collider2D::Bounds() const {
-    ShapeStore store;
-    const b2Shape& shape = WorldShape(store);
-    b2Transform identity;
-    identity.SetIdentity();
-    b2AABB box;
-    shape.ComputeAABB(&box, identity, 0);
-    // Polygon boxes include Box2D's skin; the bounds are those of the true shape.
-    float skin = shape.GetType() == b2Shape::e_polygon ? shape.m_radius : 0.0f;
-    return {{box.lowerBound.x + skin, box.lowerBound.y + skin},
-            {box.upperBound.x - skin, box.upperBound.y - skin}};
+    return ShapeBounds(FrameOf(GetTransform(), _offset, nullptr));
 }
 
 int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const {
