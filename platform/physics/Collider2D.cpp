@@ -86,6 +86,7 @@ void Collider2D::OnDisable() {
 void Collider2D::SetIsTrigger(bool isTrigger) {
     _isTrigger = isTrigger;
     if (_fixture != nullptr) {
+        Physics2D::WorldChanged();
         _fixture->SetSensor(isTrigger);
     }
 }
@@ -189,6 +190,7 @@ void Collider2D::CreateFixture() {
     def.isSensor = _isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixture = body->CreateFixture(&def);
+    Physics2D::WorldChanged();
     if (_isTrigger) {
         WakeBodiesUnder(physics->World(), *_fixture);
     }
@@ -202,6 +204,7 @@ void Collider2D::DestroyFixture() {
     if (_fixture == nullptr) {
         return;
     }
+    Physics2D::WorldChanged();
     if (_ownBody != nullptr) {
         _ownBody->GetWorld()->DestroyBody(_ownBody);
         _ownBody = nullptr;
