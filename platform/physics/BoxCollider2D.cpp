@@ -20,6 +20,7 @@ void BoxCollider2D::Fields(FieldVisitor& fields) {
 
 void BoxCollider2D::SetSize(Vector2 size) {
     _size = size;
+    ShapeChanged();
     Rebuild();
 }
 

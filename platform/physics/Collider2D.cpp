@@ -69,6 +69,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Fields(FieldVisitor& fields) {
+    ShapeChanged();
     fields("_isTrigger", _isTrigger);
     fields("_offset", _offset);
     fields("_friction", _friction);
@@ -93,6 +94,7 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
 
 void Collider2D::SetOffset(Vector2 offset) {
     _offset = offset;
+    ShapeChanged();
     Rebuild();
 }
 
@@ -105,7 +107,11 @@ const b2Shape& Collider2D::WorldShape(ShapeStore& store) const {
 }
 
 Bounds2D Collider2D::Bounds() const {
-    return ShapeBounds(FrameOf(GetTransform(), _offset, nullptr));
+    const uint64_t version = GetTransform().Version();
+    if (!_bounds || _bounds->TransformVersion != version) {
+        _bounds = KeptBounds{version, ShapeBounds(FrameOf(GetTransform(), _offset, nullptr))};
+    }
+    return _bounds->Box;
 }
 
 int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const {
