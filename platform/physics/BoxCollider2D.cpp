@@ -20,7 +20,6 @@ void BoxCollider2D::Fields(FieldVisitor& fields) {
 
 void BoxCollider2D::SetSize(Vector2 size) {
     _size = size;
-    ShapeChanged();
     Rebuild();
 }
 

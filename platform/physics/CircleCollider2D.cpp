@@ -15,7 +15,6 @@ void CircleCollider2D::Fields(FieldVisitor& fields) {
 
 void CircleCollider2D::SetRadius(float radius) {
     _radius = radius;
-    ShapeChanged();
     Rebuild();
 }
 

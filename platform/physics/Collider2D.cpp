@@ -69,7 +69,6 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::Fields(FieldVisitor& fields) {
-    ShapeChanged();
     fields("_isTrigger", _isTrigger);
     fields("_offset", _offset);
     fields("_friction", _friction);
@@ -94,7 +93,6 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
 
 void Collider2D::SetOffset(Vector2 offset) {
     _offset = offset;
-    ShapeChanged();
     Rebuild();
 }
 
@@ -107,11 +105,7 @@ const b2Shape& Collider2D::WorldShape(ShapeStore& store) const {
 }
 
 Bounds2D Collider2D::Bounds() const {
-    const uint64_t version = GetTransform().Version();
-    if (!_bounds || _bounds->TransformVersion != version) {
-        _bounds = KeptBounds{version, ShapeBounds(FrameOf(GetTransform(), _offset, nullptr))};
-    }
-    return _bounds->Box;
+    return ShapeBounds(FrameOf(GetTransform(), _offset, nullptr));
 }
 
 int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -75,13 +73,8 @@ public:
     b2Fixture* Fixture() const { return _fixture; }
     // Removes the shape from the world and puts it back (after a change of its parameters).
     void Rebuild();
-
     // Called when the body carrying the shape is destroyed under it.
     void ForgetFixture();
-
-protected:
-    // Forgets the kept bounds (after a change of the shape's parameters).
-    void ShapeChanged() { _bounds.reset(); }
 
 private:
     void CreateFixture();
@@ -96,12 +89,4 @@ private:
     b2Body* _ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     BodyLink _ownLink;
     Rigidbody2D* _rigidbody = nullptr;
-
-    // The last bounds, with the Transform version they were computed at: bots ask for them
-    // every frame, and most colliders stand still.
-    struct KeptBounds {
-        uint64_t TransformVersion = 0;
-        Bounds2D Box;
-    };
-    mutable std::optional<KeptBounds> _bounds;
 };
