@@ -93,4 +93,54 @@ TEST_F(DataTest, BoundsAreThoseOfTheBuiltShape) {
     }
 }
 
+// Bounds asked again after the collider or an object above it changed are those of the change.
+TEST_F(DataTest, BoundsFollowChangesAfterTheyWereAsked) {
+    struct Case {
+        const char* Name;
+        void (*Change)(GameObject& parent, BoxCollider2D& box);
+        Bounds2D Expected;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject&, BoxCollider2D& box) {
+             box.GetTransform().SetPosition({3, 0, 0});
+         },
+         {{2.0f, -1.0f}, {4.0f, 1.0f}}},
+        {"parent moved",
+         [](GameObject& parent, BoxCollider2D&) {
+             parent.GetTransform().SetPosition({0, 5, 0});
+         },
+         {{-1.0f, 4.0f}, {1.0f, 6.0f}}},
+        {"parent scaled",
+         [](GameObject& parent, BoxCollider2D&) {
+             parent.GetTransform().SetLocalScale({2, 1, 1});
+         },
+         {{-2.0f, -1.0f}, {2.0f, 1.0f}}},
+        {"resized",
+         [](GameObject&, BoxCollider2D& box) {
+             box.SetSize({4, 2});
+         },
+         {{-2.0f, -1.0f}, {2.0f, 1.0f}}},
+        {"offset",
+         [](GameObject&, BoxCollider2D& box) {
+             box.SetOffset({1, 0});
+         },
+         {{0.0f, -1.0f}, {2.0f, 1.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GameObject& parent = app.GetScene().CreateObject("parent");
+        GameObject& child = Make("box", {.Size = {2.0f, 2.0f}});
+        child.GetTransform().SetParent(&parent.GetTransform());
+        auto& box = *child.GetComponent<BoxCollider2D>();
+        ASSERT_NEAR(box.Bounds().Max.x, 1.0f, 1e-5f);
+        c.Change(parent, box);
+        const Bounds2D bounds = box.Bounds();
+        EXPECT_NEAR(bounds.Min.x, c.Expected.Min.x, 1e-5f);
+        EXPECT_NEAR(bounds.Min.y, c.Expected.Min.y, 1e-5f);
+        EXPECT_NEAR(bounds.Max.x, c.Expected.Max.x, 1e-5f);
+        EXPECT_NEAR(bounds.Max.y, c.Expected.Max.y, 1e-5f);
+    }
+}
+
 }  // namespace
