@@ -59,7 +59,7 @@ TEST_F(RoomServiceRejoinTest, ALostMasterKeepsItsSeatAndAuthorityWhileAway) {
 
     const Room& room = *service.FindRoom("r");
     ASSERT_EQ(room.Members().size(), 2u);
-    EXPECT_TRUE(room.Members().front().Info.IsInactive);
+    EXPECT_TRUE(room.Members().front().IsInactive);
     EXPECT_EQ(room.MasterActor(), 1);
     EXPECT_EQ(room.Objects().size(), 1u);
     ASSERT_EQ(out.To<PlayerActivity>(2).size(), 1u);
@@ -244,8 +244,7 @@ TEST_F(RoomServiceRejoinTest, BadRejoinsAreRefusedAndChangeNothing) {
         ASSERT_EQ(after.Members().size(), before.Members().size()) << c.Name;
         for (size_t i = 0; i < after.Members().size(); ++i) {
             EXPECT_EQ(after.Members()[i].Peer, before.Members()[i].Peer) << c.Name;
-            EXPECT_EQ(after.Members()[i].Info.IsInactive, before.Members()[i].Info.IsInactive)
-                << c.Name;
+            EXPECT_EQ(after.Members()[i].IsInactive, before.Members()[i].IsInactive) << c.Name;
         }
     }
 }

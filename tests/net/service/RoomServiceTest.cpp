@@ -71,7 +71,7 @@ TEST_F(RoomServiceTest, PropertyChangesReachEveryMemberInOrderWriterIncluded) {
     }
     const Room* room = service.FindRoom("r");
     EXPECT_FALSE(room->Options().CustomProperties.Contains("local-score-1"));
-    EXPECT_EQ(room->Members()[1].Info.Properties, (Hashtable{{"player-ready", false}}));
+    EXPECT_EQ(room->Members()[1].Properties(), (Hashtable{{"player-ready", false}}));
 }
 
 TEST_F(RoomServiceTest, MasterLeavingSwitchesToLowestActorAndNumbersAreNotReused) {
