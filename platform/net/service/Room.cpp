@@ -36,7 +36,7 @@ void RoomMember::SetProperties(Hashtable properties) {
     if (properties.Empty()) {
         _properties.reset();
     } else {
-        _properties = std::make_shared<const Hashtable>(std::move(properties));
+        _properties = std::make_unique<const Hashtable>(std::move(properties));
     }
 }
 

@@ -44,9 +44,7 @@ public:
     protocol::PlayerInfo Info(bool withUserId) const;
 
 private:
-    // Null while the table is empty. Tables are replaced whole, never changed in place, so
-    // copies of a member may share one.
-    std::shared_ptr<const Hashtable> _properties;
+    std::unique_ptr<const Hashtable> _properties;  // null while the table is empty
 };
 
 // The state of one room: members with their actor numbers, properties, flags, the synchronised

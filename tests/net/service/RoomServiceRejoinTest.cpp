@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/net/service/RoomServiceFixture.h"
 
@@ -51,6 +53,15 @@ class RoomServiceRejoinTest : public ::testing::Test, public RejoinHarness {
 protected:
     void SetUp() override { Start(); }
 };
+
+// Each seat's connection and whether it is away, in seat order.
+std::vector<std::pair<PeerId, bool>> Seats(const Room& room) {
+    std::vector<std::pair<PeerId, bool>> seats;
+    for (const RoomMember& member : room.Members()) {
+        seats.emplace_back(member.Peer, member.IsInactive);
+    }
+    return seats;
+}
 
 }  // namespace
 
@@ -233,18 +244,13 @@ TEST_F(RoomServiceRejoinTest, BadRejoinsAreRefusedAndChangeNothing) {
         t.Start();
         t.Create(3, "s");
         const std::string secret = c.Setup(t);
-        const Room before = *t.service.FindRoom("r");
+        const auto before = Seats(*t.service.FindRoom("r"));
         t.out.Clear();
         t.Rejoin(9, secret, c.Room);
 
         EXPECT_EQ(t.Codes(9), std::vector<ErrorCode>{c.Code}) << c.Name;
         EXPECT_TRUE(t.out.To<JoinedRoom>(9).empty()) << c.Name;
         EXPECT_EQ(t.out.CountTo(1), 0u) << c.Name;
-        const Room& after = *t.service.FindRoom("r");
-        ASSERT_EQ(after.Members().size(), before.Members().size()) << c.Name;
-        for (size_t i = 0; i < after.Members().size(); ++i) {
-            EXPECT_EQ(after.Members()[i].Peer, before.Members()[i].Peer) << c.Name;
-            EXPECT_EQ(after.Members()[i].IsInactive, before.Members()[i].IsInactive) << c.Name;
-        }
+        EXPECT_EQ(Seats(*t.service.FindRoom("r")), before) << c.Name;
     }
 }
