@@ -45,8 +45,8 @@ protocol::PlayerInfo RoomMember::Info(bool withUserId) const {
                                 Properties(), IsInactive};
 }
 
-Room::Room(std::string name, protocol::RoomOptions options, uint64_t creation)
-    : _name(std::move(name)),
+Room::Room(std::string_view name, protocol::RoomOptions options, uint64_t creation)
+    : _name(name),
       _creation(creation),
       _options(std::move(options)),
       _propertyBytes(WriteRules::EstimateBytes(_options)) {
@@ -63,8 +63,8 @@ RoomMember* Room::FindMember(int32_t actor) {
 }
 
 protocol::RoomInfo Room::Info() const {
-    return protocol::RoomInfo{_name, static_cast<uint8_t>(_members.size()), _options.MaxPlayers,
-                              _options.IsOpen, false};
+    return protocol::RoomInfo{_name.Str(), static_cast<uint8_t>(_members.size()),
+                              _options.MaxPlayers, _options.IsOpen, false};
 }
 
 protocol::PlayerInfo Room::PublicInfo(const RoomMember& member) const {
@@ -73,7 +73,7 @@ protocol::PlayerInfo Room::PublicInfo(const RoomMember& member) const {
 
 protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
     protocol::JoinedRoom joined;
-    joined.Name = _name;
+    joined.Name = _name.Str();
     joined.Created = created;
     joined.Options = _options;
     joined.LocalActor = actor;
@@ -81,7 +81,7 @@ protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
     for (const RoomMember& member : _members) {
         joined.Players.push_back(member.Info(member.Actor == actor || _options.PublishUserId));
     }
-    joined.Scene = _scene;
+    joined.Scene = _scene.Str();
     for (const RoomMember& member : _members) {
         if (member.Actor == actor) {
             joined.RejoinSecret = member.Secret.Hex();
@@ -143,7 +143,8 @@ bool Room::SetPlayerProperties(int32_t actor, const Hashtable& changes, const Ro
                                std::string& error) {
     RoomMember* member = FindMember(actor);
     if (member == nullptr) {
-        error = fmt::format("actor {} is not in room '{}'; address a current member", actor, _name);
+        error = fmt::format("actor {} is not in room '{}'; address a current member", actor,
+                            _name.View());
         return false;
     }
     Hashtable next;
@@ -216,7 +217,7 @@ bool Room::CheckInstantiation(int32_t actor, bool isMaster, const protocol::Inst
         error = fmt::format(
             "room '{}' holds its maximum of network-instantiated objects; "
             "destroy some first",
-            _name);
+            _name.View());
         return false;
     }
     owner = roomObject ? 0 : actor;
@@ -249,8 +250,8 @@ int32_t Room::RemoveObject(int32_t viewId) {
     return first;
 }
 
-void Room::LoadScene(std::string scene) {
-    _scene = std::move(scene);
+void Room::LoadScene(std::string_view scene) {
+    _scene = CompactText(scene);
     _objects.clear();
     _objects.shrink_to_fit();
     _objectBytes = 0;

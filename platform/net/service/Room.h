@@ -59,13 +59,13 @@ public:
     static constexpr int32_t ViewIdsPerActor = 1000;
 
     // `options.MaxPlayers` must already be resolved (1 .. the service's limit).
-    Room(std::string name, protocol::RoomOptions options, uint64_t creation);
+    Room(std::string_view name, protocol::RoomOptions options, uint64_t creation);
 
-    const std::string& Name() const { return _name; }
+    std::string_view Name() const { return _name.View(); }
     // Creation order among the service's rooms (random matchmaking fills older rooms first).
     uint64_t Creation() const { return _creation; }
     const protocol::RoomOptions& Options() const { return _options; }
-    const std::string& Scene() const { return _scene; }
+    std::string_view Scene() const { return _scene.View(); }
     const std::vector<RoomMember>& Members() const { return _members; }
     // The cached network-instantiated objects of the scene, in the order they were added.
     const std::vector<protocol::Instantiation>& Objects() const { return _objects; }
@@ -112,7 +112,7 @@ public:
     // Drops the cached object that holds `viewId`; returns its first view id (0: none).
     int32_t RemoveObject(int32_t viewId);
     // Makes `scene` the room's scene and drops the cache: its objects belonged to the old one.
-    void LoadScene(std::string scene);
+    void LoadScene(std::string_view scene);
 
     // Approximate bytes that `value` takes, for the limits.
     static size_t EstimateBytes(const Value& value);
@@ -124,7 +124,7 @@ private:
     bool ApplyTable(const Hashtable& table, uint32_t& tableBytes, const Hashtable& changes,
                     const RoomLimits& limits, Hashtable& next, std::string& error);
 
-    std::string _name;
+    CompactText _name;  // rooms are many: their names and scenes are compact texts
     uint64_t _creation;
     protocol::RoomOptions _options;  // CustomProperties: the room's properties
     uint32_t _roomPropertyBytes = 0;
@@ -133,7 +133,7 @@ private:
     // Ascending actor numbers; sized for every seat when the room is made, so joins never regrow
     // it.
     std::vector<RoomMember> _members;
-    std::string _scene;
+    CompactText _scene;
     std::vector<protocol::Instantiation> _objects;
     size_t _objectBytes = 0;
 };

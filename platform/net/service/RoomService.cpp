@@ -932,7 +932,7 @@ void RoomService::LeaveSeat(Room& room, int32_t actor) {
     NoteListing(room);
     if (room.IsEmpty()) {
         if (_registry != nullptr) {
-            _registry->Remove(room.Name());
+            _registry->Remove(std::string(room.Name()));
         }
         _rooms.erase(_rooms.find(room.Name()));
     }
@@ -989,8 +989,9 @@ bool RoomService::IsMaster(const Session& session) const {
 
 void RoomService::NotePresence(const Session& session) {
     if (_registry != nullptr) {
-        _registry->Present(session.UserId.Str(),
-                           session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
+        _registry->Present(
+            session.UserId.Str(),
+            std::string(session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : ""));
     }
 }
 
