@@ -162,42 +162,61 @@ TEST(SeatKeysTest, TheSeatIsForgottenWhenTheStayEnds) {
 }
 
 // Ben's app ends mid-round, its process gone without a word to the service; a fresh app over
-// the same preferences, started on the main menu, takes his seat back in the room's scene.
+// the same preferences, started on the main menu, takes his seat back in the room's scene:
+// also when it asks before the service has noticed the loss (the seat still held by the ended
+// process's connection until the service times it out).
 TEST(SeatKeysTest, AnAppStartedAgainAfterItsProcessEndedTakesTheSeatBack) {
-    TwoInARoom room;
-    ASSERT_TRUE(room.Play([&] {
-        App::Scope scope(*room.ann);
-        return room.ann->GetScene().FindObjectOfType<GameController>() != nullptr;
-    }));
-    const std::optional<SeatKeys::Seat> kept = KeptSeat(*room.ben);
-    ASSERT_TRUE(kept.has_value());
-    auto prefs = std::make_unique<MemoryPreferences>();
-    prefs->SetString(SeatKeys::RoomKey, kept->Room);
-    prefs->SetString(SeatKeys::SecretKey, kept->Secret);
-    room.LoseBen();
-    room.match.Sim().Sim().RemoveApp(*room.ben);
+    for (const bool beforeTheServiceNoticed : {false, true}) {
+        SCOPED_TRACE(beforeTheServiceNoticed ? "asked before the service noticed the loss"
+                                             : "asked after the service noticed the loss");
+        TwoInARoom room;
+        ASSERT_TRUE(room.Play([&] {
+            App::Scope scope(*room.ann);
+            return room.ann->GetScene().FindObjectOfType<GameController>() != nullptr;
+        }));
+        const std::optional<SeatKeys::Seat> kept = KeptSeat(*room.ben);
+        ASSERT_TRUE(kept.has_value());
+        auto prefs = std::make_unique<MemoryPreferences>();
+        prefs->SetString(SeatKeys::RoomKey, kept->Room);
+        prefs->SetString(SeatKeys::SecretKey, kept->Secret);
+        App* ended = room.ben;
+        const auto endBensProcess = [&] {
+            room.LoseBen();
+            room.match.Sim().Sim().RemoveApp(*ended);
+        };
+        if (!beforeTheServiceNoticed) {
+            endBensProcess();
+        }
 
-    room.ben = &room.match.Sim().AddClient("Ben", std::move(prefs));
-    NetworkClient& client = room.BenClient();
-    {
-        App::Scope scope(*room.ben);
-        ASSERT_TRUE(room.ben->LoadSceneNow("MainMenuScene"));
-        client.Settings().NickName = "Ben";
-        client.Settings().UserId = "Ben";
-        client.Settings().AutomaticallySyncScene = true;
-        client.ConnectUsingSettings();
+        App& fresh = room.match.Sim().AddClient("Ben", std::move(prefs));
+        NetworkClient& client = MatchFixture::ClientOf(fresh);
+        {
+            App::Scope scope(fresh);
+            ASSERT_TRUE(fresh.LoadSceneNow("MainMenuScene"));
+            client.Settings().NickName = "Ben";
+            client.Settings().UserId = "Ben";
+            client.Settings().AutomaticallySyncScene = true;
+            client.ConnectUsingSettings();
+        }
+        if (beforeTheServiceNoticed) {
+            room.match.Run(2.0f);  // refused as still connected, asked again meanwhile
+            EXPECT_FALSE(client.InRoom());
+            EXPECT_TRUE(KeptSeat(fresh).has_value());
+            endBensProcess();
+        }
+        room.ben = &fresh;
+        const std::string roundScene = MatchFixture::SceneOf(*room.ann);
+        ASSERT_TRUE(room.match.RunUntil([&] {
+            return client.InRoom() && MatchFixture::SceneOf(fresh) == roundScene &&
+                   !MatchPause::Of(*room.ann)->IsPaused();
+        }));
+        EXPECT_EQ(client.LocalActor(), 2);
+        EXPECT_FALSE(MatchFixture::ClientOf(*room.ann).CurrentRoom()->GetPlayer(2)->IsInactive());
+        const std::optional<SeatKeys::Seat> now = KeptSeat(fresh);
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(now->Secret, client.RejoinSecret());
+        EXPECT_NE(now->Secret, kept->Secret);
     }
-    const std::string roundScene = MatchFixture::SceneOf(*room.ann);
-    ASSERT_TRUE(room.match.RunUntil([&] {
-        return client.InRoom() && MatchFixture::SceneOf(*room.ben) == roundScene &&
-               !MatchPause::Of(*room.ann)->IsPaused();
-    }));
-    EXPECT_EQ(client.LocalActor(), 2);
-    EXPECT_FALSE(MatchFixture::ClientOf(*room.ann).CurrentRoom()->GetPlayer(2)->IsInactive());
-    const std::optional<SeatKeys::Seat> now = KeptSeat(*room.ben);
-    ASSERT_TRUE(now.has_value());
-    EXPECT_EQ(now->Secret, client.RejoinSecret());
-    EXPECT_NE(now->Secret, kept->Secret);
 }
 
 // Hears the answer to a join.
@@ -237,7 +256,9 @@ TEST(SeatKeysTest, ARefusedSeatIsForgottenAndThePlayerStaysOnTheMainMenu) {
             client.Settings().AutomaticallySyncScene = true;
             client.ConnectUsingSettings();
         }
-        ASSERT_TRUE(room.match.RunUntil([&] { return refusals->Code.has_value(); }));
+        // A seat still connected is asked for again until the service would have timed out a
+        // dead connection.
+        ASSERT_TRUE(room.match.RunUntil([&] { return refusals->Code.has_value(); }, 15.0f));
         room.match.Run(0.2f);
         EXPECT_EQ(refusals->Code, c.Expected);
         EXPECT_FALSE(KeptSeat(cat).has_value());

@@ -107,7 +107,30 @@ bool NetworkClient::JoinRoom(const std::string& name) {
 }
 
 bool NetworkClient::RejoinRoom(const std::string& name, const std::string& secret) {
-    return StartJoin(protocol::RejoinRoom{name, secret}, false);
+    if (!StartJoin(protocol::RejoinRoom{name, secret}, false)) {
+        return false;
+    }
+    _seatAsk = SeatAsk{{name, secret}, _app->GetTimeState().RealNow + HeldSeatWaitSeconds};
+    return true;
+}
+
+void NetworkClient::AskForSeat(const protocol::RejoinRoom& request, double until) {
+    _connection.BeginJoin(false);
+    _connection.Send(request);
+    _seatAsk = SeatAsk{request, until};
+}
+
+bool NetworkClient::WaitForHeldSeat(const protocol::OperationResult& result) {
+    if (result.Operation != KindOf<protocol::RejoinRoom>() || !_seatAsk) {
+        return false;
+    }
+    const double now = _app->GetTimeState().RealNow;
+    if (result.Code != ErrorCode::ActorActive || now + SeatRetrySeconds >= _seatAsk->Until) {
+        _seatAsk.reset();
+        return false;
+    }
+    _seatAsk->Next = now + SeatRetrySeconds;
+    return true;
 }
 
 bool NetworkClient::JoinRandomRoom() {
@@ -270,6 +293,11 @@ void NetworkClient::Poll() {
                 break;
         }
     }
+    if (_seatAsk && _seatAsk->Next > 0.0 && _app->GetTimeState().RealNow >= _seatAsk->Next &&
+        _connection.GetState() == State::Joining) {
+        _seatAsk->Next = 0.0;
+        _connection.Send(_seatAsk->Request);
+    }
     FollowRedirect();
 }
 
@@ -344,6 +372,7 @@ void NetworkClient::HandleDisconnected(DisconnectCause cause) {
         return;
     }
     _redirectRequest.reset();
+    _seatAsk.reset();
     if (StartRejoin(cause)) {
         return;
     }
@@ -401,6 +430,9 @@ void NetworkClient::LeaveRoomLocally() {
 
 void NetworkClient::HandleOperationResult(const protocol::OperationResult& result) {
     if (result.Code == ErrorCode::Ok) {
+        return;
+    }
+    if (WaitForHeldSeat(result)) {
         return;
     }
     const uint8_t op = result.Operation;
@@ -528,6 +560,7 @@ void NetworkClient::HandleJoinedRoom(const protocol::JoinedRoom& joined) {
     const bool rejoin =
         _rejoining && InRoom() && joined.Name == _rejoinRoom && joined.LocalActor == LocalActor();
     _connection.SetState(State::InRoom);
+    _seatAsk.reset();
     if (rejoin) {
         _mirror.Rejoin(joined);
         _instances.KeepLiveInstances(true);
@@ -584,8 +617,7 @@ void NetworkClient::HandleMessage(const protocol::Message& message) {
                     return;
                 }
                 if (_rejoining) {
-                    _connection.BeginJoin(false);
-                    _connection.Send(protocol::RejoinRoom{_rejoinRoom, _rejoinSecret});
+                    AskForSeat(protocol::RejoinRoom{_rejoinRoom, _rejoinSecret}, _rejoinUntil);
                     return;
                 }
                 Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });

@@ -114,7 +114,9 @@ public:
     bool JoinRandomOrCreateRoom(const std::string& name, const RoomOptions& options);
     // Takes back the seat that `secret` was given for in room `name`, as a client started again
     // after it lost its process: a JoinedRoom enters the room as a join does (OnJoinedRoom), a
-    // refusal is OnJoinRoomFailed (SecretRefused, ActorActive).
+    // refusal is OnJoinRoomFailed (SecretRefused, ActorActive). A seat the service still sees
+    // connected (the ended process's connection not yet timed out) is asked for again for
+    // HeldSeatWaitSeconds before ActorActive is heard.
     bool RejoinRoom(const std::string& name, const std::string& secret);
     bool LeaveRoom();
     // Asks for the presence of these users; OnFriendListUpdate follows.
@@ -216,6 +218,11 @@ private:
     bool StartRejoin(DisconnectCause cause);
     // Ends a rejoin that cannot succeed as the lost connection would have ended.
     void GiveUpRejoin();
+    // Sends `request` as the rejoin under way, asked again on ActorActive until `until`.
+    void AskForSeat(const protocol::RejoinRoom& request, double until);
+    // Whether `result` refuses the seat only because its earlier connection still holds it
+    // and there is time to ask again (then Poll asks again in SeatRetrySeconds).
+    bool WaitForHeldSeat(const protocol::OperationResult& result);
     // Runs `notice` on every enabled NetworkCallbacks component, in creation order.
     void Notify(const std::function<void(NetworkCallbacks&)>& notice);
 
@@ -237,6 +244,18 @@ private:
     std::string _rejoinSecret;
     bool _rejoining = false;
     double _rejoinUntil = 0.0;  // the app's RealNow
+    // The service notices a connection that went silent within its peer timeout (at most 5 s);
+    // a seat that such a connection holds is asked for again until then.
+    static constexpr double HeldSeatWaitSeconds = 10.0;
+    static constexpr double SeatRetrySeconds = 0.5;
+    // The rejoin under way, for asking again while the seat is held (RealNow times; Next 0:
+    // no answer to wait out).
+    struct SeatAsk {
+        protocol::RejoinRoom Request;
+        double Until = 0.0;
+        double Next = 0.0;
+    };
+    std::optional<SeatAsk> _seatAsk;
     // The join under way as it was asked, and whether it has followed a redirect already.
     std::optional<protocol::Message> _joinRequest;
     bool _redirected = false;
