@@ -27,8 +27,26 @@ bool Holds(const protocol::Instantiation& object, int32_t viewId) {
 
 }  // namespace
 
-Room::Room(std::string name, protocol::RoomOptions options, uint64_t creation)
-    : _name(std::move(name)),
+const Hashtable& RoomMember::Properties() const {
+    static const Hashtable none;
+    return _properties ? *_properties : none;
+}
+
+void RoomMember::SetProperties(Hashtable properties) {
+    if (properties.Empty()) {
+        _properties.reset();
+    } else {
+        _properties = std::make_unique<const Hashtable>(std::move(properties));
+    }
+}
+
+protocol::PlayerInfo RoomMember::Info(bool withUserId) const {
+    return protocol::PlayerInfo{Actor, withUserId ? UserId.Str() : std::string(), Nickname.Str(),
+                                Properties(), IsInactive};
+}
+
+Room::Room(std::string_view name, protocol::RoomOptions options, uint64_t creation)
+    : _name(name),
       _creation(creation),
       _options(std::move(options)),
       _propertyBytes(WriteRules::EstimateBytes(_options)) {
@@ -37,7 +55,7 @@ Room::Room(std::string name, protocol::RoomOptions options, uint64_t creation)
 
 RoomMember* Room::FindMember(int32_t actor) {
     for (RoomMember& member : _members) {
-        if (member.Info.Actor == actor) {
+        if (member.Actor == actor) {
             return &member;
         }
     }
@@ -45,31 +63,27 @@ RoomMember* Room::FindMember(int32_t actor) {
 }
 
 protocol::RoomInfo Room::Info() const {
-    return protocol::RoomInfo{_name, static_cast<uint8_t>(_members.size()), _options.MaxPlayers,
-                              _options.IsOpen, false};
+    return protocol::RoomInfo{_name.Str(), static_cast<uint8_t>(_members.size()),
+                              _options.MaxPlayers, _options.IsOpen, false};
 }
 
 protocol::PlayerInfo Room::PublicInfo(const RoomMember& member) const {
-    protocol::PlayerInfo info = member.Info;
-    if (!_options.PublishUserId) {
-        info.UserId.clear();
-    }
-    return info;
+    return member.Info(_options.PublishUserId);
 }
 
 protocol::JoinedRoom Room::Snapshot(int32_t actor, bool created) const {
     protocol::JoinedRoom joined;
-    joined.Name = _name;
+    joined.Name = _name.Str();
     joined.Created = created;
     joined.Options = _options;
     joined.LocalActor = actor;
     joined.MasterActor = MasterActor();
     for (const RoomMember& member : _members) {
-        joined.Players.push_back(member.Info.Actor == actor ? member.Info : PublicInfo(member));
+        joined.Players.push_back(member.Info(member.Actor == actor || _options.PublishUserId));
     }
-    joined.Scene = _scene;
+    joined.Scene = _scene.Str();
     for (const RoomMember& member : _members) {
-        if (member.Info.Actor == actor) {
+        if (member.Actor == actor) {
             joined.RejoinSecret = member.Secret.Hex();
         }
     }
@@ -86,21 +100,19 @@ RoomMember* Room::FindMemberBySecret(std::string_view secret) {
     return found;
 }
 
-int32_t Room::AddMember(PeerId peer, protocol::PlayerInfo info) {
-    info.Actor = _nextActor++;
-    RoomMember member;
+int32_t Room::AddMember(PeerId peer, const CompactText& userId, const CompactText& nickname) {
+    RoomMember& member = _members.emplace_back();
+    member.UserId = userId;
+    member.Nickname = nickname;
+    member.Actor = _nextActor++;
     member.Peer = peer;
-    member.Info = std::move(info);
-    member.PropertyBytes = static_cast<uint32_t>(EstimateBytes(member.Info.Properties));
-    _propertyBytes += member.PropertyBytes;
-    _members.push_back(std::move(member));
-    return _members.back().Info.Actor;
+    return member.Actor;
 }
 
 std::vector<int32_t> Room::RemoveMember(int32_t actor) {
     std::vector<int32_t> destroyed;
     auto member = std::find_if(_members.begin(), _members.end(),
-                               [&](const RoomMember& m) { return m.Info.Actor == actor; });
+                               [&](const RoomMember& m) { return m.Actor == actor; });
     if (member == _members.end()) {
         return destroyed;
     }
@@ -119,22 +131,33 @@ std::vector<int32_t> Room::RemoveMember(int32_t actor) {
 
 bool Room::SetRoomProperties(const Hashtable& changes, const RoomLimits& limits,
                              std::string& error) {
-    return ApplyTable(_options.CustomProperties, _roomPropertyBytes, changes, limits, error);
+    Hashtable next;
+    if (!ApplyTable(_options.CustomProperties, _roomPropertyBytes, changes, limits, next, error)) {
+        return false;
+    }
+    _options.CustomProperties = std::move(next);
+    return true;
 }
 
 bool Room::SetPlayerProperties(int32_t actor, const Hashtable& changes, const RoomLimits& limits,
                                std::string& error) {
     RoomMember* member = FindMember(actor);
     if (member == nullptr) {
-        error = fmt::format("actor {} is not in room '{}'; address a current member", actor, _name);
+        error = fmt::format("actor {} is not in room '{}'; address a current member", actor,
+                            _name.View());
         return false;
     }
-    return ApplyTable(member->Info.Properties, member->PropertyBytes, changes, limits, error);
+    Hashtable next;
+    if (!ApplyTable(member->Properties(), member->PropertyBytes, changes, limits, next, error)) {
+        return false;
+    }
+    member->SetProperties(std::move(next));
+    return true;
 }
 
-bool Room::ApplyTable(Hashtable& table, uint32_t& tableBytes, const Hashtable& changes,
-                      const RoomLimits& limits, std::string& error) {
-    Hashtable next = table;  // values are shared, not copied
+bool Room::ApplyTable(const Hashtable& table, uint32_t& tableBytes, const Hashtable& changes,
+                      const RoomLimits& limits, Hashtable& next, std::string& error) {
+    next = table;  // values are shared, not copied
     for (const auto& [key, value] : changes) {
         if (value.IsNull()) {
             next.Remove(key);
@@ -155,7 +178,6 @@ bool Room::ApplyTable(Hashtable& table, uint32_t& tableBytes, const Hashtable& c
     }
     _propertyBytes = _propertyBytes - tableBytes + nextBytes;
     tableBytes = static_cast<uint32_t>(nextBytes);
-    table = std::move(next);
     return true;
 }
 
@@ -195,7 +217,7 @@ bool Room::CheckInstantiation(int32_t actor, bool isMaster, const protocol::Inst
         error = fmt::format(
             "room '{}' holds its maximum of network-instantiated objects; "
             "destroy some first",
-            _name);
+            _name.View());
         return false;
     }
     owner = roomObject ? 0 : actor;
@@ -228,8 +250,8 @@ int32_t Room::RemoveObject(int32_t viewId) {
     return first;
 }
 
-void Room::LoadScene(std::string scene) {
-    _scene = std::move(scene);
+void Room::LoadScene(std::string_view scene) {
+    _scene = CompactText(scene);
     _objects.clear();
     _objects.shrink_to_fit();
     _objectBytes = 0;

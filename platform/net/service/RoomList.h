@@ -4,8 +4,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/net/service/CompactText.h"
 #include "platform/net/wire/Protocol.h"
 
 // The lobby's view of the rooms: which rooms it lists (visible ones) and what it last told
@@ -31,9 +33,18 @@ private:
 
         bool operator==(const Entry&) const = default;
     };
+    // Orders compact names as their texts (and finds them by a text).
+    struct ByText {
+        using is_transparent = void;
+        bool operator()(const CompactText& a, const CompactText& b) const {
+            return a.View() < b.View();
+        }
+        bool operator()(const CompactText& a, std::string_view b) const { return a.View() < b; }
+        bool operator()(std::string_view a, const CompactText& b) const { return a < b.View(); }
+    };
     static Entry EntryOf(const protocol::RoomInfo& info);
-    static protocol::RoomInfo InfoOf(const std::string& name, const Entry& entry);
+    static protocol::RoomInfo InfoOf(std::string_view name, const Entry& entry);
 
-    std::map<std::string, Entry, std::less<>> _published;
+    std::map<CompactText, Entry, ByText> _published;
     std::map<std::string, std::optional<protocol::RoomInfo>, std::less<>> _pending;
 };

@@ -194,9 +194,9 @@ public:
         if (member == nullptr) {
             Fail(kind, protocol::ErrorCode::SecretRefused,
                  fmt::format("no seat of room '{}' waits for that secret", rejoin.Name));
-        } else if (!member->Info.IsInactive) {
+        } else if (!member->IsInactive) {
             Fail(kind, protocol::ErrorCode::ActorActive,
-                 fmt::format("actor {} of room '{}' is still connected", member->Info.Actor,
+                 fmt::format("actor {} of room '{}' is still connected", member->Actor,
                              rejoin.Name));
         } else {
             _s.Rejoin(_peer, _session, *room->second, *member);
@@ -225,7 +225,7 @@ public:
         }
         if (!_s.IsMaster(_session)) {
             std::string refusal = WriteRules::RoomRefusal(
-                room.Options(), room.FindMember(_session.Actor)->Info.Properties, set.Properties);
+                room.Options(), room.FindMember(_session.Actor)->Properties(), set.Properties);
             if (!refusal.empty()) {
                 Fail(kind, protocol::ErrorCode::NotMaster, std::move(refusal));
                 return;
@@ -422,7 +422,7 @@ public:
                  fmt::format("actor {} is not another member of the room", close.Actor));
             return;
         }
-        if (target->Info.IsInactive) {
+        if (target->IsInactive) {
             // No connection to close: the waiting seat is given up.
             _s.LeaveSeat(*_session.CurrentRoom, close.Actor);
             _s.Send(_peer, protocol::OperationResult{kind, protocol::ErrorCode::Ok, ""});
@@ -442,7 +442,7 @@ public:
         }
         _session.Nickname = CompactText(change.Nickname);
         if (_session.CurrentRoom != nullptr) {
-            _session.CurrentRoom->FindMember(_session.Actor)->Info.Nickname = change.Nickname;
+            _session.CurrentRoom->FindMember(_session.Actor)->Nickname = _session.Nickname;
             _s.SendToRoom(*_session.CurrentRoom,
                           protocol::NicknameChanged{_session.Actor, change.Nickname});
         }
@@ -516,8 +516,7 @@ private:
         return false;
     }
     void SendToActor(Room& room, int32_t actor, const protocol::Message& message) {
-        if (RoomMember* member = room.FindMember(actor);
-            member != nullptr && !member->Info.IsInactive) {
+        if (RoomMember* member = room.FindMember(actor); member != nullptr && !member->IsInactive) {
             _s.Send(member->Peer, message);
         }
     }
@@ -672,8 +671,8 @@ void RoomService::Tick(float dt) {
     std::vector<std::pair<std::string, int32_t>> expired;
     for (const auto& [name, room] : _rooms) {
         for (const RoomMember& member : room->Members()) {
-            if (member.Info.IsInactive && member.AwayUntil <= _now) {
-                expired.emplace_back(name, member.Info.Actor);
+            if (member.IsInactive && member.AwayUntil <= _now) {
+                expired.emplace_back(name, member.Actor);
             }
         }
     }
@@ -699,7 +698,7 @@ void RoomService::SendToRoom(const Room& room, const protocol::Message& message,
                              int32_t exceptActor) {
     _recipients.clear();
     for (const RoomMember& member : room.Members()) {
-        if (member.Info.Actor != exceptActor && !member.Info.IsInactive) {
+        if (member.Actor != exceptActor && !member.IsInactive) {
             _recipients.push_back(member.Peer);
         }
     }
@@ -866,10 +865,7 @@ void RoomService::CreateAndJoin(PeerId peer, Session& session, uint8_t operation
 }
 
 void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) {
-    protocol::PlayerInfo info;
-    info.UserId = session.UserId.Str();
-    info.Nickname = session.Nickname.Str();
-    session.Actor = room.AddMember(peer, std::move(info));
+    session.Actor = room.AddMember(peer, session.UserId, session.Nickname);
     room.FindMember(session.Actor)->Secret = RejoinSecret::New();
     _lobby.erase(peer);
     session.CurrentRoom = &room;
@@ -885,9 +881,9 @@ void RoomService::Join(PeerId peer, Session& session, Room& room, bool created) 
 
 void RoomService::Rejoin(PeerId peer, Session& session, Room& room, RoomMember& member) {
     member.Peer = peer;
-    member.Info.IsInactive = false;
+    member.IsInactive = false;
     member.Secret = RejoinSecret::New();  // the one used is spent
-    session.Actor = member.Info.Actor;
+    session.Actor = member.Actor;
     session.CurrentRoom = &room;
     _lobby.erase(peer);
     Send(peer, room.Snapshot(session.Actor, false));
@@ -915,12 +911,12 @@ void RoomService::KeepSeat(Session& session) {
     }
     RoomMember& member = *room->FindMember(session.Actor);
     member.Peer = 0;
-    member.Info.IsInactive = true;
+    member.IsInactive = true;
     member.AwayUntil = _now + _limits.RejoinGraceSeconds;
     session.CurrentRoom = nullptr;
     session.Actor = 0;
     SendToRoom(*room, protocol::PlayerActivity{
-                          member.Info.Actor, true,
+                          member.Actor, true,
                           static_cast<uint16_t>(std::ceil(_limits.RejoinGraceSeconds))});
 }
 
@@ -936,7 +932,7 @@ void RoomService::LeaveSeat(Room& room, int32_t actor) {
     NoteListing(room);
     if (room.IsEmpty()) {
         if (_registry != nullptr) {
-            _registry->Remove(room.Name());
+            _registry->Remove(std::string(room.Name()));
         }
         _rooms.erase(_rooms.find(room.Name()));
     }
@@ -993,8 +989,9 @@ bool RoomService::IsMaster(const Session& session) const {
 
 void RoomService::NotePresence(const Session& session) {
     if (_registry != nullptr) {
-        _registry->Present(session.UserId.Str(),
-                           session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : "");
+        _registry->Present(
+            session.UserId.Str(),
+            std::string(session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : ""));
     }
 }
 

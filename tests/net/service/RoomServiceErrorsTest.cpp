@@ -147,7 +147,7 @@ TEST_F(RoomServiceErrorsTest, MalformedRosterRecordsAreRefusedWhereStored) {
                                          : std::vector<ErrorCode>{ErrorCode::BadData});
         const Room& room = *t.service.FindRoom("r");
         EXPECT_EQ(room.Options().CustomProperties.Contains("players-list"), c.Accepted);
-        EXPECT_EQ(room.Members()[1].Info.Properties.Contains("a"), c.Accepted);
+        EXPECT_EQ(room.Members()[1].Properties().Contains("a"), c.Accepted);
         EXPECT_EQ(room.Objects().size(), c.Accepted ? 1u : 0u);
         EXPECT_EQ(t.service.FindRoom("s") != nullptr, c.Accepted);
     }
@@ -213,7 +213,7 @@ TEST_F(RoomServiceErrorsTest, PropertyChangesWhoseNoticeWouldPassTheMessageLimit
         t.Send(writer, request);
         const Room& room = *t.service.FindRoom("r");
         const Hashtable& table =
-            c.Player ? room.Members()[1].Info.Properties : room.Options().CustomProperties;
+            c.Player ? room.Members()[1].Properties() : room.Options().CustomProperties;
         EXPECT_EQ(table.Contains(entries.begin()->first), !c.Accepted);
         if (c.Accepted) {
             EXPECT_TRUE(t.Codes(writer).empty());
@@ -246,7 +246,7 @@ TEST_F(RoomServiceErrorsTest, OnlyThePlayerAndTheMasterWriteAPlayersProperties) 
         t.Send(c.Writer, SetPlayerProperties{c.Actor, Hashtable{{"skin", 4}}});
         const int32_t target = c.Actor == 0 ? static_cast<int32_t>(c.Writer) : c.Actor;
         const Room& room = *t.service.FindRoom("r");
-        EXPECT_EQ(room.Members()[static_cast<size_t>(target - 1)].Info.Properties.Contains("skin"),
+        EXPECT_EQ(room.Members()[static_cast<size_t>(target - 1)].Properties().Contains("skin"),
                   c.Accepted);
         if (c.Accepted) {
             EXPECT_TRUE(t.Codes(c.Writer).empty());

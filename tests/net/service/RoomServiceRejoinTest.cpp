@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/net/service/RoomServiceFixture.h"
 
@@ -52,6 +54,15 @@ protected:
     void SetUp() override { Start(); }
 };
 
+// Each seat's connection and whether it is away, in seat order.
+std::vector<std::pair<PeerId, bool>> Seats(const Room& room) {
+    std::vector<std::pair<PeerId, bool>> seats;
+    for (const RoomMember& member : room.Members()) {
+        seats.emplace_back(member.Peer, member.IsInactive);
+    }
+    return seats;
+}
+
 }  // namespace
 
 TEST_F(RoomServiceRejoinTest, ALostMasterKeepsItsSeatAndAuthorityWhileAway) {
@@ -59,7 +70,7 @@ TEST_F(RoomServiceRejoinTest, ALostMasterKeepsItsSeatAndAuthorityWhileAway) {
 
     const Room& room = *service.FindRoom("r");
     ASSERT_EQ(room.Members().size(), 2u);
-    EXPECT_TRUE(room.Members().front().Info.IsInactive);
+    EXPECT_TRUE(room.Members().front().IsInactive);
     EXPECT_EQ(room.MasterActor(), 1);
     EXPECT_EQ(room.Objects().size(), 1u);
     ASSERT_EQ(out.To<PlayerActivity>(2).size(), 1u);
@@ -233,19 +244,13 @@ TEST_F(RoomServiceRejoinTest, BadRejoinsAreRefusedAndChangeNothing) {
         t.Start();
         t.Create(3, "s");
         const std::string secret = c.Setup(t);
-        const Room before = *t.service.FindRoom("r");
+        const auto before = Seats(*t.service.FindRoom("r"));
         t.out.Clear();
         t.Rejoin(9, secret, c.Room);
 
         EXPECT_EQ(t.Codes(9), std::vector<ErrorCode>{c.Code}) << c.Name;
         EXPECT_TRUE(t.out.To<JoinedRoom>(9).empty()) << c.Name;
         EXPECT_EQ(t.out.CountTo(1), 0u) << c.Name;
-        const Room& after = *t.service.FindRoom("r");
-        ASSERT_EQ(after.Members().size(), before.Members().size()) << c.Name;
-        for (size_t i = 0; i < after.Members().size(); ++i) {
-            EXPECT_EQ(after.Members()[i].Peer, before.Members()[i].Peer) << c.Name;
-            EXPECT_EQ(after.Members()[i].Info.IsInactive, before.Members()[i].Info.IsInactive)
-                << c.Name;
-        }
+        EXPECT_EQ(Seats(*t.service.FindRoom("r")), before) << c.Name;
     }
 }

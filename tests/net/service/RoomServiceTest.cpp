@@ -71,7 +71,21 @@ TEST_F(RoomServiceTest, PropertyChangesReachEveryMemberInOrderWriterIncluded) {
     }
     const Room* room = service.FindRoom("r");
     EXPECT_FALSE(room->Options().CustomProperties.Contains("local-score-1"));
-    EXPECT_EQ(room->Members()[1].Info.Properties, (Hashtable{{"player-ready", false}}));
+    EXPECT_EQ(room->Members()[1].Properties(), (Hashtable{{"player-ready", false}}));
+}
+
+TEST_F(RoomServiceTest, APlayerTableEmptiedAndRefilledReachesLateJoinersAsItIs) {
+    Create(1, "r");
+    Join(2, "r");
+    Send(2, SetPlayerProperties{0, Hashtable{{"skin", 3}}});
+    Send(2, SetPlayerProperties{0, Hashtable{{"skin", Value()}}});
+    Join(3, "r");
+    Send(2, SetPlayerProperties{0, Hashtable{{"team", 1}}});
+    Join(4, "r");
+
+    EXPECT_TRUE(out.To<JoinedRoom>(3).at(0).Players.at(1).Properties.Empty());
+    EXPECT_EQ(out.To<JoinedRoom>(4).at(0).Players.at(1).Properties, (Hashtable{{"team", 1}}));
+    EXPECT_TRUE(out.To<OperationResult>(2).empty());
 }
 
 TEST_F(RoomServiceTest, MasterLeavingSwitchesToLowestActorAndNumbersAreNotReused) {
