@@ -147,9 +147,19 @@ bool CharacterMoveController::CanJump() const {
     if (body == nullptr || body->Velocity().y > 0.0f || _nextJumpDelay > 0.0f) {
         return false;
     }
-    const Vector3 position = GetTransform().Position();
-    return Physics2D::RayHitsAny({position.x, position.y}, {0.0f, -1.0f}, GroundRayLength,
-                                 PhysicsSettings::DefaultRaycastLayers, /*hitTriggers=*/true);
+    return Grounded();
+}
+
+bool CharacterMoveController::Grounded() const {
+    const Vector2 origin = GetTransform().Position().XY();
+    const uint64_t revision = Physics2D::Revision();
+    if (!_ground || _ground->Revision != revision || _ground->Origin != origin) {
+        _ground = GroundProbe{revision, origin,
+                              Physics2D::RayHitsAny(origin, {0.0f, -1.0f}, GroundRayLength,
+                                                    PhysicsSettings::DefaultRaycastLayers,
+                                                    /*hitTriggers=*/true)};
+    }
+    return _ground->Grounded;
 }
 
 void CharacterMoveController::Jump(float jumpPowerMultipler) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "heroes/BotBody.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Operations.h"
@@ -91,7 +94,18 @@ private:
     // The seat of this hero (0 without an OnlinePlayerIdentificator).
     int SeatID() const;
 
+    // The ground ray's last answer, kept while the world and the ray's origin stay the same:
+    // a bot asks whether it can jump and then jumps in the same frame.
+    struct GroundProbe {
+        uint64_t Revision = 0;
+        Vector2 Origin;
+        bool Grounded = false;
+    };
+    // Whether the ground ray from the hero's origin meets a collider.
+    bool Grounded() const;
+
     bool _enabled = true;
+    mutable std::optional<GroundProbe> _ground;
     // This client has sent "DestroyCharacter" for this hero: further contacts are ignored.
     bool _eliminationSent = false;
     float _nextJumpDelay = 0.0f;

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/net/client/Network.h"
+#include "platform/net/client/NetworkRoom.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -47,12 +48,18 @@ void HeroLook::UpdateMarks() {
         _sprite->SetRing(Color::Clear());
         return;
     }
-    _sprite->SetRing(SeatColors::Mark(seat));
-    NetworkPlayer* local = Network::LocalPlayer();
-    const bool mine = local != nullptr && GameServerSystem::GetNetworkPlayerByID(seat) == local;
-    _sprite->SetBright(mine);
+    const MarkSource source{seat, NetworkRoom::StateVersion(), Network::CurrentRoom(),
+                            Network::LocalPlayer()};
+    if (source != _markSource) {
+        _markSource = source;
+        _ring = SeatColors::Mark(seat);
+        const NetworkPlayer* local = source.Local;
+        _mine = local != nullptr && GameServerSystem::GetNetworkPlayerByID(seat) == local;
+    }
+    _sprite->SetRing(_ring);
+    _sprite->SetBright(_mine);
     _roundStarted = _roundStarted || (_round != nullptr && _round->IsGameActive());
-    _sprite->SetPointer(mine && !_roundStarted ? YouCaption : "");
+    _sprite->SetPointer(_mine && !_roundStarted ? YouCaption : "");
 }
 
 void HeroLook::UpdateSquash() {

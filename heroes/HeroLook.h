@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 
 class GameController;
+class NetworkPlayer;
+class NetworkRoom;
 class OnlinePlayerIdentificator;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -20,6 +26,16 @@ public:
     void Update() override;
 
 private:
+    // What the seat's ring and the local player's marks are derived from, besides the seat:
+    // they are derived again only when one of these moved.
+    struct MarkSource {
+        int Seat = 0;
+        uint64_t Version = 0;
+        const NetworkRoom* Room = nullptr;
+        const NetworkPlayer* Local = nullptr;
+        bool operator==(const MarkSource&) const = default;
+    };
+
     void UpdateMarks();
     void UpdateSquash();
 
@@ -27,6 +43,9 @@ private:
     OnlinePlayerIdentificator* _seat = nullptr;
     Rigidbody2D* _body = nullptr;
     GameController* _round = nullptr;
+    std::optional<MarkSource> _markSource;
+    Color _ring;
+    bool _mine = false;
     bool _roundStarted = false;
     float _lastVerticalSpeed = 0.0f;
     float _landing = 0.0f;  // seconds of landing squash left

@@ -1,5 +1,6 @@
 #include "platform/engine/GameObject.h"
 
+#include <atomic>
 #include <utility>
 
 #include "platform/engine/App.h"
@@ -7,6 +8,10 @@
 #include "platform/engine/Contract.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+
+namespace {
+std::atomic<uint64_t> layerRevision{0};
+}  // namespace
 
 GameObject::GameObject(Scene& scene, std::string name)
     : _scene(&scene), _name(std::move(name)), _transform(*this) {
@@ -38,6 +43,11 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     _layer = layer;
+    layerRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t GameObject::LayerRevision() {
+    return layerRevision.load(std::memory_order_relaxed);
 }
 
 bool GameObject::ComputeActivity() const {

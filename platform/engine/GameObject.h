@@ -33,6 +33,8 @@ public:
     // Physics layer, 0..31. Other values are refused with a logged error.
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Moves whenever any object's layer changes (for caches of what layer filters let through).
+    static uint64_t LayerRevision();
 
     bool ActiveSelf() const { return _activeSelf; }
     // Active itself and every parent active (kept until this object's or a parent's activity or

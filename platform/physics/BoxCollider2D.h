@@ -13,7 +13,11 @@ public:
 
     // Builds a polygon box for `frame`.
     const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const override;
+    Bounds2D ShapeBounds(const ShapeFrame& frame) const override;
 
 private:
+    // Half the box's width and height in `frame`'s units, never thinner than Box2D accepts.
+    Vector2 HalfExtents(const ShapeFrame& frame) const;
+
     Vector2 _size{1.0f, 1.0f};
 };

@@ -18,10 +18,20 @@ void CircleCollider2D::SetRadius(float radius) {
     Rebuild();
 }
 
+float CircleCollider2D::RadiusIn(const ShapeFrame& frame) const {
+    float scale = std::max(std::abs(frame.Scale.x), std::abs(frame.Scale.y));
+    return std::max(std::abs(_radius) * scale, 0.001f);
+}
+
 const b2Shape& CircleCollider2D::CreateShape(const ShapeFrame& frame, ShapeStore& store) const {
     b2CircleShape& circle = store.Circle;
     circle.m_p.Set(frame.Center.x, frame.Center.y);
-    float scale = std::max(std::abs(frame.Scale.x), std::abs(frame.Scale.y));
-    circle.m_radius = std::max(std::abs(_radius) * scale, 0.001f);
+    circle.m_radius = RadiusIn(frame);
     return circle;
+}
+
+Bounds2D CircleCollider2D::ShapeBounds(const ShapeFrame& frame) const {
+    const float radius = RadiusIn(frame);
+    return {{frame.Center.x - radius, frame.Center.y - radius},
+            {frame.Center.x + radius, frame.Center.y + radius}};
 }

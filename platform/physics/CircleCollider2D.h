@@ -13,7 +13,11 @@ public:
 
     // Builds a circle for `frame`.
     const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const override;
+    Bounds2D ShapeBounds(const ShapeFrame& frame) const override;
 
 private:
+    // The radius in `frame`'s units, never below what Box2D accepts.
+    float RadiusIn(const ShapeFrame& frame) const;
+
     float _radius = 0.5f;
 };

@@ -86,6 +86,7 @@ void Collider2D::OnDisable() {
 void Collider2D::SetIsTrigger(bool isTrigger) {
     _isTrigger = isTrigger;
     if (_fixture != nullptr) {
+        Physics2D::WorldChanged();
         _fixture->SetSensor(isTrigger);
     }
 }
@@ -104,16 +105,7 @@ const b2Shape& Collider2D::WorldShape(ShapeStore& store) const {
 }
 
 Bounds2D Collider2D::Bounds() const {
-    ShapeStore store;
-    const b2Shape& shape = WorldShape(store);
-    b2Transform identity;
-    identity.SetIdentity();
-    b2AABB box;
-    shape.ComputeAABB(&box, identity, 0);
-    // Polygon boxes include Box2D's skin; the bounds are those of the true shape.
-    float skin = shape.GetType() == b2Shape::e_polygon ? shape.m_radius : 0.0f;
-    return {{box.lowerBound.x + skin, box.lowerBound.y + skin},
-            {box.upperBound.x - skin, box.upperBound.y - skin}};
+    return ShapeBounds(FrameOf(GetTransform(), _offset, nullptr));
 }
 
 int Collider2D::Cast(Vector2 direction, float distance, RaycastHit2D* hits, int maxHits) const {
@@ -198,6 +190,7 @@ void Collider2D::CreateFixture() {
     def.isSensor = _isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _fixture = body->CreateFixture(&def);
+    Physics2D::WorldChanged();
     if (_isTrigger) {
         WakeBodiesUnder(physics->World(), *_fixture);
     }
@@ -211,6 +204,7 @@ void Collider2D::DestroyFixture() {
     if (_fixture == nullptr) {
         return;
     }
+    Physics2D::WorldChanged();
     if (_ownBody != nullptr) {
         _ownBody->GetWorld()->DestroyBody(_ownBody);
         _ownBody = nullptr;

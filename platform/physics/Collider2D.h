@@ -65,6 +65,9 @@ public:
 
     // Builds the shape placed by `frame` in `store`; the shape lives as long as `store`.
     virtual const b2Shape& CreateShape(const ShapeFrame& frame, ShapeStore& store) const = 0;
+    // The bounding box of the true shape CreateShape would build for `frame` (without Box2D's
+    // polygon skin), to the bit, computed without building it.
+    virtual Bounds2D ShapeBounds(const ShapeFrame& frame) const = 0;
     // The shape placed in world space at the object's current Transform, built in `store`.
     const b2Shape& WorldShape(ShapeStore& store) const;
     b2Fixture* Fixture() const { return _fixture; }

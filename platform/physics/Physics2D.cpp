@@ -3,16 +3,21 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Contract.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BodyLink.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/TriggerContacts.h"
 
 namespace {
+
+// Bumped by WorldChanged; Revision adds the objects' layer changes, which the world does not see.
+std::atomic<uint64_t> worldRevision{0};
 
 constexpr int VelocityIterations = 8;
 constexpr int PositionIterations = 3;
@@ -193,10 +198,19 @@ void Physics2D::SetSettings(PhysicsSettings settings) {
     }
 }
 
+uint64_t Physics2D::Revision() {
+    return worldRevision.load(std::memory_order_relaxed) + GameObject::LayerRevision();
+}
+
+void Physics2D::WorldChanged() {
+    worldRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Physics2D::Step(float dt) {
     if (!(dt > 0.0f)) {
         return;
     }
+    WorldChanged();
     SyncBodiesFromTransforms();
     if (_measureWorldStep) {
         const auto start = std::chrono::steady_clock::now();
@@ -206,6 +220,7 @@ void Physics2D::Step(float dt) {
         _world->Step(dt, VelocityIterations, PositionIterations);
     }
     SyncTransformsFromBodies();
+    WorldChanged();
     _contacts->FindKinematicContacts(*_world);
     _contacts->Deliver();
 }
@@ -250,6 +265,7 @@ b2Body* Physics2D::CreateBody(b2BodyDef& def, BodyLink& link) {
     def.angle = link.Owner->Rotation() * DegToRad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     link.SyncedVersion = link.Owner->Version();
+    WorldChanged();
     return _world->CreateBody(&def);
 }
 

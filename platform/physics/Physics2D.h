@@ -92,6 +92,14 @@ public:
         Vector2 origin, Vector2 direction, float distance,
         uint32_t layerMask = PhysicsSettings::DefaultRaycastLayers, bool hitTriggers = false) const;
 
+    // Moves whenever what a query of any world may meet can have changed: a step, a body or
+    // collider made, removed, enabled, disabled or placed by code, a trigger flag or an object's
+    // layer changed. A query asked again with the same arguments and the same revision gets the
+    // same answer, so callers that ask the same thing several times a frame may keep it.
+    static uint64_t Revision();
+    // Moves Revision (for the components of this module, as they change the world).
+    static void WorldChanged();
+
     // Runs one physics step of `dt` seconds (the app does this; tests and benchmarks may too).
     void Step(float dt);
 

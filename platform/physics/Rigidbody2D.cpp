@@ -63,12 +63,14 @@ void Rigidbody2D::Awake() {
 
 void Rigidbody2D::OnEnable() {
     if (_body != nullptr) {
+        Physics2D::WorldChanged();
         _body->SetEnabled(true);
     }
 }
 
 void Rigidbody2D::OnDisable() {
     if (_body != nullptr) {
+        Physics2D::WorldChanged();
         _body->SetEnabled(false);
     }
 }
@@ -85,6 +87,7 @@ void Rigidbody2D::ReleaseBody() {
         collider->ForgetFixture();
     }
     _colliders.clear();
+    Physics2D::WorldChanged();
     _body->GetWorld()->DestroyBody(_body);
     _body = nullptr;
 }
@@ -113,6 +116,7 @@ void Rigidbody2D::ApplyBodySettings() {
     if (_body == nullptr) {
         return;
     }
+    Physics2D::WorldChanged();
     _body->SetType(ToBox2D(_bodyType));
     _body->SetGravityScale(_gravityScale);
     _body->SetLinearDamping(std::max(_linearDrag, 0.0f));
@@ -198,6 +202,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     Transform& transform = GetTransform();
     transform.SetPosition({position.x, position.y, transform.Position().z});
     if (_body != nullptr) {
+        Physics2D::WorldChanged();
         _body->SetTransform(b2Vec2(position.x, position.y), _body->GetAngle());
         _body->SetAwake(true);
         _link.MoveTarget.reset();

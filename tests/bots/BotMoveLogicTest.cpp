@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -86,6 +87,49 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"LevelRunAtAWall", {3, 0, 0}, Ground::Long, Extra::WallAhead, true, true},
         SideCase{"LevelRunOnGround", {3, 0, 0}, Ground::Long, Extra::None, false, true}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+// The ground test answers for the world as it is now, also when the world or the hero changes
+// between two questions of one frame (no step between them).
+TEST_F(BotFixture, GroundTestSeesChangesWithinAFrame) {
+    const Vector2 groundSize{2.0f, 0.1f};
+    struct Case {
+        const char* Name;
+        bool GroundFirst;
+        bool HeroAside;  // the hero starts beside the ground rather than on it
+        std::function<void(GameObject* ground, Vector2 at)> Change;
+        bool Grounded;
+    };
+    const Case cases[] = {
+        {"ground built under it", false, false,
+         [&](GameObject*, Vector2 at) {
+             Wall(at + Vector2{0.0f, -0.1f}, groundSize);
+         },
+         true},
+        {"ground disabled", true, false,
+         [](GameObject* ground, Vector2) {
+             ground->GetComponent<BoxCollider2D>()->SetEnabled(false);
+         },
+         false},
+        {"ground put on the layer rays ignore", true, false,
+         [](GameObject* ground, Vector2) { ground->SetLayer(PhysicsSettings::IgnoreRaycastLayer); },
+         false},
+        {"hero placed over the ground", true, true,
+         [&](GameObject*, Vector2 at) { Body().SetPosition(at); }, true},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        x += 100.0f;  // each case far from the others
+        const Vector2 at{x, 0.0f};
+        GameObject* ground = c.GroundFirst ? &Wall(at + Vector2{0.0f, -0.1f}, groundSize) : nullptr;
+        GameObject& bot = MakeBot(c.HeroAside ? at + Vector2{5.0f, 0.0f} : at);
+        app.Step(0.02f);
+        const auto& controller = *bot.GetComponent<CharacterMoveController>();
+        ASSERT_EQ(controller.CanJump(), !c.Grounded);
+        c.Change(ground, at);
+        EXPECT_EQ(controller.CanJump(), c.Grounded);
+    }
+}
 
 class DetourTest : public BotFixture {};
 

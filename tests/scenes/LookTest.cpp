@@ -295,6 +295,29 @@ TEST(LookTest, ThePointerLeavesOnceTheRoundStarts) {
     EXPECT_TRUE(sprite->Bright()) << "the brighter ring stays all round";
 }
 
+// The marks are derived from room and player properties: a team given and a seat taken after
+// the heroes appeared show on the next frames.
+TEST(LookTest, MarksFollowTheRoomAndPlayerPropertiesAsTheyChange) {
+    LookMatch match("GameScene_CollectStars");
+    ASSERT_TRUE(match.StartCountDown());
+    App::Scope scope(match.Human());
+    const SpriteRenderer* first = HeroOfSeat(match.GetScene(), 1)->GetComponent<SpriteRenderer>();
+    const SpriteRenderer* second = HeroOfSeat(match.GetScene(), 2)->GetComponent<SpriteRenderer>();
+    ASSERT_EQ(second->Ring(), SeatColors::Seat(2));
+    ASSERT_TRUE(first->Bright());
+
+    NetworkClient& client = GameSimulation::ClientOf(match.Human());
+    client.CurrentRoom()->SetCustomProperties(
+        {{Constants::GetPlayerTeamKey(2), Value(int32_t{1})}});
+    client.LocalPlayer().SetCustomProperties({{Constants::OnlinePlayerID, Value(int32_t{2})}});
+    match.Game().Sim().Run(0.1f);
+    EXPECT_EQ(second->Ring(), SeatColors::Team(1));
+    EXPECT_FALSE(first->Bright());
+    EXPECT_EQ(first->Pointer(), "");
+    EXPECT_TRUE(second->Bright());
+    EXPECT_EQ(second->Pointer(), HeroLook::YouCaption);
+}
+
 // A side hero stretches as it jumps and squashes as it lands; every frame between it stands
 // as drawn.
 TEST(LookTest, JumpingHeroStretchesAndLandingSquashes) {

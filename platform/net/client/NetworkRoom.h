@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,12 @@ public:
     // its key. False (with a logged error) when the change cannot be sent.
     bool SetCustomProperties(const Hashtable& changes);
 
+    // Moves whenever any client's copy of room or player properties or of a room's members
+    // changes, and when a client enters or leaves a room: what is derived from them every frame
+    // is derived again only when it moved. Process-wide, so a room or player at the address of
+    // a gone one never shows an old value.
+    static uint64_t StateVersion();
+
     // The actor number of the master client.
     int MasterClientId() const { return _masterActor; }
     // The members by actor number (ascending).
@@ -64,6 +71,9 @@ public:
 
 private:
     friend class RoomMirror;
+
+    // Moves StateVersion (for the writers of the copies).
+    static void StateChanged();
 
     NetworkClient* _client;
     std::string _name;

@@ -12,9 +12,12 @@ using protocol::KindOf;
 RoomMirror::RoomMirror(NetworkClient& client, ClientConnection& connection)
     : _client(&client),
       _connection(&connection),
-      _localPlayer(std::make_shared<NetworkPlayer>(&client, protocol::PlayerInfo{}, true)) {}
+      _localPlayer(std::make_shared<NetworkPlayer>(&client, protocol::PlayerInfo{}, true)) {
+    NetworkRoom::StateChanged();
+}
 
 RoomMirror::~RoomMirror() {
+    NetworkRoom::StateChanged();
     _localPlayer->_client = nullptr;
     if (_room) {
         for (auto& [actor, player] : _room->_players) {
@@ -184,6 +187,7 @@ Hashtable RoomMirror::KeepUnchanged(const Hashtable& held, Hashtable incoming) c
 }
 
 void RoomMirror::ApplyChange(Hashtable& target, const std::string& key, const Value& value) {
+    NetworkRoom::StateChanged();
     if (value.IsNull()) {
         target.Remove(key);
     } else {
@@ -211,6 +215,7 @@ void RoomMirror::Enter(const protocol::JoinedRoom& joined) {
     if (_room != nullptr) {
         Leave();
     }
+    NetworkRoom::StateChanged();
     _room = std::make_unique<NetworkRoom>(*_client, joined.Name, joined.Options);
     _room->_properties = Readable(_room->_properties, "the room");
     _room->_masterActor = joined.MasterActor;
@@ -243,6 +248,7 @@ void RoomMirror::Rejoin(const protocol::JoinedRoom& joined) {
         return;
     }
     ForgetWrites();
+    NetworkRoom::StateChanged();
     _room->_properties =
         KeepUnchanged(_room->_properties, Readable(joined.Options.CustomProperties, "the room"));
     _room->_isOpen = joined.Options.IsOpen;
@@ -282,6 +288,7 @@ void RoomMirror::Leave() {
         }
     }
     _room.reset();
+    NetworkRoom::StateChanged();
     _localPlayer->_actor = 0;
     ForgetWrites();
 }
@@ -294,6 +301,7 @@ std::shared_ptr<NetworkPlayer> RoomMirror::AddPlayer(const protocol::PlayerInfo&
     readable.Properties = Readable(info.Properties, fmt::format("actor {}", info.Actor));
     auto player = std::make_shared<NetworkPlayer>(_client, readable, false);
     _room->_players[info.Actor] = player;
+    NetworkRoom::StateChanged();
     return player;
 }
 
@@ -303,6 +311,7 @@ std::shared_ptr<NetworkPlayer> RoomMirror::RemovePlayer(int actor) {
         return nullptr;
     }
     _room->_players.erase(actor);
+    NetworkRoom::StateChanged();
     player->_client = nullptr;
     return player;
 }
