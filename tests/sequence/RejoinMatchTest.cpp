@@ -149,18 +149,6 @@ std::optional<SeatKeys::Seat> StoredSeat(App& app) {
     return SeatKeys::Stored(app);
 }
 
-// A fresh app starts as the game does: on the main menu, connecting, which takes back the seat
-// its preferences keep.
-void StartOnTheMainMenu(App& app, const std::string& name) {
-    App::Scope scope(app);
-    ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
-    NetworkClient& client = MatchFixture::ClientOf(app);
-    client.Settings().NickName = name;
-    client.Settings().UserId = name;
-    client.Settings().AutomaticallySyncScene = true;
-    client.ConnectUsingSettings();
-}
-
 bool ShowsWaiting(App& app) {
     Leaderboard* board = app.GetScene().FindObjectOfType<Leaderboard>();
     if (board == nullptr || board->State() != 1) {
@@ -182,9 +170,7 @@ Outcome Play(std::optional<Loss> loss) {
     App* apps[2] = {nullptr, nullptr};
     const char* names[2] = {"Ann", "Ben"};
     for (int i = 0; i < 2; ++i) {
-        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
-        links[i] = link.get();
-        apps[i] = &match.AddPlayer(names[i], std::move(link));
+        apps[i] = &match.AddPlayerOnAwayLink(names[i], links[i]);
     }
     App& ann = *apps[0];
     match.CreateRoom(ann);
@@ -235,7 +221,7 @@ Outcome Play(std::optional<Loss> loss) {
         apps[loss->Who] = &fresh;
         onFreshMenu[loss->Who] = true;
         restarted = true;
-        StartOnTheMainMenu(fresh, names[loss->Who]);
+        MatchFixture::StartOnTheMainMenu(fresh, names[loss->Who]);
         pilots[loss->Who].emplace(fresh);
     };
     const auto watchAway = [&] {
@@ -542,9 +528,7 @@ struct PausedAtTheHint {
 
     PausedAtTheHint() {
         ann = &match.AddPlayer("Ann");
-        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
-        benLink = link.get();
-        ben = &match.AddPlayer("Ben", std::move(link));
+        ben = &match.AddPlayerOnAwayLink("Ben", benLink);
         match.CreateRoom(*ann);
         match.JoinRoom(*ben);
         {

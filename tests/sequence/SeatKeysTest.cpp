@@ -41,9 +41,7 @@ struct TwoInARoom {
 
     TwoInARoom() {
         ann = &match.AddPlayer("Ann");
-        auto link = std::make_unique<AwayLink>(match.Sim().Network().CreateClient());
-        benLink = link.get();
-        ben = &match.AddPlayer("Ben", std::move(link));
+        ben = &match.AddPlayerOnAwayLink("Ben", benLink);
         match.CreateRoom(*ann);
         match.JoinRoom(*ben);
         match.Run(0.2f);
@@ -190,14 +188,7 @@ TEST(SeatKeysTest, AnAppStartedAgainAfterItsProcessEndedTakesTheSeatBack) {
 
         App& fresh = room.match.Sim().AddClient("Ben", std::move(prefs));
         NetworkClient& client = MatchFixture::ClientOf(fresh);
-        {
-            App::Scope scope(fresh);
-            ASSERT_TRUE(fresh.LoadSceneNow("MainMenuScene"));
-            client.Settings().NickName = "Ben";
-            client.Settings().UserId = "Ben";
-            client.Settings().AutomaticallySyncScene = true;
-            client.ConnectUsingSettings();
-        }
+        MatchFixture::StartOnTheMainMenu(fresh, "Ben");
         if (beforeTheServiceNoticed) {
             room.match.Run(2.0f);  // refused as still connected, asked again meanwhile
             EXPECT_FALSE(client.InRoom());
@@ -247,14 +238,10 @@ TEST(SeatKeysTest, ARefusedSeatIsForgottenAndThePlayerStaysOnTheMainMenu) {
         App& cat = room.match.Sim().AddClient("Cat", std::move(prefs));
         NetworkClient& client = MatchFixture::ClientOf(cat);
         JoinRefusals* refusals = nullptr;
+        MatchFixture::StartOnTheMainMenu(cat, "Cat");
         {
             App::Scope scope(cat);
-            ASSERT_TRUE(cat.LoadSceneNow("MainMenuScene"));
             refusals = &cat.GetScene().CreateObject("Refusals").AddComponent<JoinRefusals>();
-            client.Settings().NickName = "Cat";
-            client.Settings().UserId = "Cat";
-            client.Settings().AutomaticallySyncScene = true;
-            client.ConnectUsingSettings();
         }
         // A seat still connected is asked for again until the service would have timed out a
         // dead connection.

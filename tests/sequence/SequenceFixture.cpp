@@ -1,5 +1,6 @@
 #include "tests/sequence/SequenceFixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/net/client/Network.h"
 #include "platform/net/client/NetworkClient.h"
+#include "tests/support/AwayLink.h"
 
 namespace fs = std::filesystem;
 
@@ -99,17 +101,37 @@ App& MatchFixture::AddPlayer(const std::string& name, std::unique_ptr<ClientTran
                              std::unique_ptr<Preferences> prefs) {
     App& app = transport ? _sim.AddClient(name, std::move(transport), std::move(prefs))
                          : _sim.AddClient(name, std::move(prefs));
-    NetworkClient& client = ClientOf(app);
+    Connect(app, name);
     {
         App::Scope scope(app);
-        client.Settings().NickName = name;
-        client.Settings().UserId = name;
-        client.Settings().AutomaticallySyncScene = true;
-        client.ConnectUsingSettings();
         OnlinePlayer::Register();
     }
+    NetworkClient& client = ClientOf(app);
     RunUntil([&client] { return client.IsConnectedAndReady(); });
     return app;
+}
+
+App& MatchFixture::AddPlayerOnAwayLink(const std::string& name, AwayLink*& link) {
+    auto away = std::make_unique<AwayLink>(_sim.Network().CreateClient());
+    link = away.get();
+    return AddPlayer(name, std::move(away));
+}
+
+void MatchFixture::StartOnTheMainMenu(App& app, const std::string& name) {
+    {
+        App::Scope scope(app);
+        ASSERT_TRUE(app.LoadSceneNow("MainMenuScene"));
+    }
+    Connect(app, name);
+}
+
+void MatchFixture::Connect(App& app, const std::string& name) {
+    App::Scope scope(app);
+    NetworkClient& client = ClientOf(app);
+    client.Settings().NickName = name;
+    client.Settings().UserId = name;
+    client.Settings().AutomaticallySyncScene = true;
+    client.ConnectUsingSettings();
 }
 
 void MatchFixture::CreateRoom(App& app) {

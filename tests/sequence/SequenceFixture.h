@@ -8,6 +8,7 @@
 #include "app/fourfold/GameSimulation.h"
 
 class App;
+class AwayLink;
 class NetworkClient;
 class Preferences;
 
@@ -30,6 +31,11 @@ public:
     // keeping its preferences in `prefs` when given.
     App& AddPlayer(const std::string& name, std::unique_ptr<ClientTransport> transport = nullptr,
                    std::unique_ptr<Preferences> prefs = nullptr);
+    // The same on a link that the test can lose; `link` is set to it.
+    App& AddPlayerOnAwayLink(const std::string& name, AwayLink*& link);
+    // `app` starts as the game does: on the main menu, connecting as `name`, which takes back
+    // the seat its preferences keep.
+    static void StartOnTheMainMenu(App& app, const std::string& name);
     // `app` creates room "1234" (four seats, user ids published).
     void CreateRoom(App& app);
     // `app` joins room "1234".
@@ -48,5 +54,8 @@ public:
     static const std::string& SceneOf(App& app);
 
 private:
+    // Connects `app` with `name` as nickname and user id, following the room's scenes.
+    static void Connect(App& app, const std::string& name);
+
     GameSimulation _sim;
 };
