@@ -658,11 +658,7 @@ void RoomService::OnDisconnected(PeerId peer, DisconnectCause cause) {
     } else {
         Leave(found->second);
     }
-    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
-    _sessions.erase(found);
-    _lobby.erase(peer);
-    _parked.erase(peer);
-    NoteAbsence(userId);
+    Forget(found);
     PublishRoomList();
 }
 
@@ -720,11 +716,7 @@ void RoomService::Drop(PeerId peer, DisconnectCause cause, const std::string& re
     Log::Info("Room service: closing connection {} ({}): {}", peer, static_cast<int>(cause),
               reason);
     Leave(found->second);
-    const std::string userId = found->second.Greeted ? found->second.UserId.Str() : "";
-    _sessions.erase(found);
-    _lobby.erase(peer);
-    _parked.erase(peer);
-    NoteAbsence(userId);
+    Forget(found);
     Send(peer, protocol::Disconnecting{static_cast<uint8_t>(cause)});
     _output.Close(peer, cause);
 }
@@ -993,6 +985,15 @@ void RoomService::NotePresence(const Session& session) {
             session.UserId.Str(),
             std::string(session.CurrentRoom != nullptr ? session.CurrentRoom->Name() : ""));
     }
+}
+
+void RoomService::Forget(std::unordered_map<PeerId, Session>::iterator session) {
+    const PeerId peer = session->first;
+    const std::string userId = session->second.Greeted ? session->second.UserId.Str() : "";
+    _sessions.erase(session);
+    _lobby.erase(peer);
+    _parked.erase(peer);
+    NoteAbsence(userId);
 }
 
 void RoomService::NoteAbsence(const std::string& userId) {

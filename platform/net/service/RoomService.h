@@ -206,6 +206,8 @@ private:
     void NotePresence(const Session& session);
     // Tells the registry that `userId` left, unless another connection here has that user id.
     void NoteAbsence(const std::string& userId);
+    // Drops a peer's session, its lobby and parked entries, and notes its user's absence.
+    void Forget(std::unordered_map<PeerId, Session>::iterator session);
     // Why `value` (or a value inside it) is a custom record of a known code whose payload its
     // layout refuses; "" when there is none.
     std::string BadRecord(const Value& value) const;
